@@ -53,4 +53,21 @@ TEST(TaskCompletionSource, FailureIsHandedOverUnchanged) {
     EXPECT_THROW(source.TrySetException(nullptr), std::invalid_argument);
 }
 
+engine::Task<int> SumFromReplacedSources(TaskCompletionSource<int>* slot, int rounds) {
+    int sum = 0;
+    for (int i = 0; i < rounds; ++i) {
+        // Replacing the source drops the last reference to the one whose completion resumed us.
+        *slot = TaskCompletionSource<int>();
+        sum += co_await slot->GetTask();
+    }
+    co_return sum;
+}
+
+TEST(TaskCompletionSource, ContinuationMayDropTheSourceThatCompletesIt) {
+    TaskCompletionSource<int> slot;
+    auto task = SumFromReplacedSources(&slot, 3);
+    for (int value : {1, 2, 3}) slot.SetResult(value);
+    EXPECT_EQ(task.Result(), 6);
+}
+
 }  // namespace
