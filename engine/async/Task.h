@@ -22,7 +22,8 @@ class TaskCompletionSource;
 /// A copyable handle to the shared completion state of one asynchronous operation producing `T`.
 /// A failure that no handle ever observes (by awaiting, `Result()` or `Exception()`) is reported once to
 /// `UnhandledErrors` when the last handle goes away, or at the failure when no handle is left by then.
-/// All members are thread-safe; a task may complete on any thread.
+/// The shared state is thread-safe and a task may complete on any thread; one handle object, like a
+/// std::shared_ptr, is not written from two threads at once. Dropping every handle does not stop the work.
 template <class T = void>
 class [[nodiscard]] Task {
     static_assert(!std::is_reference_v<T>, "Task results are values");
