@@ -22,8 +22,16 @@ void LogHaptics::PlayContinuous(float intensity, float sharpness, float duration
 void LogHaptics::PlayPattern(const HapticPattern& pattern) {
     float end = 0.0f;
     for (const HapticPoint& p : pattern.points) end = std::max(end, p.time + p.duration);
-    Log::InfoF("Haptic pattern: {} points over {:.2f} s (fallback {})", pattern.points.size(), end,
-               HapticPresetName(pattern.fallback));
+    const std::string_view fallback = HapticPresetName(pattern.fallback);
+    if (pattern.rumble.durations.empty()) {
+        Log::InfoF("Haptic pattern: {} points over {:.2f} s (fallback {})", pattern.points.size(), end,
+                   fallback);
+        return;
+    }
+    float rumble = 0.0f;
+    for (float d : pattern.rumble.durations) rumble += d;
+    Log::InfoF("Haptic pattern: {} points over {:.2f} s, {} rumble steps over {:.2f} s (fallback {})",
+               pattern.points.size(), end, pattern.rumble.durations.size(), rumble, fallback);
 }
 
 }  // namespace engine

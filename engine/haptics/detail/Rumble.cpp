@@ -76,7 +76,25 @@ std::vector<RumbleSegment> PresetSegments(HapticPreset preset) {
     return {};
 }
 
+namespace {
+
+std::vector<RumbleSegment> WaveformSegments(const HapticRumbleWaveform& waveform) {
+    std::vector<RumbleSegment> out;
+    float start = 0.0f;
+    for (std::size_t i = 0; i < waveform.durations.size() && start < MaxHapticSeconds; ++i) {
+        const float duration = std::min(Seconds(waveform.durations[i]), MaxHapticSeconds - start);
+        const float low = i < waveform.low.size() ? Unit(waveform.low[i]) : 0.0f;
+        const float high = i < waveform.high.size() ? Unit(waveform.high[i]) : 0.0f;
+        if (duration > 0.0f && (low > 0.0f || high > 0.0f)) out.push_back({start, duration, low, high});
+        start += duration;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<RumbleSegment> PatternSegments(const HapticPattern& pattern) {
+    if (!pattern.rumble.durations.empty()) return WaveformSegments(pattern.rumble);
     std::vector<RumbleSegment> out;
     for (const HapticPoint& p : pattern.points) {
         if (!std::isfinite(p.time) || Unit(p.intensity) <= 0.0f) continue;

@@ -36,7 +36,8 @@ float TransientSeconds(float sharpness);
 std::vector<RumbleSegment> TransientSegments(float intensity, float sharpness);
 std::vector<RumbleSegment> ContinuousSegments(float intensity, float sharpness, float duration);
 std::vector<RumbleSegment> PresetSegments(HapticPreset preset);
-/// Points sorted by time; points with a non-finite time are dropped, negative times start at 0.
+/// The pattern's rumble waveform when it has steps (silent steps only take time), else its points sorted by
+/// time; points with a non-finite time are dropped, negative times start at 0.
 std::vector<RumbleSegment> PatternSegments(const HapticPattern& pattern);
 
 /// Plays segments on the frame clock. A segment that a long frame skipped still plays, late, for its

@@ -24,6 +24,10 @@ TEST(LogHaptics, EveryRequestBecomesOneLogLine) {
              h.PlayPattern({{{0.0f, 1.0f, 0.5f}, {0.3f, 0.5f, 0.5f, 0.2f}}, HapticPreset::Success});
          },
          "Haptic pattern: 2 points over 0.50 s (fallback Success)"},
+        {[](LogHaptics& h) {
+             h.PlayPattern({{}, HapticPreset::LightImpact, {{0.1f, 0.2f}, {1.0f}, {0.5f}}});
+         },
+         "Haptic pattern: 0 points over 0.00 s, 2 rumble steps over 0.30 s (fallback LightImpact)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

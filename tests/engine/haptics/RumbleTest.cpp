@@ -84,6 +84,22 @@ TEST(RumblePattern, PointsAreSortedCleanedAndClamped) {
     EXPECT_FLOAT_EQ(segments[2].duration, 0.1f);
 }
 
+TEST(RumblePattern, ARumbleWaveformWinsOverPoints) {
+    HapticPattern pattern;
+    pattern.points = {{0.0f, 1.0f, 0.5f, 1.0f}};
+    // Steps: 0.1 s strong, 0.2 s silent (a gap), 0.1 s with levels clamped and the high level missing.
+    pattern.rumble = {{0.1f, 0.2f, 0.1f, -1.0f}, {0.8f, 0.0f, 3.0f}, {0.2f, 0.0f}};
+    const auto segments = PatternSegments(pattern);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].start, 0.0f);
+    EXPECT_FLOAT_EQ(segments[0].duration, 0.1f);
+    EXPECT_FLOAT_EQ(segments[0].low, 0.8f);
+    EXPECT_FLOAT_EQ(segments[0].high, 0.2f);
+    EXPECT_FLOAT_EQ(segments[1].start, 0.3f);
+    EXPECT_FLOAT_EQ(segments[1].low, 1.0f);
+    EXPECT_EQ(segments[1].high, 0.0f);
+}
+
 class RumblePlayerTest : public testing::Test {
 protected:
     // Steps the player at 60 frames per second, keeping every command it gives.

@@ -120,6 +120,22 @@ TEST_F(SdlRumbleHapticsTest, PatternsPlayOverFramesAndStopTurnsMotorsOff) {
     EXPECT_EQ(pad.rumbles.back().high, 0);
 }
 
+TEST_F(SdlRumbleHapticsTest, RumbleWaveformDrivesTheMotorsDirectly) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    SdlRumbleHaptics haptics;
+    engine::HapticPattern pattern;
+    pattern.rumble = {{0.1f, 0.1f}, {1.0f, 0.0f}, {0.0f, 0.5f}};
+    haptics.PlayPattern(pattern);
+    for (int frame = 0; frame < 20; ++frame) haptics.Update(1.0f / 60.0f);
+    ASSERT_EQ(pad.rumbles.size(), 3u);
+    EXPECT_EQ(pad.rumbles[0].low, 65535);
+    EXPECT_EQ(pad.rumbles[0].high, 0);
+    EXPECT_EQ(pad.rumbles[1].low, 0);
+    EXPECT_EQ(pad.rumbles[1].high, Motor(0.5f));
+    EXPECT_EQ(pad.rumbles[2].high, 0);
+}
+
 TEST_F(SdlRumbleHapticsTest, FallsBackToTheLogWhenTheControllerGoesAway) {
     VirtualController pad;
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
