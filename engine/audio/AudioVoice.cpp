@@ -91,7 +91,7 @@ void AudioVoice::End(Playback& p) {
     p.finished = true;
 }
 
-void AudioVoice::AdvancePlayback(Playback& p, float seconds, AudioVoice& voice) {
+void AudioVoice::AdvancePlayback(Playback& p, float seconds) {
     if (p.wait > 0.0f) {
         if (seconds < p.wait) {
             p.wait -= seconds;
@@ -99,7 +99,7 @@ void AudioVoice::AdvancePlayback(Playback& p, float seconds, AudioVoice& voice) 
         }
         seconds -= p.wait;
         p.wait = 0.0f;
-        voice.Begin(p);
+        Begin(p);
     }
     const float length = p.clip->Length();
     p.position += seconds * p.pitch;
@@ -115,10 +115,10 @@ void AudioVoice::AdvancePlayback(Playback& p, float seconds, AudioVoice& voice) 
 
 void AudioVoice::Advance(float seconds) {
     if (mainActive) {
-        AdvancePlayback(main, seconds, *this);
+        AdvancePlayback(main, seconds);
         mainActive = !main.finished;
     }
-    for (Playback& p : oneShots) AdvancePlayback(p, seconds, *this);
+    for (Playback& p : oneShots) AdvancePlayback(p, seconds);
     std::erase_if(oneShots, [](const Playback& p) { return p.finished; });
 }
 

@@ -81,7 +81,7 @@ private:
     void Begin(Playback& playback);
     void End(Playback& playback);
     void Advance(float seconds);
-    static void AdvancePlayback(Playback& playback, float seconds, AudioVoice& voice);
+    void AdvancePlayback(Playback& playback, float seconds);
     void Detach();
 
     AudioSystem* system;
