@@ -1,0 +1,95 @@
+#pragma once
+// One run of the engine: its clock, time, application settings, frame loop, scenes, routines and the
+// main thread's posted-work queue. The runner (window, headless, or a test) creates exactly one and
+// drives it with RunFrame. While it exists it is Engine::Current() and its MainThreadQueue is the
+// creating thread's SynchronizationContext::Current(). Main thread only.
+#include <memory>
+#include <vector>
+
+#include "engine/async/SynchronizationContext.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace detail {
+class RoutineRunner;
+class Lifecycle;
+}  // namespace detail
+
+/// What an Engine starts with; every field has a usable default.
+struct EngineDesc {
+    /// Source of real time; null: the steady system clock.
+    std::shared_ptr<FrameClock> clock;
+    /// Application version text; empty: the build's project version.
+    std::string version;
+    /// Persistent data folder; empty: Application::DefaultPersistentDataPath().
+    std::filesystem::path persistentDataPath;
+};
+
+/// The engine of one run. See PlayerLoop.h for the order of a frame.
+class Engine {
+public:
+    explicit Engine(EngineDesc desc = {});
+    /// Destroys every object of every scene (with their OnDisable/OnDestroy), then the rest.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that exists now, or nullptr. The one process-wide pointer of the engine: components and
+    /// GameObject::Create use it to find their engine.
+    static Engine* Current();
+    /// Current(), or throws std::logic_error naming `what` when no engine exists.
+    static Engine& RequireCurrent(const char* what);
+
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Application& GetApplication() { return application; }
+    PlayerLoop& GetLoop() { return loop; }
+    SceneManager& GetScenes() { return *scenes; }
+    /// The main thread's posted-work queue, drained in the PostedWork phase.
+    MainThreadQueue& GetMainQueue() { return mainQueue; }
+    const FrameClock& GetClock() const { return *clock; }
+    /// Replaces the clock (runners do this before the first frame). Before the first frame
+    /// RealtimeSinceStartup() restarts from 0; later it goes on from its current value.
+    void SetClock(std::shared_ptr<FrameClock> newClock);
+
+    /// Runs one frame whose unscaled duration is `unscaledSeconds` (capped at Time::MaximumDeltaTime()).
+    /// Not re-entrant: calling it from inside a frame throws std::logic_error.
+    void RunFrame(double unscaledSeconds);
+    /// True while RunFrame runs.
+    bool InFrame() const { return inFrame; }
+    /// The phase running now (meaningful while InFrame()).
+    LoopPhase CurrentPhase() const { return phase; }
+
+    /// Internal: queues an object for the EndOfFrameDestroy phase (used by Object::Destroy).
+    void ScheduleDestroy(std::shared_ptr<Object> object);
+    /// Internal: the routine runner (used by Component).
+    detail::RoutineRunner& Routines() { return *routines; }
+    /// Internal: the component lists the phases iterate (used by the lifecycle).
+    detail::Lifecycle& Components() { return *components; }
+
+private:
+    void RunPhase(LoopPhase which);
+    void RunFixedPhase();
+    void DestroyPending();
+
+    std::shared_ptr<FrameClock> clock;
+    Time time;
+    Application application;
+    PlayerLoop loop;
+    MainThreadQueue mainQueue;
+    std::unique_ptr<detail::Lifecycle> components;
+    std::unique_ptr<detail::RoutineRunner> routines;
+    std::unique_ptr<SceneManager> scenes;
+    std::vector<std::shared_ptr<Object>> destroyQueue;
+    bool inFrame = false;
+    LoopPhase phase = LoopPhase::Input;
+    Engine* previousEngine;
+    SynchronizationContext* previousContext;
+};
+
+}  // namespace engine
