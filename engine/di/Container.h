@@ -271,8 +271,8 @@ public:
     std::vector<std::shared_ptr<void>> ResolveAllKey(std::type_index type, std::string_view id);
 
 private:
-    template <class T, class M>
-    void InjectMember(T& object, const MemberSpec<T, M>& spec, ArgMatcher& matcher);
+    template <class T, class C, class M>
+    void InjectMember(T& object, const MemberSpec<C, M>& spec, ArgMatcher& matcher);
     std::shared_ptr<void> Provide(detail::Statement& statement, detail::ContractInfo& contract);
     std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Find(std::type_index type,
                                                                                   std::string_view id) const;
@@ -480,8 +480,9 @@ void Container::Inject(T& object, const ExtraArgs* args) {
     }
 }
 
-template <class T, class M>
-void Container::InjectMember(T& object, const MemberSpec<T, M>& spec, ArgMatcher& matcher) {
+template <class T, class C, class M>
+void Container::InjectMember(T& object, const MemberSpec<C, M>& spec, ArgMatcher& matcher) {
+    static_assert(std::is_base_of_v<C, T>, "an injected member belongs to the class or one of its bases");
     using Traits = MemberTraits<M>;
     using Target = typename Traits::Target;
     auto& slot = object.*(spec.member);

@@ -1,0 +1,32 @@
+#pragma once
+// Runs actions now, or as soon as the game scene has been loaded.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/di/Inject.h"
+#include "engine/di/Lifecycle.h"
+#include "engine/signals/SignalBus.h"
+
+namespace game {
+
+class GameStartedAwaiter : public engine::di::IInitializable {
+public:
+    using Interfaces = engine::di::TypeList<engine::di::IInitializable>;
+    static auto Inject() { return engine::di::Members(&GameStartedAwaiter::signalBus); }
+
+    /// Subscribes to GameSceneLoaded.
+    void Initialize() override;
+    /// Runs `action` at once when the game has started, otherwise queues it.
+    void ExecuteAfterGameStarted(std::function<void()> action);
+    bool GameStarted() const { return gameStarted; }
+
+private:
+    void OnGameSceneLoaded();
+
+    std::shared_ptr<engine::SignalBus> signalBus;
+    std::vector<std::function<void()>> actions;
+    bool gameStarted = false;
+};
+
+}  // namespace game
