@@ -11,6 +11,8 @@ namespace game {
 
 namespace {
 
+// Waits are written as loops over trivial awaitables: GCC 12 mishandles non-trivial temporaries inside
+// co_await expressions in loops (they are destroyed twice).
 engine::Routine SwitchScene(std::string sceneName, engine::TaskCompletionSource<bool> done) {
     auto& scenes = engine::Engine::RequireCurrent("SwitchSceneCommand").GetScenes();
     // Names of the scenes loaded now; unloading changes the indices, so take them all first.
@@ -21,7 +23,7 @@ engine::Routine SwitchScene(std::string sceneName, engine::TaskCompletionSource<
         if (name == Scenes::Loader || name == Scenes::Splash) continue;
         if (!scenes.GetSceneByName(name)) continue;
         auto unload = scenes.UnloadSceneAsync(name);
-        co_await engine::WaitUntil{[unload] { return unload.IsDone(); }};
+        while (!unload.IsDone()) co_await engine::NextFrame{};
     }
     auto load = scenes.LoadSceneAsync(sceneName, true);
     while (!load.IsDone()) co_await engine::WaitForSeconds{0.1f};
@@ -33,7 +35,7 @@ engine::Routine UnloadGame(engine::TaskCompletionSource<> done) {
     auto& scenes = engine::Engine::RequireCurrent("UnloadGameSceneCommand").GetScenes();
     if (scenes.GetSceneByName(Scenes::Game)) {
         auto unload = scenes.UnloadSceneAsync(Scenes::Game);
-        co_await engine::WaitUntil{[unload] { return unload.IsDone(); }};
+        while (!unload.IsDone()) co_await engine::NextFrame{};
     }
     done.TrySetResult();
 }

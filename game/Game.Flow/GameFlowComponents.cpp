@@ -13,7 +13,7 @@ engine::Routine LoadLoader() {
     co_await engine::NextFrame{};
     auto& scenes = engine::Engine::RequireCurrent("InitialSplash").GetScenes();
     auto load = scenes.LoadSceneAsync(Scenes::Loader, true);
-    co_await engine::WaitUntil{[load] { return load.IsDone(); }};
+    while (!load.IsDone()) co_await engine::NextFrame{};
     if (scenes.GetSceneByName(Scenes::Splash)) scenes.UnloadSceneAsync(Scenes::Splash);
 }
 }  // namespace
