@@ -23,13 +23,13 @@ std::optional<SpriteKind> SpriteKindFromName(std::string_view name);
 
 /// Renderer-facing state of one particle; positions are in world space whatever the simulation space.
 struct Particle {
-    glm::vec3 position{0.0f};     ///< world units
-    float size = 1.0f;            ///< world units across
-    glm::vec4 colour{1.0f};       ///< linear RGBA, alpha 0..1
-    float rotation = 0.0f;        ///< degrees about the view axis
+    glm::vec3 position{0.0f};  ///< world units
+    float size = 1.0f;         ///< world units across
+    glm::vec4 colour{1.0f};    ///< linear RGBA, alpha 0..1
+    float rotation = 0.0f;     ///< degrees about the view axis
     SpriteKind sprite = SpriteKind::SoftCircle;
-    float age = 0.0f;             ///< seconds since emission
-    float lifetime = 1.0f;        ///< seconds it lives in total
+    float age = 0.0f;       ///< seconds since emission
+    float lifetime = 1.0f;  ///< seconds it lives in total
 };
 
 }  // namespace engine

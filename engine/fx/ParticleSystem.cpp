@@ -95,7 +95,8 @@ void ParticleSystem::SetTransform(glm::vec3 position, glm::quat rotation) {
     emitterPosition = position;
     emitterRotation = glm::normalize(rotation);
     if (!desc.worldSpace) {
-        for (std::size_t i = 0; i < particles.size(); ++i) particles[i].position = ToWorld(motion[i].position);
+        for (std::size_t i = 0; i < particles.size(); ++i)
+            particles[i].position = ToWorld(motion[i].position);
     }
     for (auto& child : children) child->SetTransform(position, rotation);
 }
@@ -154,7 +155,9 @@ glm::vec3 ParticleSystem::ToWorld(glm::vec3 p) const {
     return desc.worldSpace ? p : emitterPosition + emitterRotation * p;
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 void ParticleSystem::Spawn(int count, float firstAge, float ageStep) {
     for (int k = 0; k < count; ++k) {
@@ -194,7 +197,8 @@ void ParticleSystem::Spawn(int count, float firstAge, float ageStep) {
                 const float radius = shape.radius * std::sqrt(r.Unit());
                 const float around = r.Range(0.0f, glm::two_pi<float>());
                 local = (u * std::cos(around) + v * std::sin(around)) * radius;
-                // Uniform over the cap's solid angle, not over the angle, so the cone does not bunch at its axis.
+                // Uniform over the cap's solid angle, not over the angle, so the cone does not bunch at its
+                // axis.
                 const float cosMax = std::cos(glm::radians(shape.angle));
                 const float cosT = 1.0f - r.Unit() * (1.0f - cosMax);
                 const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
@@ -232,7 +236,8 @@ void ParticleSystem::Refresh(std::size_t i) {
     const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     p.position = ToWorld(m.position);
     p.size = m.startSize * EvaluateCurve(desc.sizeOverLife, life);
-    p.colour = m.startColour * glm::vec4(EvaluateColour(desc.colourOverLife, life), EvaluateAlpha(desc.alphaOverLife, life));
+    p.colour = m.startColour *
+               glm::vec4(EvaluateColour(desc.colourOverLife, life), EvaluateAlpha(desc.alphaOverLife, life));
 }
 
 void ParticleSystem::Emission(float dt) {

@@ -31,6 +31,7 @@ public:
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
+    /// The validated description this system was built from.
     const ParticleSystemDesc& Desc() const { return desc; }
 
     /// World pose of the emitter (children share it). World-space particles already emitted stay where
@@ -61,7 +62,9 @@ public:
     /// Seconds into the current emission cycle.
     float CycleTime() const { return time; }
 
+    /// Number of child systems.
     std::size_t ChildCount() const { return children.size(); }
+    /// Child `index` (std::out_of_range past the end); owned by this system.
     ParticleSystem& Child(std::size_t index) { return *children.at(index); }
     /// Adds a child that from now on plays, stops and simulates with this system.
     void AddChild(std::unique_ptr<ParticleSystem> child);

@@ -51,7 +51,8 @@ struct Reader {
     }
     template <int N>
     std::array<float, N> Numbers(const json& j, const std::string& field) const {
-        if (!j.is_array() || j.size() != N) Fail(system, field, "must be an array of " + std::to_string(N) + " numbers");
+        if (!j.is_array() || j.size() != N)
+            Fail(system, field, "must be an array of " + std::to_string(N) + " numbers");
         std::array<float, N> out{};
         for (int i = 0; i < N; ++i) out[i] = Number(j[static_cast<std::size_t>(i)], field);
         return out;
@@ -68,12 +69,15 @@ struct Reader {
         const auto a = Numbers<4>(j, field);
         return {a[0], a[1], a[2], a[3]};
     }
-    void OnlyKeys(const json& j, const std::string& field, std::initializer_list<std::string_view> keys) const {
+    void OnlyKeys(const json& j, const std::string& field,
+                  std::initializer_list<std::string_view> keys) const {
         if (!j.is_object()) Fail(system, field, "must be an object");
         for (const auto& [key, value] : j.items()) {
             bool known = false;
             for (auto k : keys) known = known || key == k;
-            if (!known) Fail(system, field.empty() ? key : field + "." + key, "is not a known field");
+            if (!known)
+                Fail(system, field.empty() ? key : std::string(field).append(".").append(key),
+                     "is not a known field");
         }
     }
     ParticleSystemDesc::Range Range(const json& j, const std::string& field) const {
@@ -91,7 +95,8 @@ struct Reader {
         OnlyKeys(j, field, {"min", "max", "palette"});
         if (j.contains("palette")) {
             const json& p = j.at("palette");
-            if (!p.is_array() || p.empty()) Fail(system, field + ".palette", "must be a non-empty array of colours");
+            if (!p.is_array() || p.empty())
+                Fail(system, field + ".palette", "must be a non-empty array of colours");
             for (const json& c : p) out.palette.push_back(Colour(c, field + ".palette"));
         }
         if (j.contains("min") != j.contains("max")) Fail(system, field, "needs both \"min\" and \"max\"");
@@ -114,13 +119,35 @@ struct Reader {
 
 void Read(const json& j, ParticleSystemDesc& d) {
     if (!j.is_object()) throw std::invalid_argument("Particle system: the description must be a JSON object");
-    const std::string system = j.contains("name") && j.at("name").is_string() ? j.at("name").get<std::string>() : "";
+    const std::string system =
+        j.contains("name") && j.at("name").is_string() ? j.at("name").get<std::string>() : "";
     const Reader r{system};
     r.OnlyKeys(j, "",
-               {"name", "duration", "looping", "playOnAwake", "startDelay", "rateOverTime", "bursts", "startLifetime",
-                "startSpeed", "startSize", "startColour", "startRotation", "angularVelocity", "shape",
-                "gravityModifier", "constantVelocity", "drag", "sizeOverLife", "colourOverLife", "alphaOverLife",
-                "maxParticles", "worldSpace", "sprite", "seed", "children"});
+               {"name",
+                "duration",
+                "looping",
+                "playOnAwake",
+                "startDelay",
+                "rateOverTime",
+                "bursts",
+                "startLifetime",
+                "startSpeed",
+                "startSize",
+                "startColour",
+                "startRotation",
+                "angularVelocity",
+                "shape",
+                "gravityModifier",
+                "constantVelocity",
+                "drag",
+                "sizeOverLife",
+                "colourOverLife",
+                "alphaOverLife",
+                "maxParticles",
+                "worldSpace",
+                "sprite",
+                "seed",
+                "children"});
     auto has = [&j](const char* key) { return j.contains(key); };
     if (has("name")) d.name = r.Text(j.at("name"), "name");
     if (has("duration")) d.duration = r.Number(j.at("duration"), "duration");
@@ -167,17 +194,18 @@ void Read(const json& j, ParticleSystemDesc& d) {
     if (has("constantVelocity")) d.constantVelocity = r.Vec3(j.at("constantVelocity"), "constantVelocity");
     if (has("drag")) d.drag = r.Number(j.at("drag"), "drag");
     if (has("sizeOverLife")) {
-        d.sizeOverLife = r.Keys<ParticleSystemDesc::CurveKey>(j.at("sizeOverLife"), "sizeOverLife", [&r](const json& k) {
-            r.OnlyKeys(k, "sizeOverLife", {"time", "value"});
-            ParticleSystemDesc::CurveKey key;
-            if (k.contains("time")) key.time = r.Number(k.at("time"), "sizeOverLife.time");
-            if (k.contains("value")) key.value = r.Number(k.at("value"), "sizeOverLife.value");
-            return key;
-        });
+        d.sizeOverLife =
+            r.Keys<ParticleSystemDesc::CurveKey>(j.at("sizeOverLife"), "sizeOverLife", [&r](const json& k) {
+                r.OnlyKeys(k, "sizeOverLife", {"time", "value"});
+                ParticleSystemDesc::CurveKey key;
+                if (k.contains("time")) key.time = r.Number(k.at("time"), "sizeOverLife.time");
+                if (k.contains("value")) key.value = r.Number(k.at("value"), "sizeOverLife.value");
+                return key;
+            });
     }
     if (has("colourOverLife")) {
-        d.colourOverLife =
-            r.Keys<ParticleSystemDesc::ColourKey>(j.at("colourOverLife"), "colourOverLife", [&r](const json& k) {
+        d.colourOverLife = r.Keys<ParticleSystemDesc::ColourKey>(
+            j.at("colourOverLife"), "colourOverLife", [&r](const json& k) {
                 r.OnlyKeys(k, "colourOverLife", {"time", "colour"});
                 ParticleSystemDesc::ColourKey key;
                 if (k.contains("time")) key.time = r.Number(k.at("time"), "colourOverLife.time");
@@ -186,13 +214,14 @@ void Read(const json& j, ParticleSystemDesc& d) {
             });
     }
     if (has("alphaOverLife")) {
-        d.alphaOverLife = r.Keys<ParticleSystemDesc::AlphaKey>(j.at("alphaOverLife"), "alphaOverLife", [&r](const json& k) {
-            r.OnlyKeys(k, "alphaOverLife", {"time", "alpha"});
-            ParticleSystemDesc::AlphaKey key;
-            if (k.contains("time")) key.time = r.Number(k.at("time"), "alphaOverLife.time");
-            if (k.contains("alpha")) key.alpha = r.Number(k.at("alpha"), "alphaOverLife.alpha");
-            return key;
-        });
+        d.alphaOverLife =
+            r.Keys<ParticleSystemDesc::AlphaKey>(j.at("alphaOverLife"), "alphaOverLife", [&r](const json& k) {
+                r.OnlyKeys(k, "alphaOverLife", {"time", "alpha"});
+                ParticleSystemDesc::AlphaKey key;
+                if (k.contains("time")) key.time = r.Number(k.at("time"), "alphaOverLife.time");
+                if (k.contains("alpha")) key.alpha = r.Number(k.at("alpha"), "alphaOverLife.alpha");
+                return key;
+            });
     }
     if (has("maxParticles")) d.maxParticles = r.Integer(j.at("maxParticles"), "maxParticles");
     if (has("worldSpace")) d.worldSpace = r.Bool(j.at("worldSpace"), "worldSpace");
@@ -224,8 +253,12 @@ void Read(const json& j, ParticleSystemDesc& d) {
 
 // ---- writing ---------------------------------------------------------------------------------------
 
-json Write(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-json Write(glm::vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
+json Write(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json Write(glm::vec4 v) {
+    return json::array({v.x, v.y, v.z, v.w});
+}
 json Write(const ParticleSystemDesc::Range& r) {
     if (r.min == r.max) return r.min;
     return json{{"min", r.min}, {"max", r.max}};
@@ -297,7 +330,8 @@ void WriteDesc(json& j, const ParticleSystemDesc& d) {
 
 // ---- validation ------------------------------------------------------------------------------------
 
-void CheckRange(const std::string& system, const char* field, const ParticleSystemDesc::Range& r, bool positive) {
+void CheckRange(const std::string& system, const char* field, const ParticleSystemDesc::Range& r,
+                bool positive) {
     if (!std::isfinite(r.min) || !std::isfinite(r.max)) Fail(system, field, "must be finite");
     if (r.min > r.max) Fail(system, field, "has min greater than max");
     if (positive && !(r.min > 0.0f)) Fail(system, field, "must be greater than 0");
@@ -318,7 +352,8 @@ void CheckKeys(const std::string& system, const char* field, const std::vector<K
 void ParticleSystemDesc::Validate() const {
     const std::string& s = name;
     if (!(duration > 0.0f) || !std::isfinite(duration)) Fail(s, "duration", "must be a finite time > 0");
-    if (!(startDelay >= 0.0f) || !std::isfinite(startDelay)) Fail(s, "startDelay", "must be a finite time >= 0");
+    if (!(startDelay >= 0.0f) || !std::isfinite(startDelay))
+        Fail(s, "startDelay", "must be a finite time >= 0");
     if (!(rateOverTime >= 0.0f) || !std::isfinite(rateOverTime)) Fail(s, "rateOverTime", "must be >= 0");
     for (const auto& b : bursts) {
         if (!(b.time >= 0.0f && b.time <= duration)) Fail(s, "bursts.time", "must lie within 0..duration");
@@ -330,10 +365,13 @@ void ParticleSystemDesc::Validate() const {
     CheckRange(s, "startRotation", startRotation, false);
     CheckRange(s, "angularVelocity", angularVelocity, false);
     if (!(shape.radius >= 0.0f)) Fail(s, "shape.radius", "must be >= 0");
-    if (!(shape.angle >= 0.0f && shape.angle <= 90.0f)) Fail(s, "shape.angle", "must lie within 0..90 degrees");
-    if (!(shape.box.x >= 0.0f && shape.box.y >= 0.0f && shape.box.z >= 0.0f)) Fail(s, "shape.box", "must be >= 0");
+    if (!(shape.angle >= 0.0f && shape.angle <= 90.0f))
+        Fail(s, "shape.angle", "must lie within 0..90 degrees");
+    if (!(shape.box.x >= 0.0f && shape.box.y >= 0.0f && shape.box.z >= 0.0f))
+        Fail(s, "shape.box", "must be >= 0");
     const glm::vec3 dir = shape.direction;
-    if (!(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z > 1e-12f)) Fail(s, "shape.direction", "must not be zero");
+    if (!(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z > 1e-12f))
+        Fail(s, "shape.direction", "must not be zero");
     if (!(drag >= 0.0f)) Fail(s, "drag", "must be >= 0");
     if (!std::isfinite(gravityModifier)) Fail(s, "gravityModifier", "must be finite");
     CheckKeys(s, "sizeOverLife", sizeOverLife);
@@ -350,6 +388,8 @@ void from_json(const json& j, ParticleSystemDesc& desc) {
     desc = std::move(d);
 }
 
-void to_json(json& j, const ParticleSystemDesc& desc) { WriteDesc(j, desc); }
+void to_json(json& j, const ParticleSystemDesc& desc) {
+    WriteDesc(j, desc);
+}
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct ParticleSystemDesc {
     struct Range {
         float min = 0.0f;
         float max = 0.0f;
+        /// The range that always gives `v`.
         static Range Constant(float v) { return {v, v}; }
         bool operator==(const Range&) const = default;
     };
@@ -35,10 +36,12 @@ struct ParticleSystemDesc {
         int count = 0;
         bool operator==(const Burst&) const = default;
     };
+    /// The emitter's shape.
     enum class ShapeKind { Point, Sphere, Cone, Box };
     /// Where particles appear and which way they start moving, in the emitter's space.
     struct Shape {
-        ShapeKind kind = ShapeKind::Point;  ///< Point: all directions; Sphere: outwards; Cone: within angle; Box: along direction
+        ShapeKind kind = ShapeKind::Point;  ///< Point: all directions; Sphere: outwards; Cone: within angle;
+                                            ///< Box: along direction
         float radius = 0.0f;                ///< sphere radius or cone base radius, world units
         float angle = 25.0f;                ///< cone half-angle, degrees (0..90)
         glm::vec3 box{1.0f};                ///< box size, world units
@@ -52,41 +55,43 @@ struct ParticleSystemDesc {
         float value = 1.0f;
         bool operator==(const CurveKey&) const = default;
     };
+    /// An RGB key of the colour over a particle's life.
     struct ColourKey {
         float time = 0.0f;
         glm::vec3 colour{1.0f};
         bool operator==(const ColourKey&) const = default;
     };
+    /// An alpha key of the colour over a particle's life.
     struct AlphaKey {
         float time = 0.0f;
         float alpha = 1.0f;
         bool operator==(const AlphaKey&) const = default;
     };
 
-    std::string name;
-    float duration = 5.0f;      ///< seconds of one emission cycle (> 0)
-    bool looping = true;        ///< cycles repeat until Stop()
-    bool playOnAwake = true;    ///< whoever hosts the system starts it on creation
-    float startDelay = 0.0f;    ///< seconds between Play() and the first emission
-    float rateOverTime = 10.0f;  ///< particles per second while emitting
-    std::vector<Burst> bursts;  ///< times within 0..duration
+    std::string name;                             ///< shown in error messages and tools
+    float duration = 5.0f;                        ///< seconds of one emission cycle (> 0)
+    bool looping = true;                          ///< cycles repeat until Stop()
+    bool playOnAwake = true;                      ///< whoever hosts the system starts it on creation
+    float startDelay = 0.0f;                      ///< seconds between Play() and the first emission
+    float rateOverTime = 10.0f;                   ///< particles per second while emitting
+    std::vector<Burst> bursts;                    ///< times within 0..duration
     Range startLifetime = Range::Constant(5.0f);  ///< seconds (> 0)
     Range startSpeed = Range::Constant(5.0f);     ///< world units per second
     Range startSize = Range::Constant(1.0f);      ///< world units
     ColourRange startColour;
-    Range startRotation = Range::Constant(0.0f);   ///< degrees
+    Range startRotation = Range::Constant(0.0f);    ///< degrees
     Range angularVelocity = Range::Constant(0.0f);  ///< degrees per second
     Shape shape;
-    float gravityModifier = 0.0f;        ///< multiple of gravity; negative floats upwards
-    glm::vec3 constantVelocity{0.0f};    ///< added drift, world units per second, simulation space
-    float drag = 0.0f;                   ///< per second; speed falls by e^(-drag*t)
-    std::vector<CurveKey> sizeOverLife;  ///< size multiplier; empty: 1
+    float gravityModifier = 0.0f;           ///< multiple of gravity; negative floats upwards
+    glm::vec3 constantVelocity{0.0f};       ///< added drift, world units per second, simulation space
+    float drag = 0.0f;                      ///< per second; speed falls by e^(-drag*t)
+    std::vector<CurveKey> sizeOverLife;     ///< size multiplier; empty: 1
     std::vector<ColourKey> colourOverLife;  ///< RGB multiplier; empty: white
     std::vector<AlphaKey> alphaOverLife;    ///< alpha multiplier; empty: 1
-    int maxParticles = 1000;             ///< live particles at most; further emission is dropped
-    bool worldSpace = true;              ///< true: particles stay where emitted when the emitter moves
+    int maxParticles = 1000;                ///< live particles at most; further emission is dropped
+    bool worldSpace = true;                 ///< true: particles stay where emitted when the emitter moves
     SpriteKind sprite = SpriteKind::SoftCircle;
-    std::uint32_t seed = 1;              ///< same seed, same effect
+    std::uint32_t seed = 1;                    ///< same seed, same effect
     std::vector<ParticleSystemDesc> children;  ///< systems played, stopped and simulated with this one
 
     /// Throws std::invalid_argument naming the system and the field when a value is out of range.

@@ -16,17 +16,22 @@ struct EaseEntry {
 };
 
 constexpr std::array<EaseEntry, 31> kEases{{
-    {Ease::Linear, "Linear"},
-    {Ease::InSine, "InSine"},       {Ease::OutSine, "OutSine"},       {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"},       {Ease::OutQuad, "OutQuad"},       {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},     {Ease::OutCubic, "OutCubic"},     {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"},     {Ease::OutQuart, "OutQuart"},     {Ease::InOutQuart, "InOutQuart"},
-    {Ease::InQuint, "InQuint"},     {Ease::OutQuint, "OutQuint"},     {Ease::InOutQuint, "InOutQuint"},
-    {Ease::InExpo, "InExpo"},       {Ease::OutExpo, "OutExpo"},       {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InCirc, "InCirc"},       {Ease::OutCirc, "OutCirc"},       {Ease::InOutCirc, "InOutCirc"},
-    {Ease::InBack, "InBack"},       {Ease::OutBack, "OutBack"},       {Ease::InOutBack, "InOutBack"},
-    {Ease::InElastic, "InElastic"}, {Ease::OutElastic, "OutElastic"}, {Ease::InOutElastic, "InOutElastic"},
-    {Ease::InBounce, "InBounce"},   {Ease::OutBounce, "OutBounce"},   {Ease::InOutBounce, "InOutBounce"},
+    {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+    {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
+    {Ease::InOutBounce, "InOutBounce"},
 }};
 
 constexpr std::array<Ease, kEases.size()> kAll = [] {
@@ -45,44 +50,77 @@ float Run(const Curve& curve, float t) {
 float Interior(Ease ease, float t) {
     using E = tweeny::easing;
     switch (ease) {
-        case Ease::Linear: return Run(E::linear, t);
-        case Ease::InSine: return Run(E::sinusoidalIn, t);
-        case Ease::OutSine: return Run(E::sinusoidalOut, t);
-        case Ease::InOutSine: return Run(E::sinusoidalInOut, t);
-        case Ease::InQuad: return Run(E::quadraticIn, t);
-        case Ease::OutQuad: return Run(E::quadraticOut, t);
-        case Ease::InOutQuad: return Run(E::quadraticInOut, t);
-        case Ease::InCubic: return Run(E::cubicIn, t);
-        case Ease::OutCubic: return Run(E::cubicOut, t);
-        case Ease::InOutCubic: return Run(E::cubicInOut, t);
-        case Ease::InQuart: return Run(E::quarticIn, t);
-        case Ease::OutQuart: return Run(E::quarticOut, t);
-        case Ease::InOutQuart: return Run(E::quarticInOut, t);
-        case Ease::InQuint: return Run(E::quinticIn, t);
-        case Ease::OutQuint: return Run(E::quinticOut, t);
-        case Ease::InOutQuint: return Run(E::quinticInOut, t);
-        case Ease::InExpo: return Run(E::exponentialIn, t);
-        case Ease::OutExpo: return Run(E::exponentialOut, t);
-        case Ease::InOutExpo: return Run(E::exponentialInOut, t);
-        case Ease::InCirc: return Run(E::circularIn, t);
-        case Ease::OutCirc: return Run(E::circularOut, t);
-        case Ease::InOutCirc: return Run(E::circularInOut, t);
-        case Ease::InBack: return Run(E::backIn, t);
-        case Ease::OutBack: return Run(E::backOut, t);
-        case Ease::InOutBack: return Run(E::backInOut, t);
-        case Ease::InElastic: return Run(E::elasticIn, t);
-        case Ease::OutElastic: return Run(E::elasticOut, t);
-        case Ease::InOutElastic: return Run(E::elasticInOut, t);
-        case Ease::InBounce: return Run(E::bounceIn, t);
-        case Ease::OutBounce: return Run(E::bounceOut, t);
-        case Ease::InOutBounce: return Run(E::bounceInOut, t);
+        case Ease::Linear:
+            return Run(E::linear, t);
+        case Ease::InSine:
+            return Run(E::sinusoidalIn, t);
+        case Ease::OutSine:
+            return Run(E::sinusoidalOut, t);
+        case Ease::InOutSine:
+            return Run(E::sinusoidalInOut, t);
+        case Ease::InQuad:
+            return Run(E::quadraticIn, t);
+        case Ease::OutQuad:
+            return Run(E::quadraticOut, t);
+        case Ease::InOutQuad:
+            return Run(E::quadraticInOut, t);
+        case Ease::InCubic:
+            return Run(E::cubicIn, t);
+        case Ease::OutCubic:
+            return Run(E::cubicOut, t);
+        case Ease::InOutCubic:
+            return Run(E::cubicInOut, t);
+        case Ease::InQuart:
+            return Run(E::quarticIn, t);
+        case Ease::OutQuart:
+            return Run(E::quarticOut, t);
+        case Ease::InOutQuart:
+            return Run(E::quarticInOut, t);
+        case Ease::InQuint:
+            return Run(E::quinticIn, t);
+        case Ease::OutQuint:
+            return Run(E::quinticOut, t);
+        case Ease::InOutQuint:
+            return Run(E::quinticInOut, t);
+        case Ease::InExpo:
+            return Run(E::exponentialIn, t);
+        case Ease::OutExpo:
+            return Run(E::exponentialOut, t);
+        case Ease::InOutExpo:
+            return Run(E::exponentialInOut, t);
+        case Ease::InCirc:
+            return Run(E::circularIn, t);
+        case Ease::OutCirc:
+            return Run(E::circularOut, t);
+        case Ease::InOutCirc:
+            return Run(E::circularInOut, t);
+        case Ease::InBack:
+            return Run(E::backIn, t);
+        case Ease::OutBack:
+            return Run(E::backOut, t);
+        case Ease::InOutBack:
+            return Run(E::backInOut, t);
+        case Ease::InElastic:
+            return Run(E::elasticIn, t);
+        case Ease::OutElastic:
+            return Run(E::elasticOut, t);
+        case Ease::InOutElastic:
+            return Run(E::elasticInOut, t);
+        case Ease::InBounce:
+            return Run(E::bounceIn, t);
+        case Ease::OutBounce:
+            return Run(E::bounceOut, t);
+        case Ease::InOutBounce:
+            return Run(E::bounceInOut, t);
     }
     return t;
 }
 
 }  // namespace
 
-std::span<const Ease> AllEases() { return kAll; }
+std::span<const Ease> AllEases() {
+    return kAll;
+}
 
 float ApplyEase(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f;  // also catches NaN

@@ -22,7 +22,8 @@ detail::Callback Wrap(std::function<void()> callback) {
 bool Controllable(const std::shared_ptr<TweenCore>& core, const char* operation) {
     if (!core || core->state == State::Killed) return false;
     if (core->parent != nullptr) {
-        Log::WarningF("Tween: {} ignored on a tween inside a sequence; control the sequence instead", operation);
+        Log::WarningF("Tween: {} ignored on a tween inside a sequence; control the sequence instead",
+                      operation);
         return false;
     }
     return true;
@@ -40,15 +41,25 @@ bool Configurable(const std::shared_ptr<TweenCore>& core, const char* setting) {
 
 }  // namespace
 
-bool Tween::IsActive() const { return core && core->state != State::Killed; }
+bool Tween::IsActive() const {
+    return core && core->state != State::Killed;
+}
 
-bool Tween::IsPlaying() const { return core && core->state == State::Playing; }
+bool Tween::IsPlaying() const {
+    return core && core->state == State::Playing;
+}
 
-bool Tween::IsComplete() const { return core && core->state == State::Complete; }
+bool Tween::IsComplete() const {
+    return core && core->state == State::Complete;
+}
 
-bool Tween::IsNested() const { return core && core->parent != nullptr; }
+bool Tween::IsNested() const {
+    return core && core->parent != nullptr;
+}
 
-int Tween::CompletedLoops() const { return core ? core->CompletedLoops() : 0; }
+int Tween::CompletedLoops() const {
+    return core ? core->CompletedLoops() : 0;
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!core) return 0.0f;
@@ -59,7 +70,9 @@ float Tween::Duration(bool includeLoops) const {
     return loop * static_cast<float>(n);
 }
 
-const void* Tween::Target() const { return core ? core->target : nullptr; }
+const void* Tween::Target() const {
+    return core ? core->target : nullptr;
+}
 
 Tween& Tween::SetEase(Ease ease) {
     if (Configurable(core, "SetEase")) core->ease = ease;
@@ -85,7 +98,8 @@ Tween& Tween::SetUpdate(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(const void* key) {
-    // A target only tags the tween, so it may be set on nested tweens too (KillByTarget finds their sequence).
+    // A target only tags the tween, so it may be set on nested tweens too (KillByTarget finds their
+    // sequence).
     if (core && core->state != State::Killed) core->target = key;
     return *this;
 }

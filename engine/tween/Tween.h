@@ -49,7 +49,8 @@ public:
     /// Number of loops (1 = play once, -1 = endless) and how each loop plays. An endless tween inside a
     /// sequence plays one loop there.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    /// true: advance on unscaled time (pauses and slow motion do not affect it); false: scaled time (default).
+    /// true: advance on unscaled time (pauses and slow motion do not affect it); false: scaled time
+    /// (default).
     Tween& SetUpdate(bool unscaled);
     /// Tags the tween with an opaque key (usually the address of the animated object) for KillByTarget and
     /// IsTweening. Keeps no reference to what the key points to.

@@ -32,15 +32,20 @@ std::shared_ptr<TweenCore> TweenManager::MakeValueTween(Getter<T> get, Setter<T>
     return detail::MakeValueCore<T>(std::move(get), std::move(set), end, duration);
 }
 
-template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<float>(Getter<float>, Setter<float>, float, float);
-template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec2>(Getter<glm::vec2>, Setter<glm::vec2>,
-                                                                            glm::vec2, float);
-template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec3>(Getter<glm::vec3>, Setter<glm::vec3>,
-                                                                            glm::vec3, float);
-template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec4>(Getter<glm::vec4>, Setter<glm::vec4>,
-                                                                            glm::vec4, float);
-template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::quat>(Getter<glm::quat>, Setter<glm::quat>,
-                                                                            glm::quat, float);
+template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<float>(Getter<float>, Setter<float>, float,
+                                                                        float);
+template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec2>(Getter<glm::vec2>,
+                                                                            Setter<glm::vec2>, glm::vec2,
+                                                                            float);
+template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec3>(Getter<glm::vec3>,
+                                                                            Setter<glm::vec3>, glm::vec3,
+                                                                            float);
+template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::vec4>(Getter<glm::vec4>,
+                                                                            Setter<glm::vec4>, glm::vec4,
+                                                                            float);
+template std::shared_ptr<TweenCore> TweenManager::MakeValueTween<glm::quat>(Getter<glm::quat>,
+                                                                            Setter<glm::quat>, glm::quat,
+                                                                            float);
 
 Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
     // During Update new tweens wait in `pending`, so the loop over `tweens` never sees its vector grow.
@@ -48,19 +53,20 @@ Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
     return Tween(std::move(core));
 }
 
-Tween TweenManager::Rotate(Getter<glm::quat> get, Setter<glm::quat> set, glm::vec3 eulerDegrees, float duration,
-                           RotateMode mode) {
+Tween TweenManager::Rotate(Getter<glm::quat> get, Setter<glm::quat> set, glm::vec3 eulerDegrees,
+                           float duration, RotateMode mode) {
     return Add(detail::MakeRotateCore(std::move(get), std::move(set), eulerDegrees, duration,
                                       mode == RotateMode::FastBeyond360));
 }
 
-Tween TweenManager::Path(Getter<glm::vec3> get, Setter<glm::vec3> set, std::vector<glm::vec3> points, float duration,
-                         int subdivisions) {
-    return Add(detail::MakePathCore(std::move(get), std::move(set), std::move(points), duration, subdivisions));
+Tween TweenManager::Path(Getter<glm::vec3> get, Setter<glm::vec3> set, std::vector<glm::vec3> points,
+                         float duration, int subdivisions) {
+    return Add(
+        detail::MakePathCore(std::move(get), std::move(set), std::move(points), duration, subdivisions));
 }
 
-Tween TweenManager::Punch(Getter<glm::vec3> get, Setter<glm::vec3> set, glm::vec3 punch, float duration, int vibrato,
-                          float elasticity) {
+Tween TweenManager::Punch(Getter<glm::vec3> get, Setter<glm::vec3> set, glm::vec3 punch, float duration,
+                          int vibrato, float elasticity) {
     return Add(detail::MakePunchCore(std::move(get), std::move(set), punch, duration, vibrato, elasticity));
 }
 
@@ -112,14 +118,15 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
 
 void TweenManager::Compact() {
     std::vector<std::shared_ptr<TweenCore>> dead;
-    auto removed = std::remove_if(tweens.begin(), tweens.end(), [&dead](const std::shared_ptr<TweenCore>& core) {
-        if (core->parent != nullptr) return true;  // now owned by its sequence
-        if (core->state == State::Killed) {
-            dead.push_back(core);
-            return true;
-        }
-        return false;
-    });
+    auto removed =
+        std::remove_if(tweens.begin(), tweens.end(), [&dead](const std::shared_ptr<TweenCore>& core) {
+            if (core->parent != nullptr) return true;  // now owned by its sequence
+            if (core->state == State::Killed) {
+                dead.push_back(core);
+                return true;
+            }
+            return false;
+        });
     tweens.erase(removed, tweens.end());
     for (auto& core : pending) {
         if (core->parent == nullptr) tweens.push_back(std::move(core));
@@ -135,7 +142,8 @@ int TweenManager::KillByTarget(const void* key, bool complete) {
     std::vector<std::shared_ptr<TweenCore>> matches;
     for (const auto* list : {&tweens, &pending}) {
         for (const auto& core : *list) {
-            if (core->parent == nullptr && core->state != State::Killed && core->Involves(key)) matches.push_back(core);
+            if (core->parent == nullptr && core->state != State::Killed && core->Involves(key))
+                matches.push_back(core);
         }
     }
     for (const auto& core : matches) {

@@ -29,7 +29,7 @@ class TweenRandom;
 /// Value types a getter/setter tween can animate.
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
-                     std::same_as<T, glm::vec4> || std::same_as<T, glm::quat>;
+    std::same_as<T, glm::vec4> || std::same_as<T, glm::quat>;
 
 /// Owner and driver of all tweens; destroying it kills every tween without calling back.
 class TweenManager {
@@ -47,9 +47,9 @@ public:
 
     /// Shape of a shake; the same seed gives the same shake.
     struct ShakeOptions {
-        int vibrato = 10;              ///< direction changes per second
-        float randomness = 90.0f;      ///< degrees each new direction may stray from the opposite of the last
-        bool fadeOut = true;           ///< strength falls to zero over the duration
+        int vibrato = 10;          ///< direction changes per second
+        float randomness = 90.0f;  ///< degrees each new direction may stray from the opposite of the last
+        bool fadeOut = true;       ///< strength falls to zero over the duration
         std::optional<std::uint32_t> seed;  ///< fixed seed; without one the manager's seeded generator picks
     };
 
@@ -60,7 +60,8 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     /// Tweens a value from what `get` returns at start to `end` over `duration` seconds (move, local move,
-    /// scale, fade of an alpha, colour ...). Quaternions take the shortest arc. Keeps `get`/`set` until killed.
+    /// scale, fade of an alpha, colour ...). Quaternions take the shortest arc. Keeps `get`/`set` until
+    /// killed.
     template <TweenValue T>
     Tween To(Getter<T> get, Setter<T> set, std::type_identity_t<T> end, float duration) {
         return Add(MakeValueTween<T>(std::move(get), std::move(set), end, duration));
@@ -79,8 +80,8 @@ public:
 
     /// Punches a value towards start + `punch` and lets it vibrate back to the start value. `vibrato` is
     /// the number of swings; `elasticity` (0..1) how far swings go past the start on the way back.
-    Tween Punch(Getter<glm::vec3> get, Setter<glm::vec3> set, glm::vec3 punch, float duration, int vibrato = 10,
-                float elasticity = 1.0f);
+    Tween Punch(Getter<glm::vec3> get, Setter<glm::vec3> set, glm::vec3 punch, float duration,
+                int vibrato = 10, float elasticity = 1.0f);
 
     /// Shakes a value around its start value with per-axis `strength` and ends exactly on the start value.
     Tween Shake(Getter<glm::vec3> get, Setter<glm::vec3> set, glm::vec3 strength, float duration,
@@ -114,7 +115,8 @@ public:
 
 private:
     template <TweenValue T>
-    static std::shared_ptr<detail::TweenCore> MakeValueTween(Getter<T> get, Setter<T> set, T end, float duration);
+    static std::shared_ptr<detail::TweenCore> MakeValueTween(Getter<T> get, Setter<T> set, T end,
+                                                             float duration);
 
     Tween Add(std::shared_ptr<detail::TweenCore> core);
     void Compact();

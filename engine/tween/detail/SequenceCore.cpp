@@ -12,7 +12,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 void SequenceCore::RequireNotStarted() const {
     if (state == State::Killed) throw std::logic_error("Sequence: cannot add to a killed sequence");
-    if (started || delayElapsed > 0.0f) throw std::logic_error("Sequence: cannot add to a sequence that already started");
+    if (started || delayElapsed > 0.0f)
+        throw std::logic_error("Sequence: cannot add to a sequence that already started");
 }
 
 void SequenceCore::Place(const std::shared_ptr<TweenCore>& child, float at) {
@@ -23,10 +24,12 @@ void SequenceCore::Place(const std::shared_ptr<TweenCore>& child, float at) {
     if (child->parent != nullptr) throw std::logic_error("Sequence: the tween is already in a sequence");
     if (child->started || child->delayElapsed > 0.0f)
         throw std::logic_error("Sequence: the tween already started; add tweens right after creating them");
-    if (!(at >= 0.0f) || std::isinf(at)) throw std::logic_error("Sequence: insertion time must be a finite time >= 0");
+    if (!(at >= 0.0f) || std::isinf(at))
+        throw std::logic_error("Sequence: insertion time must be a finite time >= 0");
     // A parent of this sequence must not end up inside it.
     for (const SequenceCore* p = parent; p != nullptr; p = p->parent) {
-        if (p == child.get()) throw std::logic_error("Sequence: cannot add a sequence to one of its own children");
+        if (p == child.get())
+            throw std::logic_error("Sequence: cannot add a sequence to one of its own children");
     }
     child->parent = this;
     child->state = State::Playing;  // a paused tween plays as part of its sequence
@@ -37,7 +40,8 @@ void SequenceCore::Place(const std::shared_ptr<TweenCore>& child, float at) {
 
 void SequenceCore::PlaceCallback(Callback callback, float at) {
     RequireNotStarted();
-    if (!(at >= 0.0f) || std::isinf(at)) throw std::logic_error("Sequence: insertion time must be a finite time >= 0");
+    if (!(at >= 0.0f) || std::isinf(at))
+        throw std::logic_error("Sequence: insertion time must be a finite time >= 0");
     items.push_back(Item{nullptr, std::move(callback), at});
     lastPlaced = at;
     duration = std::max(duration, at);
@@ -60,7 +64,8 @@ bool SequenceCore::Involves(const void* key) const {
 void SequenceCore::Begin() {
     // Timeline order, insertion order among equal times: callbacks and children fire in the order a
     // reader of the building code expects.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
 }
 
 void SequenceCore::Apply(float at, int loop, bool callbacks, bool atLoopEnd) {
@@ -110,7 +115,9 @@ void SequenceCore::ApplyStartValues() {
     lastTime = -kInfinity;
 }
 
-void SequenceCore::OnLoopRestart() { ApplyStartValues(); }
+void SequenceCore::OnLoopRestart() {
+    ApplyStartValues();
+}
 
 void SequenceCore::OnKilled() {
     for (Item& item : items) {

@@ -26,7 +26,9 @@ float TweenCore::AbsoluteTime() const {
     return delay + static_cast<float>(loopIndex) * LoopDuration() + position;
 }
 
-int TweenCore::CompletedLoops() const { return state == State::Complete ? loopIndex + 1 : loopIndex; }
+int TweenCore::CompletedLoops() const {
+    return state == State::Complete ? loopIndex + 1 : loopIndex;
+}
 
 float TweenCore::LinearFraction(float at, int loop) const {
     const float d = LoopDuration();
@@ -163,8 +165,12 @@ void TweenCore::Kill() {
     Fire(last);
 }
 
-void TweenCore::ClearCallbacks() { onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr; }
+void TweenCore::ClearCallbacks() {
+    onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
+}
 
-void TweenCore::Release() { ClearCallbacks(); }
+void TweenCore::Release() {
+    ClearCallbacks();
+}
 
 }  // namespace engine::detail

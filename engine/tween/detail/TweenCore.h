@@ -94,7 +94,8 @@ protected:
     float Fraction(float position, int loop) const { return ApplyEase(ease, LinearFraction(position, loop)); }
     static void Fire(const Callback& callback) {
         if (callback) {
-            Callback keep = callback;
+            // The copy is the point: it keeps the function alive if the call replaces or clears `callback`.
+            Callback keep = callback;  // NOLINT(performance-unnecessary-copy-initialization)
             (*keep)();
         }
     }

@@ -18,7 +18,8 @@ namespace engine::detail {
 
 void RequireDuration(float seconds, const char* what) {
     if (!(seconds >= 0.0f) || std::isinf(seconds))
-        throw std::invalid_argument(std::string(what) + ": duration must be a finite number of seconds >= 0, got " +
+        throw std::invalid_argument(std::string(what) +
+                                    ": duration must be a finite number of seconds >= 0, got " +
                                     std::to_string(seconds));
 }
 
@@ -41,7 +42,9 @@ template <class T>
 T Offset(const T& start, const T& by) {
     return start + by;
 }
-glm::quat Offset(const glm::quat& start, const glm::quat& by) { return start * by; }
+glm::quat Offset(const glm::quat& start, const glm::quat& by) {
+    return start * by;
+}
 
 // The value of loop `loop` of an incremental tween: every loop adds one more (end - start).
 template <class T>
@@ -204,9 +207,11 @@ private:
         for (int s = 0; s < segments; ++s) {
             for (int k = 1; k <= subdivisions; ++k) {
                 const float parameter =
-                    k == subdivisions ? static_cast<float>(s + 1)
-                                      : static_cast<float>(s) + static_cast<float>(k) / static_cast<float>(subdivisions);
-                const glm::vec3 p = k == subdivisions ? points[static_cast<std::size_t>(s + 1)] : Evaluate(parameter);
+                    k == subdivisions
+                        ? static_cast<float>(s + 1)
+                        : static_cast<float>(s) + static_cast<float>(k) / static_cast<float>(subdivisions);
+                const glm::vec3 p =
+                    k == subdivisions ? points[static_cast<std::size_t>(s) + 1] : Evaluate(parameter);
                 total += glm::length(p - previous);
                 table.push_back({total, parameter});
                 previous = p;
@@ -412,10 +417,14 @@ std::shared_ptr<TweenCore> MakeValueCore(GetFn<T> get, SetFn<T> set, T end, floa
 }
 
 template std::shared_ptr<TweenCore> MakeValueCore<float>(GetFn<float>, SetFn<float>, float, float);
-template std::shared_ptr<TweenCore> MakeValueCore<glm::vec2>(GetFn<glm::vec2>, SetFn<glm::vec2>, glm::vec2, float);
-template std::shared_ptr<TweenCore> MakeValueCore<glm::vec3>(GetFn<glm::vec3>, SetFn<glm::vec3>, glm::vec3, float);
-template std::shared_ptr<TweenCore> MakeValueCore<glm::vec4>(GetFn<glm::vec4>, SetFn<glm::vec4>, glm::vec4, float);
-template std::shared_ptr<TweenCore> MakeValueCore<glm::quat>(GetFn<glm::quat>, SetFn<glm::quat>, glm::quat, float);
+template std::shared_ptr<TweenCore> MakeValueCore<glm::vec2>(GetFn<glm::vec2>, SetFn<glm::vec2>, glm::vec2,
+                                                             float);
+template std::shared_ptr<TweenCore> MakeValueCore<glm::vec3>(GetFn<glm::vec3>, SetFn<glm::vec3>, glm::vec3,
+                                                             float);
+template std::shared_ptr<TweenCore> MakeValueCore<glm::vec4>(GetFn<glm::vec4>, SetFn<glm::vec4>, glm::vec4,
+                                                             float);
+template std::shared_ptr<TweenCore> MakeValueCore<glm::quat>(GetFn<glm::quat>, SetFn<glm::quat>, glm::quat,
+                                                             float);
 
 std::shared_ptr<TweenCore> MakeRotateCore(GetFn<glm::quat> get, SetFn<glm::quat> set, glm::vec3 eulerDegrees,
                                           float duration, bool beyond360) {
@@ -424,12 +433,13 @@ std::shared_ptr<TweenCore> MakeRotateCore(GetFn<glm::quat> get, SetFn<glm::quat>
     return std::make_shared<RotateCore>(std::move(get), std::move(set), eulerDegrees, duration, beyond360);
 }
 
-std::shared_ptr<TweenCore> MakePathCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set, std::vector<glm::vec3> points,
-                                        float duration, int subdivisions) {
+std::shared_ptr<TweenCore> MakePathCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set,
+                                        std::vector<glm::vec3> points, float duration, int subdivisions) {
     RequireDuration(duration, "Path");
     if (!get || !set) throw std::invalid_argument("Path: getter and setter are required");
     if (points.empty()) throw std::invalid_argument("Path: at least one point is required");
-    return std::make_shared<PathCore>(std::move(get), std::move(set), std::move(points), duration, subdivisions);
+    return std::make_shared<PathCore>(std::move(get), std::move(set), std::move(points), duration,
+                                      subdivisions);
 }
 
 std::shared_ptr<TweenCore> MakePunchCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set, glm::vec3 punch,
@@ -444,11 +454,12 @@ std::shared_ptr<TweenCore> MakeShakeCore(GetFn<glm::vec3> get, SetFn<glm::vec3> 
                                          std::uint32_t seed) {
     RequireDuration(duration, "Shake");
     if (!get || !set) throw std::invalid_argument("Shake: getter and setter are required");
-    return std::make_shared<ShakeCore>(std::move(get), std::move(set), strength, duration, vibrato, randomness,
-                                       fadeOut, seed);
+    return std::make_shared<ShakeCore>(std::move(get), std::move(set), strength, duration, vibrato,
+                                       randomness, fadeOut, seed);
 }
 
-std::shared_ptr<TweenCore> MakeNumberCore(float from, float to, float duration, std::function<void(float)> onValue) {
+std::shared_ptr<TweenCore> MakeNumberCore(float from, float to, float duration,
+                                          std::function<void(float)> onValue) {
     RequireDuration(duration, "Number");
     return std::make_shared<NumberCore>(from, to, duration, std::move(onValue));
 }

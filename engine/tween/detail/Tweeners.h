@@ -26,8 +26,8 @@ std::shared_ptr<TweenCore> MakeValueCore(GetFn<T> get, SetFn<T> set, T end, floa
 std::shared_ptr<TweenCore> MakeRotateCore(GetFn<glm::quat> get, SetFn<glm::quat> set, glm::vec3 eulerDegrees,
                                           float duration, bool beyond360);
 
-std::shared_ptr<TweenCore> MakePathCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set, std::vector<glm::vec3> points,
-                                        float duration, int subdivisions);
+std::shared_ptr<TweenCore> MakePathCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set,
+                                        std::vector<glm::vec3> points, float duration, int subdivisions);
 
 std::shared_ptr<TweenCore> MakePunchCore(GetFn<glm::vec3> get, SetFn<glm::vec3> set, glm::vec3 punch,
                                          float duration, int vibrato, float elasticity);
@@ -36,7 +36,8 @@ std::shared_ptr<TweenCore> MakeShakeCore(GetFn<glm::vec3> get, SetFn<glm::vec3> 
                                          float duration, int vibrato, float randomness, bool fadeOut,
                                          std::uint32_t seed);
 
-std::shared_ptr<TweenCore> MakeNumberCore(float from, float to, float duration, std::function<void(float)> onValue);
+std::shared_ptr<TweenCore> MakeNumberCore(float from, float to, float duration,
+                                          std::function<void(float)> onValue);
 
 std::shared_ptr<TweenCore> MakeDelayCore(float seconds, std::function<void()> callback);
 

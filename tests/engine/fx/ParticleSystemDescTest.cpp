@@ -16,7 +16,8 @@ using Desc = engine::ParticleSystemDesc;
 using nlohmann::json;
 
 TEST(ParticleSystemDesc, PresetsAreValidAndRoundTripThroughJson) {
-    for (const Desc& preset : {ParticlePresets::SleepingZ(), ParticlePresets::HitStars(), ParticlePresets::LevelConfetti()}) {
+    for (const Desc& preset :
+         {ParticlePresets::SleepingZ(), ParticlePresets::HitStars(), ParticlePresets::LevelConfetti()}) {
         SCOPED_TRACE(preset.name);
         EXPECT_NO_THROW(preset.Validate());
         const json j = preset;

@@ -168,7 +168,8 @@ TEST(ParticleSystem, SameSeedSameEffectOtherSeedOtherEffect) {
         std::vector<engine::Particle> all;
         system.CollectParticles(all);
         std::vector<float> flat;
-        for (const auto& p : all) flat.insert(flat.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r});
+        for (const auto& p : all)
+            flat.insert(flat.end(), {p.position.x, p.position.y, p.position.z, p.size, p.colour.r});
         return flat;
     };
     const auto a = run(std::nullopt);

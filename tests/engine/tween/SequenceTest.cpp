@@ -26,8 +26,7 @@ protected:
     float a = 0.0f, b = 0.0f, c = 0.0f;
 
     Tween Linear(float& value, float end, float duration, const std::string& name) {
-        return tweens
-            .To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
+        return tweens.To<float>([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
             .SetEase(Ease::Linear)
             .OnStart([this, name] { Log(name + " start"); })
             .OnComplete([this, name] { Log(name + " complete"); });
@@ -63,8 +62,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksPlayOnTheirTimes) {
     Run(1.0f);
     EXPECT_EQ(c, 1.0f);
     const std::vector<std::string> expected{
-        "A start @0.125",    "B start @0.125",    "B complete @0.250", "D start @0.250",
-        "A complete @0.500", "D complete @0.500", "callback @0.750",   "C start @0.750",
+        "A start @0.125",    "B start @0.125",           "B complete @0.250", "D start @0.250",
+        "A complete @0.500", "D complete @0.500",        "callback @0.750",   "C start @0.750",
         "C complete @1.250", "sequence complete @1.250",
     };
     EXPECT_EQ(events, expected);

@@ -53,8 +53,9 @@ TEST_F(TweenManagerTest, EndsExactlyOnEndValueAndCompletesOnceWhateverTheFrameSt
         float step;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.35f, 1.0f / 60.0f}, {Ease::OutBack, 1.0f, 1.0f / 30.0f}, {Ease::InOutElastic, 0.7f, 0.1f},
-        {Ease::OutBounce, 0.2f, 0.5f},       {Ease::InExpo, 0.0f, 1.0f / 60.0f},
+        {Ease::Linear, 0.35f, 1.0f / 60.0f}, {Ease::OutBack, 1.0f, 1.0f / 30.0f},
+        {Ease::InOutElastic, 0.7f, 0.1f},    {Ease::OutBounce, 0.2f, 0.5f},
+        {Ease::InExpo, 0.0f, 1.0f / 60.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::EaseName(c.ease)));
@@ -77,9 +78,10 @@ TEST_F(TweenManagerTest, VectorAndQuaternionTweensEndExactly) {
     glm::vec4 colour{1, 1, 1, 1};
     glm::vec2 anchor{0, 0};
     const glm::quat target = glm::angleAxis(2.0f, glm::normalize(glm::vec3(1, 2, 3)));
-    tweens.To<glm::vec4>([&] { return colour; }, [&](const glm::vec4& v) { colour = v; }, glm::vec4(0.2f, 0.4f, 0.6f, 0),
+    tweens.To<glm::vec4>([&] { return colour; }, [&](const glm::vec4& v) { colour = v; },
+                         glm::vec4(0.2f, 0.4f, 0.6f, 0), 0.3f);
+    tweens.To<glm::vec2>([&] { return anchor; }, [&](const glm::vec2& v) { anchor = v; }, glm::vec2(-3, 5),
                          0.3f);
-    tweens.To<glm::vec2>([&] { return anchor; }, [&](const glm::vec2& v) { anchor = v; }, glm::vec2(-3, 5), 0.3f);
     tweens.To<glm::quat>([&] { return rotation; }, [&](const glm::quat& q) { rotation = q; }, target, 0.3f);
     tweens.To<glm::vec3>(GetPoint(), SetPoint(), glm::vec3(1, 2, 3), 0.3f);
     tweens.Update(0.1f, 0.1f);
@@ -246,9 +248,9 @@ TEST_F(TweenManagerTest, CompleteBeforeStartingReadsStartAndFiresEachCallbackOnc
 TEST_F(TweenManagerTest, CompleteFromInsideOwnUpdateStopsTheStep) {
     int completes = 0;
     Tween t;
-    t = tweens.To<float>(GetValue(), SetValue(), 9.0f, 1.0f)
-            .OnUpdate([&] { t.Complete(); })
-            .OnComplete([&] { ++completes; });
+    t = tweens.To<float>(GetValue(), SetValue(), 9.0f, 1.0f).OnUpdate([&] { t.Complete(); }).OnComplete([&] {
+        ++completes;
+    });
     Run(2.0f);
     EXPECT_EQ(value, 9.0f);
     EXPECT_EQ(completes, 1);
@@ -304,7 +306,8 @@ TEST_F(TweenManagerTest, DelayedCallFiresOnceAtItsTime) {
 
 TEST_F(TweenManagerTest, UnscaledDelayedCallRunsWhilePaused) {
     int fired = 0;
-    tweens.DelayedCall(0.25f, [&] { ++fired; }, true);
+    tweens.DelayedCall(
+        0.25f, [&] { ++fired; }, true);
     tweens.DelayedCall(0.25f, [&] { ++fired; });
     for (int i = 0; i < 4; ++i) tweens.Update(0.0f, kStep);
     EXPECT_EQ(fired, 1);
@@ -312,9 +315,8 @@ TEST_F(TweenManagerTest, UnscaledDelayedCallRunsWhilePaused) {
 
 TEST_F(TweenManagerTest, TweensCreatedInCallbacksStartOnTheNextUpdate) {
     float second = -1.0f;
-    tweens.DelayedCall(0.125f, [&] {
-        tweens.Number(0, 1, 1.0f, [&](float v) { second = v; }).SetEase(Ease::Linear);
-    });
+    tweens.DelayedCall(
+        0.125f, [&] { tweens.Number(0, 1, 1.0f, [&](float v) { second = v; }).SetEase(Ease::Linear); });
     tweens.Update(kStep, kStep);
     EXPECT_EQ(second, -1.0f);
     tweens.Update(kStep, kStep);
@@ -365,20 +367,23 @@ TEST_F(TweenManagerTest, IsTweeningFollowsTheTargetsLife) {
     EXPECT_EQ(tweens.KillByTarget(&key), 0);
 }
 
-glm::vec3 Rotated(const glm::quat& q, glm::vec3 v) { return q * v; }
+glm::vec3 Rotated(const glm::quat& q, glm::vec3 v) {
+    return q * v;
+}
 
 TEST_F(TweenManagerTest, RotateBeyond360TurnsThroughEveryDegree) {
     int laps = 0;
     glm::vec3 lastForward{0, 0, 1};
     float turned = 0.0f;  // degrees about Y accumulated frame by frame
     tweens
-        .Rotate([&] { return rotation; }, [&](const glm::quat& q) { rotation = q; }, glm::vec3(0, 720, 0), 1.0f,
-                TweenManager::RotateMode::FastBeyond360)
+        .Rotate([&] { return rotation; }, [&](const glm::quat& q) { rotation = q; }, glm::vec3(0, 720, 0),
+                1.0f, TweenManager::RotateMode::FastBeyond360)
         .SetEase(Ease::Linear)
         .SetRelative()
         .OnUpdate([&] {
             const glm::vec3 f = Rotated(rotation, {0, 0, 1});
-            const float step = glm::degrees(std::atan2(glm::cross(lastForward, f).y, glm::dot(lastForward, f)));
+            const float step =
+                glm::degrees(std::atan2(glm::cross(lastForward, f).y, glm::dot(lastForward, f)));
             turned += step;
             lastForward = f;
         })
@@ -391,8 +396,8 @@ TEST_F(TweenManagerTest, RotateBeyond360TurnsThroughEveryDegree) {
 
 TEST_F(TweenManagerTest, RotateFastTakesTheShortWay) {
     tweens
-        .Rotate([&] { return rotation; }, [&](const glm::quat& q) { rotation = q; }, glm::vec3(0, 270, 0), 1.0f,
-                TweenManager::RotateMode::Fast)
+        .Rotate([&] { return rotation; }, [&](const glm::quat& q) { rotation = q; }, glm::vec3(0, 270, 0),
+                1.0f, TweenManager::RotateMode::Fast)
         .SetEase(Ease::Linear);
     Run(0.5f);
     // 270 degrees one way is 90 the other: halfway is -45 degrees about Y.
