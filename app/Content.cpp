@@ -1,0 +1,27 @@
+#include "app/Content.h"
+
+#include "engine/di/ComponentInjectors.h"
+#include "engine/di/SceneContext.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "framework/Core/AppRoot.h"
+#include "framework/Core/CoroutineProvider.h"
+#include "game/Game.Flow/GameFlowComponents.h"
+#include "game/Game.Flow/Splash.h"
+
+namespace app {
+
+void RegisterContent(engine::ComponentRegistry& registry) {
+    registry.Register<engine::di::SceneContext>("SceneContext").Field("installers", &engine::di::SceneContext::installers);
+    registry.Register<corvela::AppRoot>("AppRoot");
+    registry.Register<corvela::CoroutineProvider>("CoroutineProvider");
+    registry.Register<game::InitialSplash>("InitialSplash");
+    registry.Register<game::StartSceneLoader>("StartSceneLoader")
+        .Field("sceneContext", &game::StartSceneLoader::sceneContext)
+        .Field("defaultSceneToLoad", &game::StartSceneLoader::defaultSceneToLoad);
+    registry.Register<game::SimpleSplash>("SimpleSplash");
+    registry.Register<game::GameSceneChecker>("GameSceneChecker");
+
+    engine::di::ComponentInjectors::Register<corvela::AppRoot>();
+}
+
+}  // namespace app

@@ -1,0 +1,146 @@
+// The drowsel executable: parses the command line, boots the engine through the real scenes and runs
+// the game in a window or headless.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "app/Content.h"
+#include "app/Modules.h"
+#include "engine/async/Timers.h"
+#include "engine/async/UnhandledErrors.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/ComponentInjectors.h"
+#include "engine/di/SceneContext.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Instantiator.h"
+#include "engine/resources/Resources.h"
+#include "framework/AsyncTools/AsyncTools.h"
+#include "framework/AsyncTools/NextFrameHelper.h"
+#include "framework/Core/AppContext.h"
+#include "game/Game.Flow/GameStartedAwaiter.h"
+#include "game/Game.Flow/Scenes.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    int frames = -1;
+    std::string screenshot;
+    std::string dataDir;
+    std::string platform;
+    uint64_t seed = 0;
+};
+
+/// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
+/// every signal's command sequence without running anything. Returns the process exit code.
+int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources) {
+    engine::Engine engine;
+    engine::di::Container container;
+    container.BindInstance(resources);
+    corvela::AppContext context(container, app::AutoInstalledModules(), build, platform);
+    context.InstallBindings();
+    auto report = container.Validate();
+    if (report.Ok()) {
+        std::printf("validate: every binding and command sequence resolves (%zu modules)\n",
+                    context.ActiveModules().size());
+        return 0;
+    }
+    std::printf("validate: %zu unresolvable dependencies:\n", report.errors.size());
+    for (const auto& e : report.errors) std::printf("  %s\n", e.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Drowsel: flick an object, wake every sleeper of the level at once."};
+    cli.add_flag("--headless", options.headless, "run without a window, on a virtual clock");
+    cli.add_flag("--validate", options.validate, "install every module, check every dependency and exit");
+    cli.add_option("--frames", options.frames, "stop after this many frames (exit 0 when start-up succeeded)");
+    cli.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
+    cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: the per-user data folder)");
+    cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
+    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    CLI11_PARSE(cli, argc, argv);
+
+    const auto build = corvela::CompiledBuildType();
+    auto platform = corvela::DefaultPlatformType();
+    if (!options.platform.empty() && !corvela::ParsePlatformType(options.platform, platform)) {
+        std::cerr << "drowsel: unknown platform \"" << options.platform << "\" (editor, android or ios)\n";
+        return 2;
+    }
+
+    auto resources = std::make_shared<engine::Resources>();
+    engine::ComponentRegistry registry;
+    app::RegisterContent(registry);
+    if (options.validate) return Validate(build, platform, resources);
+
+    std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Log::SetFile((dataDir / "drowsel.log").string());
+
+    // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
+    std::optional<std::string> firstFailure;
+    engine::UnhandledErrors::SetHandler([&](std::exception_ptr error) {
+        auto text = engine::Log::Describe(error);
+        engine::Log::Error("Unhandled error: " + text);
+        if (!firstFailure) firstFailure = text;
+    });
+
+    if (!options.headless) {
+        engine::Log::Warning("No window runner in this build yet; running headless");
+        options.headless = true;
+    }
+
+    engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
+    engine::HeadlessRunner runner(engine);
+    engine::Timers::Shared().SetMode(engine::Timers::Mode::Manual);
+    auto timerHook = runner.OnBeforeFrame(
+        [](double seconds) { engine::Timers::Shared().AdvanceTo(static_cast<int64_t>(seconds * 1000.0)); });
+    corvela::AsyncTools::Initialize(&engine.GetMainQueue());
+    corvela::NextFrameHelper::Initialize();
+
+    // Scenes come from their content files; whatever they create is injected from the running context.
+    auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
+    instantiator->SetHook([](engine::GameObject& object) {
+        if (auto* context = engine::di::SceneContext::Latest()) {
+            for (const auto& component : object.Components())
+                engine::di::ComponentInjectors::InjectInto(*component, *context->GetContainer());
+        }
+    });
+    instantiator->InstallSceneLoader(engine.GetScenes());
+
+    // The "Loader" scene's context installs the application context with every registered module.
+    std::unique_ptr<corvela::AppContext> appContext;
+    engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
+        container.BindInstance(resources);
+        container.BindInstance(instantiator);
+        appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
+        appContext->InstallBindings();
+    });
+
+    engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
+    const int frames = options.frames > 0 ? options.frames : 600;
+    runner.RunFrames(frames);
+
+    bool started = false;
+    if (auto* context = engine::di::SceneContext::Latest())
+        if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>()) started = awaiter->GameStarted();
+    if (!started) {
+        std::cerr << "drowsel: start-up did not reach the game scene"
+                  << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
+        return 1;
+    }
+    engine::Log::Info("<color=green>Ran " + std::to_string(frames) + " frames</color>");
+    return engine.GetApplication().ExitCode();
+}
