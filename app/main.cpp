@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
     engine::HeadlessRunner runner(engine);
     engine::Timers::Shared().SetMode(engine::Timers::Mode::Manual);
-    auto timerHook = runner.OnBeforeFrame(
-        [](double seconds) { engine::Timers::Shared().AdvanceTo(static_cast<int64_t>(seconds * 1000.0)); });
+    auto timerHook = runner.OnBeforeFrame([base = engine::Timers::Shared().Now()](double seconds) {
+        engine::Timers::Shared().AdvanceTo(base + static_cast<int64_t>(seconds * 1000.0));
+    });
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
 

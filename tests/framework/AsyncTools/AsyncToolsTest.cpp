@@ -26,8 +26,9 @@ protected:
         engine::Timers::Shared().SetMode(engine::Timers::Mode::Manual);
         AsyncTools::Initialize(&engineInstance.GetMainQueue());
         corvela::NextFrameHelper::Initialize();
-        hook = runner.OnBeforeFrame([](double seconds) {
-            engine::Timers::Shared().AdvanceTo(static_cast<int64_t>(seconds * 1000.0));
+        // The shared manual clock never goes back: this run's virtual time counts from where it stands.
+        hook = runner.OnBeforeFrame([base = engine::Timers::Shared().Now()](double seconds) {
+            engine::Timers::Shared().AdvanceTo(base + static_cast<int64_t>(seconds * 1000.0));
         });
     }
     void TearDown() override {
@@ -108,7 +109,12 @@ TEST_F(AsyncToolsTest, ThreadSwitchesSwitchOnlyWhenNeeded) {
     EXPECT_TRUE(ranInline);
 
     auto hop = HopToPoolTwice();
-    ASSERT_TRUE(runner.RunUntil([&] { return hop.IsCompleted(); }, 600));  // bounded: 10 virtual seconds
+    // The worker runs on real time while frames run on virtual time: step frames with real pauses, bounded.
+    for (int i = 0; i < 10000 && !hop.IsCompleted(); ++i) {
+        runner.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(hop.IsCompleted());
     EXPECT_EQ(hop.Result(), std::this_thread::get_id());
 }
 
@@ -159,7 +165,11 @@ TEST_F(AsyncToolsTest, WhenAllWaitsForEveryTaskWhateverItsOutcome) {
 
 TEST_F(AsyncToolsTest, ProcessExitCode) {
     auto task = AsyncTools::GetAwaiter(AsyncTools::Process::Start({"sh", "-c", "exit 3"}));
-    ASSERT_TRUE(runner.RunUntil([&] { return task.IsCompleted(); }, 6000));
+    for (int i = 0; i < 10000 && !task.IsCompleted(); ++i) {
+        runner.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result(), 3);
 }
 
