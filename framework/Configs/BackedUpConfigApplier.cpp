@@ -24,7 +24,9 @@ void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view 
                                       bool useMultiConfig) {
     const std::string value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
     action(value);
-    if (analyticsRouter) analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);
+    if (analyticsRouter) {
+        analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);
+    }
 }
 
 void BackedUpConfigApplier::ApplyConfigOf(std::string_view key,

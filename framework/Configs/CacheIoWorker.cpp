@@ -21,7 +21,9 @@ std::optional<std::vector<std::uint8_t>> TryRead(const std::filesystem::path& pa
 CacheIoWorker::CacheIoWorker(const std::filesystem::path& dataFolder) : file(dataFolder / FileName) {}
 
 std::optional<std::vector<std::uint8_t>> CacheIoWorker::Read() const {
-    if (auto bytes = TryRead(file)) return bytes;
+    if (auto bytes = TryRead(file)) {
+        return bytes;
+    }
     return ReadBackup();
 }
 

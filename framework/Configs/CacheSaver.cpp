@@ -28,21 +28,31 @@ std::vector<std::uint8_t> CacheSaver::Encode(const CacheSave& save) {
 
 CacheSave CacheSaver::Decode(const std::vector<std::uint8_t>& bytes) {
     auto root = nlohmann::ordered_json::parse(detail::DecodeUtf16Le(bytes));
-    if (!root.is_object()) throw std::invalid_argument("The cache file does not hold a JSON object");
+    if (!root.is_object()) {
+        throw std::invalid_argument("The cache file does not hold a JSON object");
+    }
     CacheSave save;
     auto configs = root.find("configs");
-    if (configs == root.end() || configs->is_null()) return save;
-    if (!configs->is_object()) throw std::invalid_argument("The cache file's \"configs\" is not an object");
+    if (configs == root.end() || configs->is_null()) {
+        return save;
+    }
+    if (!configs->is_object()) {
+        throw std::invalid_argument("The cache file's \"configs\" is not an object");
+    }
     for (auto item = configs->begin(); item != configs->end(); ++item) {
         const auto& entry = item.value();
-        if (!entry.is_object())
+        if (!entry.is_object()) {
             throw std::invalid_argument("Cached config \"" + item.key() + "\" is not an object");
+        }
         Config config;
         auto meta = entry.find("meta");
-        if (meta != entry.end() && !meta->is_null()) config.meta = ConfigMeta::FromJson(*meta);
+        if (meta != entry.end() && !meta->is_null()) {
+            config.meta = ConfigMeta::FromJson(*meta);
+        }
         auto value = entry.find("value");
-        if (value == entry.end() || !value->is_string())
+        if (value == entry.end() || !value->is_string()) {
             throw std::invalid_argument("Cached config \"" + item.key() + "\" has no text value");
+        }
         config.value = value->get<std::string>();
         save.configs.emplace_back(item.key(), std::move(config));
     }

@@ -21,12 +21,16 @@ void ConfigCache::Initialize() {
         std::make_shared<PriorityRule>(), std::make_shared<EveryTimeRule>(),
         std::make_shared<ConcreteVersionRule>(versionProvider),
         std::make_shared<NewVersionRule>(versionProvider), std::make_shared<TypeRule>()};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i) chain[i]->SetNextRule(chain[i + 1]);
+    for (size_t i = 0; i + 1 < std::size(chain); ++i) {
+        chain[i]->SetNextRule(chain[i + 1]);
+    }
     rule = chain[0];
 }
 
 std::optional<Config> ConfigCache::FetchConfig(std::string_view key, bool useMultiConfig) {
-    if (!provider) throw std::logic_error("ConfigCache has no provider; set it before the first lookup");
+    if (!provider) {
+        throw std::logic_error("ConfigCache has no provider; set it before the first lookup");
+    }
     std::string text;
     try {
         text = useMultiConfig ? provider->GetMultiConfigOf(key) : provider->GetConfigOf(key);
@@ -35,7 +39,9 @@ std::optional<Config> ConfigCache::FetchConfig(std::string_view key, bool useMul
         engine::Log::Exception(std::current_exception());
         return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        return std::nullopt;
+    }
     try {
         return metaExtractor->SplitConfig(text);
     } catch (...) {
@@ -61,19 +67,26 @@ void ConfigCache::Store(std::string_view key, Config config) {
 }
 
 std::optional<Config> ConfigCache::GetConfig(std::string_view key, bool useMultiConfig) {
-    if (const Config* kept = Find(key)) return *kept;
+    if (const Config* kept = Find(key)) {
+        return *kept;
+    }
     auto fetched = FetchConfig(key, useMultiConfig);
-    if (fetched) Store(key, *fetched);
+    if (fetched) {
+        Store(key, *fetched);
+    }
     return fetched;
 }
 
 std::string ConfigCache::GetOrUpdateConfig(std::string_view key, bool useMultiConfig) {
-    if (!rule) throw std::logic_error("ConfigCache.Initialize() must run before the first lookup");
+    if (!rule) {
+        throw std::logic_error("ConfigCache.Initialize() must run before the first lookup");
+    }
     auto kept = GetConfig(key, useMultiConfig);
     auto fresh = FetchConfig(key, useMultiConfig);
-    if (!kept)
+    if (!kept) {
         throw ConfigKeyNotFoundError("Config of " + std::string(key) +
                                      " is neither cached nor available from the provider");
+    }
     if (fresh && rule->ShouldReplace(kept->meta, fresh->meta)) {
         Store(key, *fresh);
         return std::move(fresh->value);
@@ -84,7 +97,9 @@ std::string ConfigCache::GetOrUpdateConfig(std::string_view key, bool useMultiCo
 void ConfigCache::Serialize(CacheSave save) {
     configs.clear();
     index.clear();
-    for (auto& [key, config] : save.configs) Store(key, std::move(config));
+    for (auto& [key, config] : save.configs) {
+        Store(key, std::move(config));
+    }
 }
 
 CacheSave ConfigCache::Deserialize() const {

@@ -13,8 +13,9 @@ ConfigPropertyFillerFactory::ConfigPropertyFillerFactory(std::shared_ptr<BackedU
 
 std::unique_ptr<ConfigPropertyFiller> ConfigPropertyFillerFactory::CreateFillerFor(
     const ConfigPropertyInfo& property) const {
-    if (dynamic_cast<const ConfigJsonPropertyAttribute*>(&property.Descriptor()) == nullptr)
+    if (dynamic_cast<const ConfigJsonPropertyAttribute*>(&property.Descriptor()) == nullptr) {
         throw std::invalid_argument("Property info is of unknown type");
+    }
     return std::make_unique<JsonConfigPropertyFiller>(parser, configApplier);
 }
 

@@ -15,11 +15,21 @@ bool HasType(const ConfigMeta& meta, std::string_view type) {
 }  // namespace
 
 int ConfigMetaType::Rank(const std::optional<std::string>& type) {
-    if (!type) return 0;
-    if (*type == Forever) return 1;
-    if (*type == Version) return 2;
-    if (*type == ConcreteVersion) return 3;
-    if (*type == Every) return 4;
+    if (!type) {
+        return 0;
+    }
+    if (*type == Forever) {
+        return 1;
+    }
+    if (*type == Version) {
+        return 2;
+    }
+    if (*type == ConcreteVersion) {
+        return 3;
+    }
+    if (*type == Every) {
+        return 4;
+    }
     return 0;
 }
 
@@ -32,13 +42,19 @@ bool ConfigRule::Pass(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) 
 }
 
 bool PriorityRule::ShouldReplace(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) const {
-    if (newConfig.priority > oldConfig.priority) return true;
-    if (newConfig.priority < oldConfig.priority) return false;
+    if (newConfig.priority > oldConfig.priority) {
+        return true;
+    }
+    if (newConfig.priority < oldConfig.priority) {
+        return false;
+    }
     return Pass(oldConfig, newConfig);
 }
 
 bool EveryTimeRule::ShouldReplace(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) const {
-    if (HasType(newConfig, ConfigMetaType::Every)) return true;
+    if (HasType(newConfig, ConfigMetaType::Every)) {
+        return true;
+    }
     return Pass(oldConfig, newConfig);
 }
 
@@ -46,7 +62,9 @@ ConcreteVersionRule::ConcreteVersionRule(std::shared_ptr<const IVersionProvider>
     : versionProvider(std::move(versionProvider)) {}
 
 bool ConcreteVersionRule::ShouldReplace(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) const {
-    if (!HasType(newConfig, ConfigMetaType::ConcreteVersion)) return Pass(oldConfig, newConfig);
+    if (!HasType(newConfig, ConfigMetaType::ConcreteVersion)) {
+        return Pass(oldConfig, newConfig);
+    }
     return versionProvider->ParseVersionString(newConfig.appVersion.value_or("")) ==
            versionProvider->CurrentVersion();
 }
@@ -55,15 +73,21 @@ NewVersionRule::NewVersionRule(std::shared_ptr<const IVersionProvider> versionPr
     : versionProvider(std::move(versionProvider)) {}
 
 bool NewVersionRule::ShouldReplace(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) const {
-    if (HasType(newConfig, ConfigMetaType::Version) && versionProvider->IsNewVersion()) return true;
+    if (HasType(newConfig, ConfigMetaType::Version) && versionProvider->IsNewVersion()) {
+        return true;
+    }
     return Pass(oldConfig, newConfig);
 }
 
 bool TypeRule::ShouldReplace(const ConfigMeta& oldConfig, const ConfigMeta& newConfig) const {
     const int oldRank = ConfigMetaType::Rank(oldConfig.type);
     const int newRank = ConfigMetaType::Rank(newConfig.type);
-    if (newRank > oldRank) return true;
-    if (newRank < oldRank) return false;
+    if (newRank > oldRank) {
+        return true;
+    }
+    if (newRank < oldRank) {
+        return false;
+    }
     return Pass(oldConfig, newConfig);
 }
 

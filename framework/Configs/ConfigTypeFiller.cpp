@@ -16,8 +16,9 @@ ConfigTypeFiller::ConfigTypeFiller(
 
 void ConfigTypeFiller::Fill(AutoConfigurable& classToBeFilled) {
     properties.clear();
-    for (const auto& property : classToBeFilled.ConfigDescriptor().Properties())
+    for (const auto& property : classToBeFilled.ConfigDescriptor().Properties()) {
         properties.push_back(&property);
+    }
 
     for (const ConfigPropertyInfo* property : properties) {
         try {
@@ -41,8 +42,9 @@ void ConfigTypeFiller::Fill(AutoConfigurable& classToBeFilled) {
         }
     }
 
-    if (auto* postProcessable = dynamic_cast<IPostProcessable*>(&classToBeFilled))
+    if (auto* postProcessable = dynamic_cast<IPostProcessable*>(&classToBeFilled)) {
         postProcessable->PostProcess();
+    }
 }
 
 }  // namespace corvela

@@ -7,7 +7,9 @@ namespace corvela {
 
 Config MetaExtractor::SplitConfig(std::string_view text) const {
     const size_t marker = text.find(Marker);
-    if (marker == std::string_view::npos) return Config{ConfigMeta{}, std::string(text)};
+    if (marker == std::string_view::npos) {
+        return Config{ConfigMeta{}, std::string(text)};
+    }
 
     size_t start = std::string_view::npos;
     size_t end = std::string_view::npos;
@@ -30,7 +32,9 @@ Config MetaExtractor::SplitConfig(std::string_view text) const {
         if (c == '"' && start != std::string_view::npos) {
             inString = true;
         } else if (c == '{') {
-            if (depth == 0) start = i;
+            if (depth == 0) {
+                start = i;
+            }
             ++depth;
         } else if (c == '}') {
             --depth;
@@ -40,8 +44,9 @@ Config MetaExtractor::SplitConfig(std::string_view text) const {
             }
         }
     }
-    if (end == std::string_view::npos)
+    if (end == std::string_view::npos) {
         throw std::invalid_argument("Could not extract meta. \n" + std::string(text));
+    }
 
     auto object = nlohmann::ordered_json::parse(text.substr(start, end - start + 1));
     ConfigMeta meta = ConfigMeta::FromJson(object);
@@ -49,7 +54,9 @@ Config MetaExtractor::SplitConfig(std::string_view text) const {
     std::string value(text);
     value.erase(start, end - start + 1);
     size_t removed = Marker.size();
-    if (marker + removed < value.size() && value[marker + removed] == ':') ++removed;
+    if (marker + removed < value.size() && value[marker + removed] == ':') {
+        ++removed;
+    }
     value.erase(marker, removed);
     return Config{std::move(meta), std::move(value)};
 }

@@ -11,7 +11,9 @@ void Parser::ParseJsonInto(std::string_view text, const JsonTarget& target) cons
     } catch (const detail::Json::parse_error& error) {
         throw ConfigParseError(std::string("Config text is not valid JSON: ") + error.what());
     }
-    if (document.is_null()) throw ConfigParseError("Config text is null");
+    if (document.is_null()) {
+        throw ConfigParseError("Config text is null");
+    }
     target.read(document, target.object);
 }
 

@@ -19,14 +19,16 @@ struct Endpoint {
 Endpoint ParseEndpoint(const std::string& url) {
     const auto schemeEnd = url.find("://");
     const std::string scheme = schemeEnd == std::string::npos ? "" : url.substr(0, schemeEnd);
-    if (scheme != "http" && scheme != "https")
+    if (scheme != "http" && scheme != "https") {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidEndpoint,
                                 "Remote config endpoint must be an http or https URL: \"" + url + "\"");
+    }
     const auto pathStart = url.find('/', schemeEnd + 3);
     Endpoint endpoint{url.substr(0, pathStart), pathStart == std::string::npos ? "/" : url.substr(pathStart)};
-    if (endpoint.schemeHostPort.size() <= schemeEnd + 3)
+    if (endpoint.schemeHostPort.size() <= schemeEnd + 3) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidEndpoint,
                                 "Remote config endpoint has no host: \"" + url + "\"");
+    }
     return endpoint;
 }
 
@@ -48,9 +50,10 @@ void FirebaseRemoteConfig::InitializeDefault(RemoteConfigSettings settings) {
 
 std::shared_ptr<FirebaseRemoteConfig> FirebaseRemoteConfig::DefaultInstance() {
     std::lock_guard lock(defaultMutex);
-    if (!defaultInstance)
+    if (!defaultInstance) {
         throw RemoteConfigError(RemoteConfigErrorCode::NotInitialized,
                                 "Firebase Remote Config is not initialized");
+    }
     return defaultInstance;
 }
 
@@ -61,9 +64,10 @@ std::chrono::steady_clock::time_point FirebaseRemoteConfig::Now() const {
 FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() const {
     const Endpoint endpoint = ParseEndpoint(settings.endpoint);
     httplib::Client client(endpoint.schemeHostPort);
-    if (!client.is_valid())
+    if (!client.is_valid()) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidEndpoint,
                                 "Remote config endpoint is not usable: \"" + settings.endpoint + "\"");
+    }
     auto [connectSeconds, connectMicros] = SecondsAndMicros(settings.connectTimeout);
     auto [readSeconds, readMicros] = SecondsAndMicros(settings.readTimeout);
     client.set_connection_timeout(connectSeconds, connectMicros);
@@ -71,13 +75,15 @@ FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() const {
     client.set_write_timeout(readSeconds, readMicros);
 
     auto result = client.Get(endpoint.path);
-    if (!result)
+    if (!result) {
         throw RemoteConfigError(RemoteConfigErrorCode::Network,
                                 "Remote config fetch from " + settings.endpoint +
                                     " failed: " + httplib::to_string(result.error()));
-    if (result->status != 200)
+    }
+    if (result->status != 200) {
         throw RemoteConfigError(RemoteConfigErrorCode::ServerError,
                                 "Remote config server answered " + std::to_string(result->status));
+    }
 
     nlohmann::ordered_json document;
     try {
@@ -86,9 +92,10 @@ FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() const {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
                                 std::string("Remote config answer is not JSON: ") + error.what());
     }
-    if (!document.is_object())
+    if (!document.is_object()) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
                                 "Remote config answer is not a JSON object");
+    }
     Values values;
     values.reserve(document.size());
     for (auto item = document.begin(); item != document.end(); ++item) {
@@ -106,7 +113,9 @@ void FirebaseRemoteConfig::Fetch(std::chrono::seconds cacheExpiration) {
     std::lock_guard fetchLock(fetchMutex);
     {
         std::lock_guard lock(stateMutex);
-        if (lastFetch && Now() - *lastFetch < cacheExpiration) return;
+        if (lastFetch && Now() - *lastFetch < cacheExpiration) {
+            return;
+        }
         ++requestCount;
     }
     Values values = Request();
@@ -118,7 +127,9 @@ void FirebaseRemoteConfig::Fetch(std::chrono::seconds cacheExpiration) {
 
 bool FirebaseRemoteConfig::Activate() {
     std::lock_guard lock(stateMutex);
-    if (!fetchedPending) return false;
+    if (!fetchedPending) {
+        return false;
+    }
     active = fetched;
     fetchedPending = false;
     return true;
@@ -127,15 +138,21 @@ bool FirebaseRemoteConfig::Activate() {
 std::vector<std::string> FirebaseRemoteConfig::GetKeysByPrefix(std::string_view prefix) const {
     std::lock_guard lock(stateMutex);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : active)
-        if (std::string_view(key).substr(0, prefix.size()) == prefix) keys.push_back(key);
+    for (const auto& [key, value] : active) {
+        if (std::string_view(key).substr(0, prefix.size()) == prefix) {
+            keys.push_back(key);
+        }
+    }
     return keys;
 }
 
 ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(stateMutex);
-    for (const auto& [k, value] : active)
-        if (k == key) return ConfigValue{value, ValueSource::Remote};
+    for (const auto& [k, value] : active) {
+        if (k == key) {
+            return ConfigValue{value, ValueSource::Remote};
+        }
+    }
     return ConfigValue{};
 }
 

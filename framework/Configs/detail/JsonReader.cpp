@@ -11,8 +11,12 @@ char Lower(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -34,7 +38,9 @@ std::string Dotted(std::string_view name) {
 
 std::string JsonPath::ToString() const {
     std::vector<const JsonPath*> chain;
-    for (const JsonPath* node = this; node != nullptr; node = node->parent) chain.push_back(node);
+    for (const JsonPath* node = this; node != nullptr; node = node->parent) {
+        chain.push_back(node);
+    }
     std::string out = "$";
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const JsonPath& node = **it;
@@ -58,17 +64,27 @@ void ThrowJsonReadError(const JsonPath& path, const std::string& message) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
     return true;
 }
 
 const Json* FindJsonMember(const Json& object, std::string_view name) {
     auto it = object.find(name);
-    if (it != object.end()) return &*it;
-    for (auto item = object.begin(); item != object.end(); ++item)
-        if (EqualsIgnoreCase(item.key(), name)) return &item.value();
+    if (it != object.end()) {
+        return &*it;
+    }
+    for (auto item = object.begin(); item != object.end(); ++item) {
+        if (EqualsIgnoreCase(item.key(), name)) {
+            return &item.value();
+        }
+    }
     return nullptr;
 }
 
@@ -79,12 +95,20 @@ bool JsonTypeNameMatches(std::string_view jsonTypeName, std::string_view cppType
 
 void CheckJsonTypeMember(const Json& object, std::string_view cppTypeName, const JsonPath& path) {
     auto type = object.find("$type");
-    if (type == object.end() || type->is_null()) return;
+    if (type == object.end() || type->is_null()) {
+        return;
+    }
     const JsonPath typePath{&path, "$type"};
-    if (!type->is_string()) ThrowJsonReadError(typePath, "a type name", *type);
-    if (!JsonTypeNameMatches(type->get_ref<const std::string&>(), cppTypeName))
-        ThrowJsonReadError(typePath, "\"" + type->get<std::string>() + "\" is not compatible with " +
-                                         std::string(cppTypeName));
+    if (!type->is_string()) {
+        ThrowJsonReadError(typePath, "a type name", *type);
+    }
+    const auto& typeName = type->get_ref<const std::string&>();
+    if (JsonTypeNameMatches(typeName, cppTypeName)) {
+        return;
+    }
+    std::string message;
+    message.append(1, '"').append(typeName).append("\" is not compatible with ").append(cppTypeName);
+    ThrowJsonReadError(typePath, message);
 }
 
 }  // namespace corvela::detail

@@ -121,10 +121,13 @@ void ReadInteger(const Json& json, T& out, const JsonPath& path) {
 
 template <class T>
 void ReadFloat(const Json& json, T& out, const JsonPath& path) {
-    if (!json.is_number()) ThrowJsonReadError(path, "a number", json);
+    if (!json.is_number()) {
+        ThrowJsonReadError(path, "a number", json);
+    }
     const double value = json.get<double>();
-    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max())))
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max()))) {
         ThrowJsonReadError(path, "a number in the range of " + std::string(engine::TypeName<T>()), json);
+    }
     out = static_cast<T>(value);
 }
 
@@ -133,27 +136,30 @@ void ReadEnum(const Json& json, E& out, const JsonPath& path) {
     constexpr auto names = JsonEnumNamesOf(std::type_identity<E>{});
     if (json.is_string()) {
         const auto& text = json.get_ref<const std::string&>();
-        for (const auto& entry : names)
+        for (const auto& entry : names) {
             if (entry.name == text) {
                 out = entry.value;
                 return;
             }
-        for (const auto& entry : names)
+        }
+        for (const auto& entry : names) {
             if (EqualsIgnoreCase(entry.name, text)) {
                 out = entry.value;
                 return;
             }
+        }
         ThrowJsonReadError(path, "\"" + text + "\" is not a name of " + std::string(engine::TypeName<E>()));
     }
     if (json.is_number_integer()) {
         using U = std::underlying_type_t<E>;
         U raw{};
         ReadInteger(json, raw, path);
-        for (const auto& entry : names)
+        for (const auto& entry : names) {
             if (static_cast<U>(entry.value) == raw) {
                 out = entry.value;
                 return;
             }
+        }
         ThrowJsonReadError(path,
                            std::to_string(raw) + " is not a value of " + std::string(engine::TypeName<E>()));
     }
@@ -162,14 +168,18 @@ void ReadEnum(const Json& json, E& out, const JsonPath& path) {
 
 template <JsonRecord T>
 void ReadRecord(const Json& json, T& out, const JsonPath& path) {
-    if (!json.is_object()) ThrowJsonReadError(path, "an object", json);
+    if (!json.is_object()) {
+        ThrowJsonReadError(path, "an object", json);
+    }
     CheckJsonTypeMember(json, engine::TypeName<T>(), path);
     std::apply(
         [&](const auto&... field) {
             (
                 [&] {
                     const Json* member = FindJsonMember(json, field.name);
-                    if (member == nullptr || member->is_null()) return;
+                    if (member == nullptr || member->is_null()) {
+                        return;
+                    }
                     const JsonPath child{&path, field.name};
                     ReadJsonValue(*member, out.*(field.member), child);
                 }(),
@@ -182,7 +192,9 @@ template <class D, class B>
 bool TryReadSubtype(const Json& json, std::string_view typeName, std::shared_ptr<B>& out,
                     const JsonPath& path) {
     static_assert(std::is_base_of_v<B, D>, "a registered subtype must derive from its base");
-    if (!JsonTypeNameMatches(typeName, engine::TypeName<D>())) return false;
+    if (!JsonTypeNameMatches(typeName, engine::TypeName<D>())) {
+        return false;
+    }
     auto value = std::make_shared<D>();
     ReadRecord(json, *value, path);
     out = std::move(value);
@@ -191,7 +203,9 @@ bool TryReadSubtype(const Json& json, std::string_view typeName, std::shared_ptr
 
 template <class B>
 void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& path) {
-    if (!json.is_object()) ThrowJsonReadError(path, "an object", json);
+    if (!json.is_object()) {
+        ThrowJsonReadError(path, "an object", json);
+    }
     auto type = json.find("$type");
     if (type == json.end() || type->is_null()) {
         if constexpr (std::is_abstract_v<B>) {
@@ -204,10 +218,14 @@ void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& 
             return;
         }
     }
-    if (!type->is_string()) ThrowJsonReadError(JsonPath{&path, "$type"}, "a type name", *type);
+    if (!type->is_string()) {
+        ThrowJsonReadError(JsonPath{&path, "$type"}, "a type name", *type);
+    }
     const auto& typeName = type->get_ref<const std::string&>();
     if constexpr (!std::is_abstract_v<B>) {
-        if (TryReadSubtype<B>(json, typeName, out, path)) return;
+        if (TryReadSubtype<B>(json, typeName, out, path)) {
+            return;
+        }
     }
     bool found = false;
     if constexpr (JsonPolymorphicBase<B>) {
@@ -217,19 +235,24 @@ void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& 
             },
             JsonSubtypesOf(std::type_identity<B>{}));
     }
-    if (!found)
+    if (!found) {
         ThrowJsonReadError(JsonPath{&path, "$type"}, "\"" + typeName + "\" is not " +
                                                          std::string(engine::TypeName<B>()) +
                                                          " or a known subtype of it");
+    }
 }
 
 template <class T>
 void ReadJsonValue(const Json& json, T& out, const JsonPath& path) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!json.is_boolean()) ThrowJsonReadError(path, "true or false", json);
+        if (!json.is_boolean()) {
+            ThrowJsonReadError(path, "true or false", json);
+        }
         out = json.get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!json.is_string()) ThrowJsonReadError(path, "a text", json);
+        if (!json.is_string()) {
+            ThrowJsonReadError(path, "a text", json);
+        }
         out = json.get_ref<const std::string&>();
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(JsonNamedEnum<T>, "declare JsonEnumNamesOf for this enumeration");
@@ -243,20 +266,28 @@ void ReadJsonValue(const Json& json, T& out, const JsonPath& path) {
         ReadJsonValue(json, value, path);
         out = std::move(value);
     } else if constexpr (IsVector<T>::value) {
-        if (!json.is_array()) ThrowJsonReadError(path, "an array", json);
+        if (!json.is_array()) {
+            ThrowJsonReadError(path, "an array", json);
+        }
         T result;
         result.reserve(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
-            if (json[i].is_null()) continue;
+            if (json[i].is_null()) {
+                continue;
+            }
             const JsonPath child{&path, {}, i};
             ReadJsonValue(json[i], result.emplace_back(), child);
         }
         out = std::move(result);
     } else if constexpr (IsStringMap<T>::value) {
-        if (!json.is_object()) ThrowJsonReadError(path, "an object", json);
+        if (!json.is_object()) {
+            ThrowJsonReadError(path, "an object", json);
+        }
         T result;
         for (auto item = json.begin(); item != json.end(); ++item) {
-            if (item.value().is_null() || item.key() == "$type") continue;
+            if (item.value().is_null() || item.key() == "$type") {
+                continue;
+            }
             const JsonPath child{&path, item.key()};
             typename T::mapped_type value{};
             ReadJsonValue(item.value(), value, child);

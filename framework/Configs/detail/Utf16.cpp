@@ -57,14 +57,20 @@ std::vector<std::uint8_t> EncodeUtf16Le(std::string_view utf8) {
         } else {
             BadUtf8();
         }
-        if (i + extra >= utf8.size() && extra > 0) BadUtf8();
+        if (i + extra >= utf8.size() && extra > 0) {
+            BadUtf8();
+        }
         for (size_t k = 1; k <= extra; ++k) {
             const auto next = static_cast<std::uint8_t>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) BadUtf8();
+            if ((next & 0xC0) != 0x80) {
+                BadUtf8();
+            }
             cp = (cp << 6) | (next & 0x3F);
         }
         const std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) BadUtf8();
+        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            BadUtf8();
+        }
         if (cp >= 0x10000) {
             cp -= 0x10000;
             Put16(out, 0xD800 | (cp >> 10));
@@ -78,20 +84,26 @@ std::vector<std::uint8_t> EncodeUtf16Le(std::string_view utf8) {
 }
 
 std::string DecodeUtf16Le(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() % 2 != 0) throw std::invalid_argument("UTF-16 text has an odd number of bytes");
+    if (bytes.size() % 2 != 0) {
+        throw std::invalid_argument("UTF-16 text has an odd number of bytes");
+    }
     std::string out;
     out.reserve(bytes.size() / 2);
     size_t i = 0;
     auto unitAt = [&](size_t at) { return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8)); };
-    if (bytes.size() >= 2 && unitAt(0) == 0xFEFF) i = 2;
+    if (bytes.size() >= 2 && unitAt(0) == 0xFEFF) {
+        i = 2;
+    }
     for (; i < bytes.size(); i += 2) {
         std::uint32_t unit = unitAt(i);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 3 >= bytes.size())
+            if (i + 3 >= bytes.size()) {
                 throw std::invalid_argument("UTF-16 text ends inside a surrogate pair");
+            }
             const std::uint32_t low = unitAt(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF)
+            if (low < 0xDC00 || low > 0xDFFF) {
                 throw std::invalid_argument("UTF-16 text has an unpaired surrogate");
+            }
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {

@@ -21,7 +21,7 @@ namespace {
 // A cpp-httplib server on 127.0.0.1 with a port the system picks; it answers "/config" with `handler`.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(httplib::Server::Handler handler) {
+    explicit LoopbackServer(const httplib::Server::Handler& handler) {
         server.Get("/config", [this, handler](const httplib::Request& request, httplib::Response& response) {
             ++hits;
             handler(request, response);
@@ -53,7 +53,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         socklen_t length = sizeof address;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
@@ -217,6 +217,7 @@ TEST(FirebaseRemoteConfig, ConcurrentCallsAreSafe) {
     LoopbackServer server(Serve(R"({"a":"1","b":"2"})"));
     FirebaseRemoteConfig config(SettingsFor(server.Url()));
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 5; ++i) {

@@ -105,15 +105,11 @@ TEST(KnownConfigurables, BrokenRemoteValuesFallBackToTheBackups) {
     auto expected = FillAll(backups, backups);
 
     const std::string junk[] = {
-        "",
-        "null",
-        "{",
-        "[]",
-        R"({"MainLevelsOrder":[1],"RespawnDelay":[],"LevelToShowAd":1.5})",
-        "\xFF\xFE",
+        "", "null", "{", "[]", R"({"MainLevelsOrder":[1],"RespawnDelay":[],"LevelToShowAd":1.5})", "\xFF\xFE",
         R"(_meta:{}{})",
-        R"({"CyclingStartNumber":"one","RespawnDelay":"soon","defaultValues":[{"name":"Laser"}],)"
-        R"("InterstitialsEnabled":1,"Currencies":{"gold":1.5},"LevelFailDelay":true})"};
+        // One text that breaks a member of every record type.
+        R"({"CyclingStartNumber":"one","RespawnDelay":"soon","defaultValues":[{"name":"Laser"}],
+            "InterstitialsEnabled":1,"Currencies":{"gold":1.5},"LevelFailDelay":true})"};
     for (const auto& text : junk) {
         auto remote = std::make_shared<detail::ConfigValueTable>();
         for (const auto& [key, value] : backups->Pairs()) remote->Set(key, text);
