@@ -1,0 +1,51 @@
+// Filling every config object from the packaged backup values, next to parsing the same texts with
+// nlohmann alone (the floor any typed filling stands on).
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/Configs/BackedUpConfigApplier.h"
+#include "framework/Configs/ConfigClassDescriptor.h"
+#include "framework/Configs/ConfigTypeFiller.h"
+#include "framework/Configs/Configurables/KnownConfigurables.h"
+#include "framework/Configs/Parser.h"
+#include "framework/Configs/detail/ConfigValueTable.h"
+
+namespace {
+
+std::shared_ptr<corvela::detail::ConfigValueTable> Backups() {
+    static const auto pairs = corvela::detail::ReadConfigFolder(DROWSEL_SOURCE_DIR "/resources/Configs");
+    return std::make_shared<corvela::detail::ConfigValueTable>(pairs);
+}
+
+void BM_FillAllConfigObjects(benchmark::State& state) {
+    auto backups = Backups();
+    auto applier = std::make_shared<corvela::BackedUpConfigApplier>(backups, backups, nullptr);
+    corvela::ConfigTypeFiller filler(
+        std::make_shared<corvela::ConfigPropertyFillerFactory>(applier, std::make_shared<corvela::Parser>()),
+        std::make_shared<corvela::PostProcessorsFactory>());
+    auto objects = corvela::CreateKnownConfigurables();
+    for (auto _ : state) {
+        for (auto& object : objects) filler.Fill(*object);
+        benchmark::DoNotOptimize(objects.data());
+    }
+}
+BENCHMARK(BM_FillAllConfigObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseSameTextsWithNlohmannOnly(benchmark::State& state) {
+    auto backups = Backups();
+    std::vector<std::string> texts;
+    for (const auto& object : corvela::CreateKnownConfigurables())
+        for (const auto& property : object->ConfigDescriptor().Properties())
+            texts.push_back(property.Descriptor().IsMultiConfig ? backups->GetMultiConfigOf(property.Key())
+                                                                : backups->GetConfigOf(property.Key()));
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            auto document = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(document);
+        }
+    }
+}
+BENCHMARK(BM_ParseSameTextsWithNlohmannOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "framework/Configs/BackedUpConfigApplier.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace corvela {
+
+namespace {
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
+}  // namespace
+
+BackedUpConfigApplier::BackedUpConfigApplier(std::shared_ptr<IConfigProvider> primary,
+                                             std::shared_ptr<IConfigProvider> secondary,
+                                             std::shared_ptr<IConfigAnalyticsRouter> analyticsRouter)
+    : primary(std::move(primary)),
+      secondary(std::move(secondary)),
+      analyticsRouter(std::move(analyticsRouter)) {}
+
+void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view key,
+                                      const std::function<void(std::string_view)>& action,
+                                      bool useMultiConfig) {
+    const std::string value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
+    action(value);
+    if (analyticsRouter) {
+        analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);
+    }
+}
+
+void BackedUpConfigApplier::ApplyConfigOf(std::string_view key,
+                                          const std::function<void(std::string_view)>& action,
+                                          bool useMultiConfig) {
+    try {
+        ApplyFrom(*primary, key, action, useMultiConfig);
+        return;
+    } catch (...) {
+        engine::Log::ErrorF("Exception while applying primary config values for key {}, mc: {}:\r\n{}", key,
+                            Flag(useMultiConfig), engine::Log::Describe(std::current_exception()));
+    }
+    try {
+        ApplyFrom(*secondary, key, action, useMultiConfig);
+    } catch (...) {
+        engine::Log::ErrorF(
+            "Exception while applying secondary (!!!) config values for key {}, mc: {}:\r\n{}", key,
+            Flag(useMultiConfig), engine::Log::Describe(std::current_exception()));
+        throw;
+    }
+}
+
+}  // namespace corvela

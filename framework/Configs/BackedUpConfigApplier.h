@@ -1,0 +1,38 @@
+#pragma once
+// Reads a config value from the primary source and falls back to the secondary on any failure.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "framework/Configs/IConfigAnalyticsRouter.h"
+#include "framework/Configs/IConfigProvider.h"
+
+namespace corvela {
+
+/// Applies one key: read, hand to the action, report; the secondary source is tried when any step fails.
+class BackedUpConfigApplier {
+public:
+    /// `analyticsRouter` may be null (nothing is reported then).
+    BackedUpConfigApplier(std::shared_ptr<IConfigProvider> primary,
+                          std::shared_ptr<IConfigProvider> secondary,
+                          std::shared_ptr<IConfigAnalyticsRouter> analyticsRouter);
+
+    const std::shared_ptr<IConfigProvider>& Primary() const { return primary; }
+    const std::shared_ptr<IConfigProvider>& Secondary() const { return secondary; }
+    const std::shared_ptr<IConfigAnalyticsRouter>& AnalyticsRouter() const { return analyticsRouter; }
+
+    /// Reads `key` (all keys with that prefix when `useMultiConfig`) and calls `action` with the text.
+    /// Logs each failing source; rethrows the secondary's error when both fail.
+    void ApplyConfigOf(std::string_view key, const std::function<void(std::string_view)>& action,
+                       bool useMultiConfig);
+
+private:
+    void ApplyFrom(IConfigProvider& source, std::string_view key,
+                   const std::function<void(std::string_view)>& action, bool useMultiConfig);
+
+    std::shared_ptr<IConfigProvider> primary;
+    std::shared_ptr<IConfigProvider> secondary;
+    std::shared_ptr<IConfigAnalyticsRouter> analyticsRouter;
+};
+
+}  // namespace corvela

@@ -1,0 +1,109 @@
+#include "framework/Configs/ConfigCache.h"
+
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+#include "framework/Configs/ConcreteVersionRule.h"
+#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/EveryTimeRule.h"
+#include "framework/Configs/NewVersionRule.h"
+#include "framework/Configs/PriorityRule.h"
+#include "framework/Configs/TypeRule.h"
+
+namespace corvela {
+
+ConfigCache::ConfigCache(std::shared_ptr<const IMetaExtractor> metaExtractor,
+                         std::shared_ptr<const IVersionProvider> versionProvider)
+    : metaExtractor(std::move(metaExtractor)), versionProvider(std::move(versionProvider)) {}
+
+void ConfigCache::Initialize() {
+    std::shared_ptr<IConfigRule> chain[] = {
+        std::make_shared<PriorityRule>(), std::make_shared<EveryTimeRule>(),
+        std::make_shared<ConcreteVersionRule>(versionProvider),
+        std::make_shared<NewVersionRule>(versionProvider), std::make_shared<TypeRule>()};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i) {
+        chain[i]->SetNextRule(chain[i + 1]);
+    }
+    rule = chain[0];
+}
+
+std::optional<Config> ConfigCache::FetchConfig(std::string_view key, bool useMultiConfig) {
+    if (!provider) {
+        throw std::logic_error("ConfigCache has no provider; set it before the first lookup");
+    }
+    std::string text;
+    try {
+        text = useMultiConfig ? provider->GetMultiConfigOf(key) : provider->GetConfigOf(key);
+    } catch (...) {
+        engine::Log::Error("Failed to fetch config from provider: " + std::string(key));
+        engine::Log::Exception(std::current_exception());
+        return std::nullopt;
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    try {
+        return metaExtractor->SplitConfig(text);
+    } catch (...) {
+        engine::Log::Error("Failed to parse config with key: " + std::string(key) +
+                           ". Please check that config has valid meta or no meta at all.\n" + text);
+        engine::Log::Exception(std::current_exception());
+        return Config{ConfigMeta{}, std::move(text)};
+    }
+}
+
+Config* ConfigCache::Find(std::string_view key) {
+    auto it = index.find(std::string(key));
+    return it == index.end() ? nullptr : &configs[it->second].second;
+}
+
+void ConfigCache::Store(std::string_view key, Config config) {
+    if (Config* kept = Find(key)) {
+        *kept = std::move(config);
+        return;
+    }
+    index.emplace(std::string(key), configs.size());
+    configs.emplace_back(std::string(key), std::move(config));
+}
+
+std::optional<Config> ConfigCache::GetConfig(std::string_view key, bool useMultiConfig) {
+    if (const Config* kept = Find(key)) {
+        return *kept;
+    }
+    auto fetched = FetchConfig(key, useMultiConfig);
+    if (fetched) {
+        Store(key, *fetched);
+    }
+    return fetched;
+}
+
+std::string ConfigCache::GetOrUpdateConfig(std::string_view key, bool useMultiConfig) {
+    if (!rule) {
+        throw std::logic_error("ConfigCache.Initialize() must run before the first lookup");
+    }
+    auto kept = GetConfig(key, useMultiConfig);
+    auto fresh = FetchConfig(key, useMultiConfig);
+    if (!kept) {
+        throw ConfigKeyNotFoundError("Config of " + std::string(key) +
+                                     " is neither cached nor available from the provider");
+    }
+    if (fresh && rule->ShouldReplace(kept->meta, fresh->meta)) {
+        Store(key, *fresh);
+        return std::move(fresh->value);
+    }
+    return std::move(kept->value);
+}
+
+void ConfigCache::Serialize(CacheSave save) {
+    configs.clear();
+    index.clear();
+    for (auto& [key, config] : save.configs) {
+        Store(key, std::move(config));
+    }
+}
+
+CacheSave ConfigCache::Deserialize() const {
+    return CacheSave{configs};
+}
+
+}  // namespace corvela

@@ -1,0 +1,27 @@
+#pragma once
+// One level id and the pre-built area it plays in (configs "level_...", each an array of these).
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "framework/Configs/JsonField.h"
+
+namespace game {
+
+/// A level as configured.
+struct LevelConfig {
+    /// The id the level order refers to.
+    std::string LevelId;
+    /// The pre-built area to load.
+    std::string AreaId;
+    /// Overwritten each time a level is built from this config; the configured value is not used.
+    bool IsTutorial = false;
+};
+
+constexpr auto JsonFieldsOf(std::type_identity<LevelConfig>) {
+    using corvela::JsonField;
+    return std::tuple{JsonField{"LevelId", &LevelConfig::LevelId}, JsonField{"AreaId", &LevelConfig::AreaId},
+                      JsonField{"IsTutorial", &LevelConfig::IsTutorial}};
+}
+
+}  // namespace game
