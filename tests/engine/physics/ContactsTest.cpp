@@ -287,6 +287,17 @@ TEST_F(ContactsTest, LayerChangedByCodeAppliesAtTheNextStep) {
     EXPECT_LT(ball->GetTransform().WorldPosition().y, 0.0f);
 }
 
+TEST_F(ContactsTest, TurningASolidIntoATriggerLetsBodiesThrough) {
+    auto ground = Ground();
+    auto& groundLog = ground->AddComponent<ContactLog>();
+    auto ball = Ball("Ball", {0, 0.5f, 0});
+    Frames(10);
+    ground->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    Frames(30);
+    EXPECT_LT(ball->GetTransform().WorldPosition().y, -0.5f);
+    EXPECT_EQ(groundLog.Changes(), (Events{"CollisionEnter Ball", "CollisionExit Ball", "TriggerEnter Ball"}));
+}
+
 TEST_F(ContactsTest, BouncinessIsAveragedOverBothSurfaces) {
     struct Lane {
         float ball;

@@ -234,6 +234,45 @@ TEST_F(RigidbodyTest, DisabledBodyLeavesTheWorldAndItsCollidersTurnStatic) {
     EXPECT_LT(shelf->GetTransform().WorldPosition().y, 1.0f) << "back in the world, it falls";
 }
 
+TEST_F(RigidbodyTest, KinematicFlagCanBeSwitchedInFlight) {
+    auto ball = Ball("Ball", {0, 10, 0});
+    auto& body = *ball->GetComponent<Rigidbody>();
+    Frames(10);
+    body.SetKinematic(true);
+    Frames(1);
+    const float y = ball->GetTransform().WorldPosition().y;
+    Frames(10);
+    EXPECT_EQ(ball->GetTransform().WorldPosition().y, y) << "held by code";
+    body.SetKinematic(false);
+    Frames(10);
+    EXPECT_LT(ball->GetTransform().WorldPosition().y, y) << "falls again";
+}
+
+TEST_F(RigidbodyTest, CollidersFollowTheHierarchyIntoAndOutOfBodies) {
+    Ground();
+    auto crate = Object("Crate", {0, 3, 0});
+    crate->AddComponent<engine::BoxCollider>();
+    auto lid = Object("Lid", {0, 3.75f, 0});
+    lid->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 0.5f, 1}});
+    Frames(5);
+    EXPECT_EQ(crate->GetTransform().WorldPosition().y, 3.0f) << "static while no body holds it";
+
+    crate->AddComponent<Rigidbody>();
+    lid->GetTransform().SetParent(&crate->GetTransform());
+    Frames(100);
+    EXPECT_NEAR(crate->GetTransform().WorldPosition().y, 0.5f, 0.02f) << "the body took its collider along";
+    EXPECT_NEAR(lid->GetTransform().WorldPosition().y, 1.25f, 0.02f) << "the lid is part of the body now";
+
+    lid->GetTransform().SetParent(nullptr);
+    lid->GetTransform().SetWorldPosition({5, 2, 0});
+    Frames(20);
+    EXPECT_EQ(lid->GetTransform().WorldPosition().y, 2.0f) << "out of the body, static again";
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({5, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Lid");
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(RigidbodyTest, InvalidValuesAreRejected) {
     auto object = Object("Object", {0, 0, 0});
     EXPECT_THROW(object->AddComponent<Rigidbody>(RigidbodyDesc{.mass = 0}), std::invalid_argument);
