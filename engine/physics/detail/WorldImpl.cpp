@@ -22,9 +22,11 @@ namespace engine::detail {
 
 namespace {
 
-// Solid contacts count from this separation on, so that a body resting on the ground (which the solver
-// keeps a hair apart or a hair inside) reads as touching every step. Triggers need a real overlap.
-constexpr float kContactOffset = 0.005f;
+// Solid contacts count from this separation on. Bullet finds contacts at the poses the step starts
+// from, so a body that the step's solver stops on the ground is still about a centimetre away then;
+// counting it makes the landing known in the step it happens, and keeps a resting body (which the solver
+// holds a hair apart or a hair inside) touching every step. Triggers need a real overlap.
+constexpr float kContactOffset = 0.01f;
 // Bullet's default (0.8 m/s) would put slowly rolling objects to sleep; this is closer to what players
 // perceive as "at rest".
 constexpr float kSleepLinear = 0.1f;

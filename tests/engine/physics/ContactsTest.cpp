@@ -78,6 +78,7 @@ TEST_F(ContactsTest, CollisionCarriesTheOtherPartyContactsAndVelocity) {
     EXPECT_NEAR(hit.contacts[0].point.y, 0.0f, 0.05f);
     EXPECT_NEAR(hit.contacts[0].point.x, 0.0f, 1e-3f);
     EXPECT_GT(hit.relativeVelocity.y, 4.0f) << "the ground's velocity minus the falling ball's";
+    EXPECT_GT(hit.impulse.y, 0.0f) << "the ground pushed the ball up";
 
     ASSERT_EQ(groundLog.collisions.size(), 1u);
     const engine::Collision& seen = groundLog.collisions.front();

@@ -25,8 +25,8 @@ TEST_F(PhysicsWorldTest, BallDroppedFromOneMetreLandsAfterAboutFortyFiveHundredt
     auto& contacts = ball->AddComponent<ContactLog>();
 
     ASSERT_TRUE(runner.RunUntil([&] { return !contacts.enterTimes.empty(); }, 200));
-    // sqrt(2 × 1 m / 9.81 m/s²) = 0.4515 s; the step is 0.02 s.
-    EXPECT_NEAR(contacts.enterTimes.front(), 0.4515, 0.03);
+    // sqrt(2 × 1 m / 9.81 m/s²) = 0.4515 s, known within a step of 0.02 s.
+    EXPECT_NEAR(contacts.enterTimes.front(), 0.4515, 0.02);
     EXPECT_EQ(contacts.Changes().front(), "CollisionEnter Ground");
 
     Frames(100);
