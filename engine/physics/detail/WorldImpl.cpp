@@ -22,11 +22,11 @@ namespace engine::detail {
 
 namespace {
 
-// Solid contacts count from this separation on. Bullet finds contacts at the poses the step starts
-// from, so a body that the step's solver stops on the ground is still about a centimetre away then;
-// counting it makes the landing known in the step it happens, and keeps a resting body (which the solver
-// holds a hair apart or a hair inside) touching every step. Triggers need a real overlap.
-constexpr float kContactOffset = 0.01f;
+// Two solids touch when they are this close, or when the solver pushed them apart in the step. Bullet
+// finds contacts at the poses the step starts from, ahead of the surfaces meeting; a body the solver
+// stops on the ground in this step may still be centimetres away then, and is touching all the same.
+// A resting body (held a hair apart or a hair inside) touches every step. Triggers need a real overlap.
+constexpr float kTouchSlop = 0.005f;
 // Bullet's default (0.8 m/s) would put slowly rolling objects to sleep; this is closer to what players
 // perceive as "at rest".
 constexpr float kSleepLinear = 0.1f;
@@ -546,7 +546,13 @@ void WorldImpl::RebuildBody(BodyRecord& body) {
             inertia += r * diag * glm::transpose(r);
             inertia += mass * (glm::dot(offset, offset) * glm::mat3(1.0f) - glm::outerProduct(offset, offset));
         }
-        body.body->setCollisionShape(body.compound.get());
+        // A lone collider at the centre of mass is the body's shape itself: Bullet's compounds only
+        // look for a child's contacts once the child's bounds overlap, which loses the contacts it finds
+        // ahead (the ones that stop a falling body in the step it lands, not one step later).
+        const ColliderRecord& only = *body.children.front();
+        const bool lone = body.children.size() == 1 && only.bodyOffset == com &&
+                          only.bodyRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        body.body->setCollisionShape(lone ? only.shape.get() : body.compound.get());
     }
     // Bullet wants principal axes; off-diagonal terms of unusual compounds are dropped.
     btVector3 localInertia(inertia[0][0], inertia[1][1], inertia[2][2]);
@@ -791,7 +797,9 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
             ColliderRecord* b = Leaf(o1, pt.m_index1);
             if (a == nullptr || b == nullptr || a == b) continue;
             const bool trigger = a->trigger || b->trigger;
-            if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+            const bool touching = trigger ? pt.getDistance() <= 0
+                                          : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
+            if (!touching) continue;
             RawPoint point{ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5)),
                            ToGlm(pt.m_normalWorldOnB), pt.getDistance(),
                            ToGlm(pt.m_normalWorldOnB * pt.getAppliedImpulse())};
