@@ -26,7 +26,7 @@ public:
     void SetSize(const glm::vec3& value);
 
 private:
-    void DescribeShape(detail::ShapeSpec& spec) const override;
+    void DescribeShape(detail::ShapeDescription& geometry) const override;
     glm::vec3 size;
 };
 

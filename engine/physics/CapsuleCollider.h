@@ -38,7 +38,7 @@ public:
     void SetAxis(CapsuleAxis value);
 
 private:
-    void DescribeShape(detail::ShapeSpec& spec) const override;
+    void DescribeShape(detail::ShapeDescription& geometry) const override;
     float radius;
     float height;
     CapsuleAxis axis;

@@ -17,7 +17,7 @@ class Rigidbody;
 namespace detail {
 class ColliderRecord;
 class WorldImpl;
-struct ShapeSpec;
+struct ShapeDescription;
 }  // namespace detail
 
 /// Common part of BoxCollider, SphereCollider, CapsuleCollider and MeshCollider.
@@ -44,7 +44,7 @@ protected:
     Collider(bool isTrigger, const PhysicsMaterial& material, const glm::vec3& center);
 
     /// The subclass's geometry, for the simulation.
-    virtual void DescribeShape(detail::ShapeSpec& spec) const = 0;
+    virtual void DescribeShape(detail::ShapeDescription& geometry) const = 0;
     /// Subclasses call this when their geometry changed.
     void ShapeChanged();
 

@@ -26,7 +26,7 @@ public:
     void SetPoints(std::vector<glm::vec3> value);
 
 private:
-    void DescribeShape(detail::ShapeSpec& spec) const override;
+    void DescribeShape(detail::ShapeDescription& geometry) const override;
     std::vector<glm::vec3> points;
 };
 

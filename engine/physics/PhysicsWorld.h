@@ -14,7 +14,8 @@
 // deactivated, destroyed) ends its contacts: the Exit calls come at the next step, to the receivers that
 // are still active and enabled, with the collider that left as the other party. Enter and Stay calls
 // that concern an object destroyed (or a collider removed) by an earlier callback of the same step are
-// skipped. An exception thrown by a callback is logged and delivery goes on.
+// skipped, and a side that never heard of a contact's Enter does not hear of its Exit either. An
+// exception thrown by a callback is logged and delivery goes on.
 //
 // While it exists the world is PhysicsWorld::Current(), the one process-wide pointer of the physics
 // library, through which colliders, bodies and the Physics functions find it. Main thread only.

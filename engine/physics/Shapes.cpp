@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/detail/ShapeSpec.h"
+#include "engine/physics/detail/ShapeDescription.h"
 
 namespace engine {
 
@@ -48,9 +48,9 @@ void BoxCollider::SetSize(const glm::vec3& value) {
     ShapeChanged();
 }
 
-void BoxCollider::DescribeShape(detail::ShapeSpec& spec) const {
-    spec.kind = detail::ShapeSpec::Kind::Box;
-    spec.dimensions = size;
+void BoxCollider::DescribeShape(detail::ShapeDescription& geometry) const {
+    geometry.kind = detail::ShapeDescription::Kind::Box;
+    geometry.dimensions = size;
 }
 
 SphereCollider::SphereCollider(const SphereColliderDesc& desc)
@@ -61,9 +61,9 @@ void SphereCollider::SetRadius(float value) {
     ShapeChanged();
 }
 
-void SphereCollider::DescribeShape(detail::ShapeSpec& spec) const {
-    spec.kind = detail::ShapeSpec::Kind::Sphere;
-    spec.dimensions = glm::vec3(radius, 0.0f, 0.0f);
+void SphereCollider::DescribeShape(detail::ShapeDescription& geometry) const {
+    geometry.kind = detail::ShapeDescription::Kind::Sphere;
+    geometry.dimensions = glm::vec3(radius, 0.0f, 0.0f);
 }
 
 CapsuleCollider::CapsuleCollider(const CapsuleColliderDesc& desc)
@@ -87,9 +87,9 @@ void CapsuleCollider::SetAxis(CapsuleAxis value) {
     ShapeChanged();
 }
 
-void CapsuleCollider::DescribeShape(detail::ShapeSpec& spec) const {
-    spec.kind = detail::ShapeSpec::Kind::Capsule;
-    spec.dimensions = glm::vec3(radius, height, static_cast<float>(static_cast<int>(axis)));
+void CapsuleCollider::DescribeShape(detail::ShapeDescription& geometry) const {
+    geometry.kind = detail::ShapeDescription::Kind::Capsule;
+    geometry.dimensions = glm::vec3(radius, height, static_cast<float>(static_cast<int>(axis)));
 }
 
 MeshCollider::MeshCollider(const MeshColliderDesc& desc)
@@ -100,9 +100,9 @@ void MeshCollider::SetPoints(std::vector<glm::vec3> value) {
     ShapeChanged();
 }
 
-void MeshCollider::DescribeShape(detail::ShapeSpec& spec) const {
-    spec.kind = detail::ShapeSpec::Kind::ConvexHull;
-    spec.points = &points;
+void MeshCollider::DescribeShape(detail::ShapeDescription& geometry) const {
+    geometry.kind = detail::ShapeDescription::Kind::ConvexHull;
+    geometry.points = &points;
 }
 
 }  // namespace engine

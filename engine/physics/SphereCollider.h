@@ -26,7 +26,7 @@ public:
     void SetRadius(float value);
 
 private:
-    void DescribeShape(detail::ShapeSpec& spec) const override;
+    void DescribeShape(detail::ShapeDescription& geometry) const override;
     float radius;
 };
 

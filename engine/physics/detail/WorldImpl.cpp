@@ -16,7 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/ShapeSpec.h"
+#include "engine/physics/detail/ShapeDescription.h"
 
 namespace engine::detail {
 
@@ -384,13 +384,13 @@ ColliderRecord* WorldImpl::Leaf(const btCollisionObject* object, int childIndex)
 // ---- shapes and placement ----
 
 void WorldImpl::BuildShape(ColliderRecord& record, const glm::vec3& scale) {
-    ShapeSpec spec;
-    record.collider->DescribeShape(spec);
+    ShapeDescription geometry;
+    record.collider->DescribeShape(geometry);
     const glm::vec3 s = AbsScale(scale);
     std::unique_ptr<btCollisionShape> shape;
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box: {
-            const glm::vec3 half = glm::max(spec.dimensions * 0.5f * s, glm::vec3(kMinExtent));
+    switch (geometry.kind) {
+        case ShapeDescription::Kind::Box: {
+            const glm::vec3 half = glm::max(geometry.dimensions * 0.5f * s, glm::vec3(kMinExtent));
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             // Bullet keeps the margin inside the box; small boxes need a smaller one to stay boxes.
             box->setMargin(std::min(kDefaultMargin, 0.2f * std::min(half.x, std::min(half.y, half.z))));
@@ -398,17 +398,17 @@ void WorldImpl::BuildShape(ColliderRecord& record, const glm::vec3& scale) {
             shape = std::move(box);
             break;
         }
-        case ShapeSpec::Kind::Sphere: {
-            const float radius = std::max(spec.dimensions.x * MaxComponent(s), kMinExtent);
+        case ShapeDescription::Kind::Sphere: {
+            const float radius = std::max(geometry.dimensions.x * MaxComponent(s), kMinExtent);
             shape = std::make_unique<btSphereShape>(radius);
             record.volume = 4.0f / 3.0f * kPi * radius * radius * radius;
             break;
         }
-        case ShapeSpec::Kind::Capsule: {
-            const int axis = std::clamp(static_cast<int>(spec.dimensions.z), 0, 2);
+        case ShapeDescription::Kind::Capsule: {
+            const int axis = std::clamp(static_cast<int>(geometry.dimensions.z), 0, 2);
             const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float radius = std::max(spec.dimensions.x * across, kMinExtent);
-            const float cylinder = std::max(spec.dimensions.y * s[axis] - 2.0f * radius, 0.0f);
+            const float radius = std::max(geometry.dimensions.x * across, kMinExtent);
+            const float cylinder = std::max(geometry.dimensions.y * s[axis] - 2.0f * radius, 0.0f);
             if (axis == 0) {
                 shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
             } else if (axis == 1) {
@@ -419,10 +419,10 @@ void WorldImpl::BuildShape(ColliderRecord& record, const glm::vec3& scale) {
             record.volume = kPi * radius * radius * cylinder + 4.0f / 3.0f * kPi * radius * radius * radius;
             break;
         }
-        case ShapeSpec::Kind::ConvexHull: {
+        case ShapeDescription::Kind::ConvexHull: {
             auto hull = std::make_unique<btConvexHullShape>();
-            if (spec.points != nullptr) {
-                for (const glm::vec3& p : *spec.points) hull->addPoint(ToBt(p * s), false);
+            if (geometry.points != nullptr) {
+                for (const glm::vec3& p : *geometry.points) hull->addPoint(ToBt(p * s), false);
             }
             hull->recalcLocalAabb();
             // Bullet adds a hull's margin outside the points; keep it thin.

@@ -10,7 +10,7 @@ namespace engine::detail {
 class ColliderRecord;
 
 /// A collider's geometry before the object's scale is applied.
-struct ShapeSpec {
+struct ShapeDescription {
     enum class Kind { Box, Sphere, Capsule, ConvexHull };
     Kind kind = Kind::Box;
     /// Box: full size; Sphere: x = radius; Capsule: x = radius, y = total height, z = axis (0 X, 1 Y, 2 Z).
