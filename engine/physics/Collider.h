@@ -57,7 +57,7 @@ private:
     PhysicsMaterial material;
     glm::vec3 center;
     detail::ColliderRecord* record = nullptr;  // owned by the world; cleared when the collider leaves it
-    std::uint64_t registration = 0;           // changes every time the collider joins a world
+    std::uint64_t registration = 0;            // changes every time the collider joins a world
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::RequireCurrent("Physics::Raycast")
         .Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
@@ -16,8 +16,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
         .Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            LayerMask layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, LayerMask layerMask,
+                                            QueryTriggerInteraction triggers) {
     return PhysicsWorld::RequireCurrent("Physics::RaycastAll")
         .RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }

@@ -18,7 +18,8 @@ PhysicsWorld* current = nullptr;
 PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldDesc& desc)
     : engine(engine), impl(std::make_unique<detail::WorldImpl>(engine, desc.gravity)), previous(current) {
     for (PhysicsWorld* w = current; w != nullptr; w = w->previous) {
-        if (&w->engine == &engine) throw std::logic_error("PhysicsWorld: this engine already has a physics world");
+        if (&w->engine == &engine)
+            throw std::logic_error("PhysicsWorld: this engine already has a physics world");
     }
     fixedStep = engine.GetLoop().Add(
         LoopPhase::FixedUpdate, [this] { impl->Step(this->engine.GetTime().FixedDeltaTime()); }, LoopOrder);
@@ -52,7 +53,8 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 PhysicsWorld& PhysicsWorld::RequireCurrent(const char* what) {
-    if (current == nullptr) throw std::logic_error(std::string(what) + " needs a PhysicsWorld, and none exists");
+    if (current == nullptr)
+        throw std::logic_error(std::string(what) + " needs a PhysicsWorld, and none exists");
     return *current;
 }
 
@@ -84,8 +86,8 @@ void PhysicsWorld::SetQueriesHitTriggers(bool value) {
     impl->SetQueriesHitTriggers(value);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                           LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
     return impl->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
@@ -95,8 +97,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return impl->RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                              float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit* hit, float maxDistance, LayerMask layerMask,
+                              QueryTriggerInteraction triggers) {
     return impl->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
 }
 

@@ -19,14 +19,16 @@ namespace {
 
 float CheckedMass(float kilograms, const char* what) {
     if (!(kilograms > 0) || !std::isfinite(kilograms)) {
-        throw std::invalid_argument(std::string(what) + ": " + std::to_string(kilograms) + " is not a positive mass");
+        throw std::invalid_argument(std::string(what) + ": " + std::to_string(kilograms) +
+                                    " is not a positive mass");
     }
     return kilograms;
 }
 
 float CheckedDrag(float value, const char* what) {
     if (!(value >= 0) || !std::isfinite(value)) {
-        throw std::invalid_argument(std::string(what) + ": " + std::to_string(value) + " is not a drag (>= 0)");
+        throw std::invalid_argument(std::string(what) + ": " + std::to_string(value) +
+                                    " is not a drag (>= 0)");
     }
     return value;
 }
@@ -133,19 +135,35 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& radiansPerSecond) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingForce += force; break;
-        case ForceMode::Acceleration: pendingForce += force * desc.mass; break;
-        case ForceMode::Impulse: pendingImpulse += force; break;
-        case ForceMode::VelocityChange: pendingImpulse += force * desc.mass; break;
+        case ForceMode::Force:
+            pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce += force * desc.mass;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingImpulse += force * desc.mass;
+            break;
     }
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingTorque += torque; break;
-        case ForceMode::Acceleration: pendingTorque += torque * desc.mass; break;
-        case ForceMode::Impulse: pendingAngularImpulse += torque; break;
-        case ForceMode::VelocityChange: pendingAngularImpulse += torque * desc.mass; break;
+        case ForceMode::Force:
+            pendingTorque += torque;
+            break;
+        case ForceMode::Acceleration:
+            pendingTorque += torque * desc.mass;
+            break;
+        case ForceMode::Impulse:
+            pendingAngularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            pendingAngularImpulse += torque * desc.mass;
+            break;
     }
 }
 

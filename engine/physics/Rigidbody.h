@@ -83,7 +83,8 @@ public:
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     /// Adds `force` acting at `worldPoint`: the force through the centre of mass plus the torque
     /// (worldPoint − WorldCenterOfMass()) × force, with the same modes and timing as AddForce.
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
 
     /// Moves the body to `worldPosition` during the next step: a kinematic body travels there (its
     /// velocity pushes what it meets); a dynamic body is placed there.

@@ -15,7 +15,8 @@ namespace {
 
 float CheckedLength(float value, const char* what) {
     if (!(value > 0) || !std::isfinite(value)) {
-        throw std::invalid_argument(std::string(what) + ": " + std::to_string(value) + " is not a positive length");
+        throw std::invalid_argument(std::string(what) + ": " + std::to_string(value) +
+                                    " is not a positive length");
     }
     return value;
 }
@@ -41,7 +42,8 @@ std::vector<glm::vec3> CheckedPoints(std::vector<glm::vec3> points) {
 }  // namespace
 
 BoxCollider::BoxCollider(const BoxColliderDesc& desc)
-    : Collider(desc.isTrigger, desc.material, desc.center), size(CheckedSize(desc.size, "BoxCollider size")) {}
+    : Collider(desc.isTrigger, desc.material, desc.center),
+      size(CheckedSize(desc.size, "BoxCollider size")) {}
 
 void BoxCollider::SetSize(const glm::vec3& value) {
     size = CheckedSize(value, "BoxCollider::SetSize");
@@ -54,7 +56,8 @@ void BoxCollider::DescribeShape(detail::ShapeDescription& geometry) const {
 }
 
 SphereCollider::SphereCollider(const SphereColliderDesc& desc)
-    : Collider(desc.isTrigger, desc.material, desc.center), radius(CheckedLength(desc.radius, "SphereCollider radius")) {}
+    : Collider(desc.isTrigger, desc.material, desc.center),
+      radius(CheckedLength(desc.radius, "SphereCollider radius")) {}
 
 void SphereCollider::SetRadius(float value) {
     radius = CheckedLength(value, "SphereCollider::SetRadius");

@@ -53,19 +53,27 @@ struct Level {
         Static("WallW", {-10.5f, 4, 0}, {1, 8, 20}, wallMaterial);
         for (int i = 0; i < 10; ++i) {
             auto zone = Object("Zone" + std::to_string(i), {-8.0f + 1.8f * i, 1, 0});
-            zone->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1.2f, 2, 1.2f}, .isTrigger = true});
+            zone->AddComponent<engine::BoxCollider>(
+                engine::BoxColliderDesc{.size = {1.2f, 2, 1.2f}, .isTrigger = true});
             zone->AddComponent<Listener>();
         }
         for (int i = 0; i < 30; ++i) {
             const glm::vec3 at(-7.5f + (i % 6) * 3.0f, 1.0f + (i / 6) * 1.4f, -6.0f + (i % 5) * 3.0f);
             auto body = Object("Body" + std::to_string(i), at);
-            auto& rb = body->AddComponent<engine::Rigidbody>(engine::RigidbodyDesc{.mass = 1.0f + 0.1f * (i % 4)});
+            auto& rb =
+                body->AddComponent<engine::Rigidbody>(engine::RigidbodyDesc{.mass = 1.0f + 0.1f * (i % 4)});
             switch (i % 3) {
-                case 0: body->AddComponent<engine::SphereCollider>(engine::SphereColliderDesc{.radius = 0.4f, .material = wallMaterial}); break;
-                case 1: body->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = glm::vec3(0.7f), .material = wallMaterial}); break;
+                case 0:
+                    body->AddComponent<engine::SphereCollider>(
+                        engine::SphereColliderDesc{.radius = 0.4f, .material = wallMaterial});
+                    break;
+                case 1:
+                    body->AddComponent<engine::BoxCollider>(
+                        engine::BoxColliderDesc{.size = glm::vec3(0.7f), .material = wallMaterial});
+                    break;
                 default:
-                    body->AddComponent<engine::CapsuleCollider>(
-                        engine::CapsuleColliderDesc{.radius = 0.25f, .height = 1.0f, .material = wallMaterial});
+                    body->AddComponent<engine::CapsuleCollider>(engine::CapsuleColliderDesc{
+                        .radius = 0.25f, .height = 1.0f, .material = wallMaterial});
                     break;
             }
             body->AddComponent<Listener>();
@@ -81,8 +89,10 @@ struct Level {
         objects.push_back(object);
         return object;
     }
-    void Static(const std::string& name, const glm::vec3& at, const glm::vec3& size, const engine::PhysicsMaterial& m) {
-        Object(name, at)->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = size, .material = m});
+    void Static(const std::string& name, const glm::vec3& at, const glm::vec3& size,
+                const engine::PhysicsMaterial& m) {
+        Object(name, at)->AddComponent<engine::BoxCollider>(
+            engine::BoxColliderDesc{.size = size, .material = m});
     }
 };
 

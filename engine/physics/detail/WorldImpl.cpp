@@ -310,7 +310,8 @@ void WorldImpl::RemoveCollider(Collider& collider) {
             continue;
         }
         const bool otherAlive = !(it->a == record ? it->b : it->a)->collider->weak_from_this().expired();
-        if (canShare && otherAlive && (it->announced[0] || it->announced[1])) pendingExits.push_back(ExitOf(*it));
+        if (canShare && otherAlive && (it->announced[0] || it->announced[1]))
+            pendingExits.push_back(ExitOf(*it));
         it = pairs.erase(it);
     }
     Unplace(*record);
@@ -322,14 +323,16 @@ void WorldImpl::AddBody(Rigidbody& rigidbody) {
     if (rigidbody.record != nullptr) return;
     GameObject& object = rigidbody.GetGameObject();
     if (bodyByObject.contains(&object)) {
-        throw std::logic_error("\"" + object.Name() + "\" already has a Rigidbody; the second one stays out of the physics world");
+        throw std::logic_error("\"" + object.Name() +
+                               "\" already has a Rigidbody; the second one stays out of the physics world");
     }
     auto record = std::make_unique<BodyRecord>();
     record->world = this;
     record->rigidbody = &rigidbody;
     record->gameObject = &object;
     record->sequence = nextSequence++;
-    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.desc.mass, nullptr, &emptyShape, btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.desc.mass, nullptr, &emptyShape,
+                                                  btVector3(1, 1, 1));
     record->body = std::make_unique<btRigidBody>(info);
     record->body->setUserPointer(record.get());
     record->body->setUserIndex(BodyTag);
@@ -377,7 +380,8 @@ ColliderRecord* WorldImpl::Leaf(const btCollisionObject* object, int childIndex)
     if (object->getUserIndex() == ColliderTag) return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() != BodyTag) return nullptr;
     const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->children.size()) return body->children[childIndex];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->children.size())
+        return body->children[childIndex];
     return body->children.size() == 1 ? body->children.front() : nullptr;
 }
 
@@ -452,14 +456,16 @@ void WorldImpl::Place(ColliderRecord& record) {
         object->setUserIndex(ColliderTag);
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= record.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        flags |= record.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : btCollisionObject::CF_STATIC_OBJECT;
         object->setCollisionFlags(flags);
         const btTransform pose(ToBt(record.worldRotation), ToBt(record.worldPosition));
         object->setWorldTransform(pose);
         object->setInterpolationWorldTransform(pose);
         // Triggers keep checking their overlaps while the bodies inside sleep; static solids rest.
         object->forceActivationState(record.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        dynamics->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dynamics->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
         record.object = std::move(object);
         if (record.body != nullptr) record.body->triggers.push_back(&record);
     } else {
@@ -537,14 +543,16 @@ void WorldImpl::RebuildBody(BodyRecord& body) {
             body.compound->addChildShape(btTransform(ToBt(c->bodyRotation), ToBt(offset)), c->shape.get());
             body.layers |= LayerMask{1} << c->layer;
             // Each child's share of the mass by volume, moved to the centre of mass (parallel axes).
-            const float share = totalVolume > 0 ? c->volume / totalVolume : 1.0f / static_cast<float>(body.children.size());
+            const float share =
+                totalVolume > 0 ? c->volume / totalVolume : 1.0f / static_cast<float>(body.children.size());
             const float mass = desc.mass * share;
             btVector3 local(0, 0, 0);
             c->shape->calculateLocalInertia(mass, local);
             const glm::mat3 r = glm::mat3_cast(c->bodyRotation);
             const glm::mat3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
             inertia += r * diag * glm::transpose(r);
-            inertia += mass * (glm::dot(offset, offset) * glm::mat3(1.0f) - glm::outerProduct(offset, offset));
+            inertia +=
+                mass * (glm::dot(offset, offset) * glm::mat3(1.0f) - glm::outerProduct(offset, offset));
         }
         // A lone collider at the centre of mass is the body's shape itself: Bullet's compounds only
         // look for a child's contacts once the child's bounds overlap, which loses the contacts it finds
@@ -564,8 +572,9 @@ void WorldImpl::RebuildBody(BodyRecord& body) {
                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     } else {
         body.body->setMassProps(desc.mass, localInertia);
-        body.body->setCollisionFlags((body.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
-                                     btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        body.body->setCollisionFlags(
+            (body.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     }
     int flags = body.body->getFlags();
     flags = desc.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
@@ -646,8 +655,8 @@ void WorldImpl::SyncCollider(ColliderRecord& record) {
     }
 
     const bool reshape = record.shapeDirty || scale != record.shapeScale;
-    if (reshape || !record.placed || body != record.body || trigger != record.trigger || layer != record.layer ||
-        motion != record.motion) {
+    if (reshape || !record.placed || body != record.body || trigger != record.trigger ||
+        layer != record.layer || motion != record.motion) {
         Unplace(record);
         if (reshape) BuildShape(record, scale);
         record.body = body;
@@ -691,7 +700,8 @@ void WorldImpl::SyncBody(BodyRecord& body) {
         RebuildBody(body);
         return;
     }
-    if (position != body.syncedPosition || rotation != body.syncedRotation) Teleport(body, position, rotation);
+    if (position != body.syncedPosition || rotation != body.syncedRotation)
+        Teleport(body, position, rotation);
 }
 
 void WorldImpl::ApplyPending(BodyRecord& body, float seconds) {
@@ -703,7 +713,8 @@ void WorldImpl::ApplyPending(BodyRecord& body, float seconds) {
         rb.pendingRotation.reset();
         if (body.motion == Motion::Kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
-            body.body->setCenterOfMassTransform(btTransform(ToBt(rotation), ToBt(position + rotation * body.comOffset)));
+            body.body->setCenterOfMassTransform(
+                btTransform(ToBt(rotation), ToBt(position + rotation * body.comOffset)));
             body.moveTargetPending = true;
         } else {
             Teleport(body, position, rotation);
@@ -729,7 +740,8 @@ void WorldImpl::ApplyPending(BodyRecord& body, float seconds) {
 
 void WorldImpl::Step(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
-        throw std::invalid_argument("PhysicsWorld::Step: " + std::to_string(seconds) + " is not a positive number of seconds");
+        throw std::invalid_argument("PhysicsWorld::Step: " + std::to_string(seconds) +
+                                    " is not a positive number of seconds");
     }
     if (stepping) throw std::logic_error("PhysicsWorld::Step was called from inside a physics step");
     stepping = true;
@@ -826,8 +838,8 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
         const bool haveOld = old < pairs.size();
         const Touch* touch = haveNew ? &touches[t] : nullptr;
         const ActivePair* previous = haveOld ? &pairs[old] : nullptr;
-        const bool newFirst = haveNew && (!haveOld || PairLess(touch->a, touch->b, touch->trigger, previous->a,
-                                                               previous->b, previous->trigger));
+        const bool newFirst = haveNew && (!haveOld || PairLess(touch->a, touch->b, touch->trigger,
+                                                               previous->a, previous->b, previous->trigger));
         const bool oldFirst = haveOld && (!haveNew || PairLess(previous->a, previous->b, previous->trigger,
                                                                touch->a, touch->b, touch->trigger));
         if (oldFirst) {
@@ -835,17 +847,21 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
             ++old;
             continue;
         }
-        ContactEvent event{newFirst ? EventKind::Enter : EventKind::Stay, touch->trigger,
-                           {MakeSide(*touch->a), MakeSide(*touch->b)}, {}};
+        ContactEvent event{newFirst ? EventKind::Enter : EventKind::Stay,
+                           touch->trigger,
+                           {MakeSide(*touch->a), MakeSide(*touch->b)},
+                           {}};
         event.sequences = {touch->a->sequence, touch->b->sequence};
         const ColliderRecord* a = touch->a;
         const ColliderRecord* b = touch->b;
         const bool trigger = touch->trigger;
-        while (t < touches.size() && touches[t].a == a && touches[t].b == b && touches[t].trigger == trigger) {
+        while (t < touches.size() && touches[t].a == a && touches[t].b == b &&
+               touches[t].trigger == trigger) {
             if (!trigger) event.points.push_back(touches[t].point);
             ++t;
         }
-        nextPairs.push_back({touch->a, touch->b, trigger, newFirst ? std::array<bool, 2>{false, false} : previous->announced});
+        nextPairs.push_back({touch->a, touch->b, trigger,
+                             newFirst ? std::array<bool, 2>{false, false} : previous->announced});
         if (!newFirst) ++old;
         (newFirst ? enters : stays).push_back(std::move(event));
     }
@@ -864,11 +880,12 @@ WorldImpl::ContactEvent WorldImpl::ExitOf(const ActivePair& pair) const {
 }
 
 WorldImpl::ActivePair* WorldImpl::FindPair(const ContactEvent& event) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), event, [](const ActivePair& p, const ContactEvent& e) {
-        if (p.a->sequence != e.sequences[0]) return p.a->sequence < e.sequences[0];
-        if (p.b->sequence != e.sequences[1]) return p.b->sequence < e.sequences[1];
-        return p.trigger < e.trigger;
-    });
+    auto it =
+        std::lower_bound(pairs.begin(), pairs.end(), event, [](const ActivePair& p, const ContactEvent& e) {
+            if (p.a->sequence != e.sequences[0]) return p.a->sequence < e.sequences[0];
+            if (p.b->sequence != e.sequences[1]) return p.b->sequence < e.sequences[1];
+            return p.trigger < e.trigger;
+        });
     if (it == pairs.end() || it->a->sequence != event.sequences[0] || it->b->sequence != event.sequences[1] ||
         it->trigger != event.trigger) {
         return nullptr;
@@ -914,7 +931,8 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         const float sign = self == 0 ? 1.0f : -1.0f;
         collision.contacts.reserve(event.points.size());
         for (const RawPoint& p : event.points) {
-            collision.contacts.push_back({p.point, p.normalOnA * sign, p.separation, me.collider.get(), other.collider.get()});
+            collision.contacts.push_back(
+                {p.point, p.normalOnA * sign, p.separation, me.collider.get(), other.collider.get()});
             collision.impulse += p.impulseOnA * sign;
         }
     }
@@ -931,15 +949,27 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
             try {
                 if (event.trigger) {
                     switch (event.kind) {
-                        case EventKind::Enter: component->OnTriggerEnter(*other.collider); break;
-                        case EventKind::Stay: component->OnTriggerStay(*other.collider); break;
-                        case EventKind::Exit: component->OnTriggerExit(*other.collider); break;
+                        case EventKind::Enter:
+                            component->OnTriggerEnter(*other.collider);
+                            break;
+                        case EventKind::Stay:
+                            component->OnTriggerStay(*other.collider);
+                            break;
+                        case EventKind::Exit:
+                            component->OnTriggerExit(*other.collider);
+                            break;
                     }
                 } else {
                     switch (event.kind) {
-                        case EventKind::Enter: component->OnCollisionEnter(collision); break;
-                        case EventKind::Stay: component->OnCollisionStay(collision); break;
-                        case EventKind::Exit: component->OnCollisionExit(collision); break;
+                        case EventKind::Enter:
+                            component->OnCollisionEnter(collision);
+                            break;
+                        case EventKind::Stay:
+                            component->OnCollisionStay(collision);
+                            break;
+                        case EventKind::Exit:
+                            component->OnCollisionExit(collision);
+                            break;
                     }
                 }
             } catch (...) {
@@ -1015,16 +1045,17 @@ bool WorldImpl::ReachFrom(const glm::vec3& origin, float& reach) const {
     return std::isfinite(reach);
 }
 
-bool WorldImpl::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                        LayerMask mask, QueryTriggerInteraction triggers) {
+bool WorldImpl::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                        float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     Sync();
     glm::vec3 unit;
     float reach = 0;
     if (!ValidDirection(direction, unit) || !(maxDistance > 0) || !ReachFrom(origin, reach)) return false;
     // An unlimited ray is cut where the world ends: Bullet's hit fractions lose precision on long rays.
     const float length = std::min(maxDistance, reach);
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
-                                                                          : triggers == QueryTriggerInteraction::Collide;
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                 ? queriesHitTriggers
+                                 : triggers == QueryTriggerInteraction::Collide;
     RayCollector collector({mask, hitTriggers}, false);
     dynamics->rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
     if (collector.hits.empty()) return false;
@@ -1032,16 +1063,18 @@ bool WorldImpl::Raycast(const glm::vec3& origin, const glm::vec3& direction, Ray
     return true;
 }
 
-std::vector<RaycastHit> WorldImpl::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                              LayerMask mask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> WorldImpl::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, LayerMask mask,
+                                              QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     Sync();
     glm::vec3 unit;
     float reach = 0;
     if (!ValidDirection(direction, unit) || !(maxDistance > 0) || !ReachFrom(origin, reach)) return out;
     const float length = std::min(maxDistance, reach);
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
-                                                                          : triggers == QueryTriggerInteraction::Collide;
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                 ? queriesHitTriggers
+                                 : triggers == QueryTriggerInteraction::Collide;
     RayCollector collector({mask, hitTriggers}, true);
     dynamics->rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
     std::stable_sort(collector.hits.begin(), collector.hits.end(), [](const QueryHit& a, const QueryHit& b) {
@@ -1056,15 +1089,17 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const glm::vec3& origin, const glm
 bool WorldImpl::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
                            float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     if (!(radius > 0) || !std::isfinite(radius)) {
-        throw std::invalid_argument("Physics::SphereCast: radius " + std::to_string(radius) + " is not positive");
+        throw std::invalid_argument("Physics::SphereCast: radius " + std::to_string(radius) +
+                                    " is not positive");
     }
     Sync();
     glm::vec3 unit;
     float reach = 0;
     if (!ValidDirection(direction, unit) || !(maxDistance > 0) || !ReachFrom(origin, reach)) return false;
     const float length = std::min(maxDistance, reach + radius);
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
-                                                                          : triggers == QueryTriggerInteraction::Collide;
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                 ? queriesHitTriggers
+                                 : triggers == QueryTriggerInteraction::Collide;
     SweepCollector collector({mask, hitTriggers});
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -1106,7 +1141,8 @@ glm::mat4 WorldImpl::InterpolatedLocalToWorld(const Transform& transform) const 
     if (body == nullptr || !body->everBuilt) return transform.LocalToWorldMatrix();
     const Transform& bodyTransform = body->gameObject->GetTransform();
     glm::mat4 pose = glm::translate(glm::mat4(1.0f), InterpolatedPosition(*body)) *
-                     glm::mat4_cast(InterpolatedRotation(*body)) * glm::scale(glm::mat4(1.0f), bodyTransform.WorldScale());
+                     glm::mat4_cast(InterpolatedRotation(*body)) *
+                     glm::scale(glm::mat4(1.0f), bodyTransform.WorldScale());
     if (&transform == &bodyTransform) return pose;
     return pose * bodyTransform.WorldToLocalMatrix() * transform.LocalToWorldMatrix();
 }

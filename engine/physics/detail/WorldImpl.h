@@ -27,10 +27,18 @@ class Transform;
 
 namespace engine::detail {
 
-inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 /// How a collider's Bullet object moves.
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
@@ -85,11 +93,11 @@ public:
     bool rebuild = true;
     bool everBuilt = false;
     Motion motion = Motion::Dynamic;
-    LayerMask layers = 0;             // union of the children's layers
-    glm::vec3 comOffset{0.0f};        // centre of mass from the object's origin, in its unscaled frame
-    glm::vec3 computedCom{0.0f};      // centre of mass in the object's local space
-    float dampingStep = -1.0f;        // step the damping values were converted for
-    bool moveTargetPending = false;   // kinematic move: write the pose back after the step
+    LayerMask layers = 0;            // union of the children's layers
+    glm::vec3 comOffset{0.0f};       // centre of mass from the object's origin, in its unscaled frame
+    glm::vec3 computedCom{0.0f};     // centre of mass in the object's local space
+    float dampingStep = -1.0f;       // step the damping values were converted for
+    bool moveTargetPending = false;  // kinematic move: write the pose back after the step
 
     // Pose last exchanged with the Transform (object origin, not centre of mass).
     glm::vec3 syncedPosition{0.0f};
@@ -229,13 +237,13 @@ private:
     btEmptyShape emptyShape;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // join order
-    std::vector<std::unique_ptr<BodyRecord>> bodies;          // join order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;         // join order
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
 
-    std::vector<ActivePair> pairs;             // touching as of the last step, sorted by sequences
-    std::vector<ContactEvent> pendingExits;    // contacts ended by colliders that left
-    std::vector<Touch> touches;                // scratch of CollectContacts
-    std::vector<ActivePair> nextPairs;         // scratch of CollectContacts
+    std::vector<ActivePair> pairs;           // touching as of the last step, sorted by sequences
+    std::vector<ContactEvent> pendingExits;  // contacts ended by colliders that left
+    std::vector<Touch> touches;              // scratch of CollectContacts
+    std::vector<ActivePair> nextPairs;       // scratch of CollectContacts
 };
 
 }  // namespace engine::detail

@@ -112,10 +112,12 @@ TEST_F(ContactsTest, ChildCollidersReportToTheirOwnAndTheRigidBodysComponents) {
     EXPECT_EQ(rootLog.Changes(), (Events{"TriggerEnter Zone", "TriggerExit Zone", "CollisionEnter Ground"}));
     EXPECT_EQ(childLog.Changes(), rootLog.Changes());
     EXPECT_TRUE(siblingLog.events.empty());
-    EXPECT_EQ(zoneLog.Changes(), (Events{"TriggerEnter Child", "TriggerExit Child"})) << "the other party is the collider";
+    EXPECT_EQ(zoneLog.Changes(), (Events{"TriggerEnter Child", "TriggerExit Child"}))
+        << "the other party is the collider";
     ASSERT_FALSE(rootLog.collisions.empty());
     EXPECT_EQ(rootLog.collisions[0].thisCollider, child->GetComponent<engine::SphereCollider>());
-    EXPECT_NEAR(root->GetTransform().WorldPosition().y, 0.75f, 0.02f) << "the child's sphere rests on the ground";
+    EXPECT_NEAR(root->GetTransform().WorldPosition().y, 0.75f, 0.02f)
+        << "the child's sphere rests on the ground";
 }
 
 TEST_F(ContactsTest, OnlyActiveAndEnabledComponentsAreTold) {
@@ -172,7 +174,8 @@ TEST_P(DestroyInCallback, LaterCallbacksForTheObjectAreSkippedAndTheOthersGoOn) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, DestroyInCallback,
-                         ::testing::Values(DestroyCase{"Destroy", false}, DestroyCase{"DestroyImmediate", true}),
+                         ::testing::Values(DestroyCase{"Destroy", false},
+                                           DestroyCase{"DestroyImmediate", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactsTest, DestroyingTheReceiverInItsCallbackStopsItsOtherComponents) {
@@ -242,7 +245,8 @@ TEST_F(ContactsTest, WhoReportsToWhomDependsOnWhatMoves) {
         body.MovePosition({0, 0, -3 + i * 0.1f});
         Frames(1);
     }
-    EXPECT_EQ(zoneLog.Changes(), (Events{"TriggerEnter Mover", "TriggerExit Mover"})) << "triggers see kinematic bodies";
+    EXPECT_EQ(zoneLog.Changes(), (Events{"TriggerEnter Mover", "TriggerExit Mover"}))
+        << "triggers see kinematic bodies";
     EXPECT_TRUE(wallLog.events.empty()) << "a kinematic body does not collide with static colliders";
     EXPECT_NEAR(mover->GetTransform().WorldPosition().z, 3.0f, 1e-5f) << "and passes through them";
 
@@ -272,7 +276,8 @@ TEST_F(ContactsTest, IgnoredLayerPairsNeitherCollideNorTrigger) {
 
     engine::Physics::IgnoreLayerCollision(8, 9);
     Frames(30);
-    EXPECT_LT(ball->GetTransform().WorldPosition().y, 0.0f) << "a resting contact ends when its layers are ignored";
+    EXPECT_LT(ball->GetTransform().WorldPosition().y, 0.0f)
+        << "a resting contact ends when its layers are ignored";
 
     EXPECT_THROW(engine::Physics::IgnoreLayerCollision(0, 32), std::out_of_range);
     EXPECT_THROW(engine::Physics::IgnoreLayerCollision(-1, 0), std::out_of_range);
@@ -296,7 +301,8 @@ TEST_F(ContactsTest, TurningASolidIntoATriggerLetsBodiesThrough) {
     ground->GetComponent<engine::BoxCollider>()->SetTrigger(true);
     Frames(30);
     EXPECT_LT(ball->GetTransform().WorldPosition().y, -0.5f);
-    EXPECT_EQ(groundLog.Changes(), (Events{"CollisionEnter Ball", "CollisionExit Ball", "TriggerEnter Ball"}));
+    EXPECT_EQ(groundLog.Changes(),
+              (Events{"CollisionEnter Ball", "CollisionExit Ball", "TriggerEnter Ball"}));
 }
 
 TEST_F(ContactsTest, BouncinessIsAveragedOverBothSurfaces) {
@@ -315,7 +321,8 @@ TEST_F(ContactsTest, BouncinessIsAveragedOverBothSurfaces) {
             engine::BoxColliderDesc{.size = {2, 1, 2}, .material = {.bounciness = lanes[i].ground}});
         auto ball = Object("Ball", {i * 3.0f, 1.5f, 0});
         ball->AddComponent<Rigidbody>();
-        ball->AddComponent<engine::SphereCollider>(engine::SphereColliderDesc{.material = {.bounciness = lanes[i].ball}});
+        ball->AddComponent<engine::SphereCollider>(
+            engine::SphereColliderDesc{.material = {.bounciness = lanes[i].ball}});
         balls.push_back(ball);
     }
     std::vector<float> peaks(4, 0.0f);
@@ -324,7 +331,8 @@ TEST_F(ContactsTest, BouncinessIsAveragedOverBothSurfaces) {
         Frames(1);
         for (int i = 0; i < 4; ++i) {
             const float bottom = balls[i]->GetTransform().WorldPosition().y - 0.5f;
-            if (balls[i]->GetComponent<Rigidbody>()->Velocity().y > -0.01f && bottom < 0.1f) bounced[i] = true;
+            if (balls[i]->GetComponent<Rigidbody>()->Velocity().y > -0.01f && bottom < 0.1f)
+                bounced[i] = true;
             if (bounced[i]) peaks[i] = std::max(peaks[i], bottom);
         }
     }

@@ -50,8 +50,10 @@ std::vector<std::string> Simulate(int frames) {
         auto capsule = GameObject::Create("Capsule" + std::to_string(i));
         capsule->GetTransform().SetWorldPosition({-2.0f + i, 1.5f, -6});
         auto& body = capsule->AddComponent<Rigidbody>();
-        capsule->AddComponent<engine::CapsuleCollider>(engine::CapsuleColliderDesc{.radius = 0.25f, .height = 1});
-        body.AddForceAtPosition({40.0f + 5 * i, 30, 300}, capsule->GetTransform().WorldPosition() + glm::vec3(0.1f, 0.3f, 0),
+        capsule->AddComponent<engine::CapsuleCollider>(
+            engine::CapsuleColliderDesc{.radius = 0.25f, .height = 1});
+        body.AddForceAtPosition({40.0f + 5 * i, 30, 300},
+                                capsule->GetTransform().WorldPosition() + glm::vec3(0.1f, 0.3f, 0),
                                 engine::ForceMode::Force);
         logs.push_back(&capsule->AddComponent<ContactLog>());
         bodies.push_back(capsule);
@@ -59,7 +61,8 @@ std::vector<std::string> Simulate(int frames) {
     for (int i = 0; i < 2; ++i) {
         auto zone = GameObject::Create("Zone" + std::to_string(i));
         zone->GetTransform().SetWorldPosition({3.0f * i - 1, 0.5f, 0});
-        zone->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {2, 1, 8}, .isTrigger = true});
+        zone->AddComponent<engine::BoxCollider>(
+            engine::BoxColliderDesc{.size = {2, 1, 8}, .isTrigger = true});
         logs.push_back(&zone->AddComponent<ContactLog>());
     }
 

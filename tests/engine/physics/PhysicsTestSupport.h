@@ -43,8 +43,12 @@ public:
         collisions.push_back(collision);
         if (onCollisionEnter) onCollisionEnter(collision);
     }
-    void OnCollisionStay(const engine::Collision& collision) override { Note("CollisionStay", *collision.collider); }
-    void OnCollisionExit(const engine::Collision& collision) override { Note("CollisionExit", *collision.collider); }
+    void OnCollisionStay(const engine::Collision& collision) override {
+        Note("CollisionStay", *collision.collider);
+    }
+    void OnCollisionExit(const engine::Collision& collision) override {
+        Note("CollisionExit", *collision.collider);
+    }
 
     /// How many recorded events equal `event` ("TriggerEnter Ball").
     int Count(const std::string& event) const {

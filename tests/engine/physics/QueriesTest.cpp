@@ -20,13 +20,15 @@ namespace {
 class QueriesTest : public physics_tests::PhysicsFixture {
 protected:
     /// A unit box on `layer` whose near face is `distance` along +z from the origin.
-    std::shared_ptr<GameObject> Target(const std::string& name, float distance, int layer, bool trigger = false) {
+    std::shared_ptr<GameObject> Target(const std::string& name, float distance, int layer,
+                                       bool trigger = false) {
         auto target = Object(name, {0, 0, distance + 0.5f});
         target->SetLayer(layer);
         target->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.isTrigger = trigger});
         return target;
     }
-    std::string FirstHit(LayerMask mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    std::string FirstHit(LayerMask mask,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         RaycastHit hit;
         if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, mask, triggers)) return "miss";
         return hit.collider->GetGameObject().Name();
@@ -162,8 +164,14 @@ TEST_F(QueriesTest, EveryShapeIsHitOnItsSurface) {
     capsule->AddComponent<engine::CapsuleCollider>(
         engine::CapsuleColliderDesc{.radius = 0.5f, .height = 3, .axis = engine::CapsuleAxis::Z});
     auto hull = Object("Hull", {5, 0, 0});
-    hull->AddComponent<engine::MeshCollider>(engine::MeshColliderDesc{
-        .points = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}});
+    hull->AddComponent<engine::MeshCollider>(engine::MeshColliderDesc{.points = {{-1, -1, -1},
+                                                                                 {1, -1, -1},
+                                                                                 {-1, 1, -1},
+                                                                                 {1, 1, -1},
+                                                                                 {-1, -1, 1},
+                                                                                 {1, -1, 1},
+                                                                                 {-1, 1, 1},
+                                                                                 {1, 1, 1}}});
     auto ball = Object("Sphere", {0, 5, 0});
     ball->GetTransform().SetLocalScale({1, 3, 1});
     ball->AddComponent<engine::SphereCollider>();

@@ -95,7 +95,7 @@ TEST_P(ForceAtPosition, OffCentrePushesSpinTheBodyAndMoveItAsMuch) {
 INSTANTIATE_TEST_SUITE_P(
     Levers, ForceAtPosition,
     ::testing::Values(LeverCase{"AtTheCentre", {0, 0, 0}, {0, 0, 0}},
-                      LeverCase{"Above", {0, 0.4f, 0}, {1, 0, 0}},    // (0, r, 0) × (0, 0, F) = +x
+                      LeverCase{"Above", {0, 0.4f, 0}, {1, 0, 0}},  // (0, r, 0) × (0, 0, F) = +x
                       LeverCase{"ToTheRight", {0.4f, 0, 0}, {0, -1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -140,7 +140,8 @@ TEST_F(RigidbodyTest, CentreOfMassIsTheVolumeCentreOfTheCollidersUnlessSet) {
     world.Step(kStep);
     EXPECT_EQ(body.CenterOfMass(), glm::vec3(0.0f));
     EXPECT_NEAR(body.WorldCenterOfMass().x, 10, 1e-5f);
-    EXPECT_NEAR(root->GetTransform().WorldPosition().x, 10, 1e-5f) << "moving the centre does not move the body";
+    EXPECT_NEAR(root->GetTransform().WorldPosition().x, 10, 1e-5f)
+        << "moving the centre does not move the body";
 }
 
 TEST_F(RigidbodyTest, KinematicBodyMovesOnlyByCodeAndCarriesItsVelocity) {
