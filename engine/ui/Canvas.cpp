@@ -56,7 +56,8 @@ void Canvas::SetMatchWidthOrHeight(float value) {
 
 glm::vec2 Canvas::ScreenSize() const {
     if (auto system = events.lock()) return system->ScreenSize();
-    if (const EventSystem* system = EventSystem::Find(GetGameObject().GetEngine())) return system->ScreenSize();
+    if (const EventSystem* system = EventSystem::Find(GetGameObject().GetEngine()))
+        return system->ScreenSize();
     return DefaultReferenceResolution;
 }
 
@@ -118,8 +119,10 @@ void Canvas::DriveRoot(const RectTransform& root) const {
         constexpr float tolerance = 1e-3f;
         if (!glm::all(glm::epsilonEqual(transform.WorldPosition(), position, tolerance)))
             transform.SetWorldPosition(position);
-        if (!glm::all(glm::epsilonEqual(transform.WorldScale(), scale3, tolerance))) transform.SetWorldScale(scale3);
-        if (std::abs(std::abs(glm::dot(transform.WorldRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) - 1.0f) > 1e-6f)
+        if (!glm::all(glm::epsilonEqual(transform.WorldScale(), scale3, tolerance)))
+            transform.SetWorldScale(scale3);
+        if (std::abs(std::abs(glm::dot(transform.WorldRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) -
+                     1.0f) > 1e-6f)
             transform.SetWorldRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
 }

@@ -55,7 +55,8 @@ EventSystem& EventSystem::Get(Engine& engine) {
 
 void EventSystem::OnEnable() {
     // Before every other input callback, so gameplay input of the same frame can ask about the UI.
-    inputPhase = GetGameObject().GetEngine().GetLoop().Add(LoopPhase::Input, [this] { Process(); }, -100);
+    inputPhase = GetGameObject().GetEngine().GetLoop().Add(
+        LoopPhase::Input, [this] { Process(); }, -100);
 }
 
 void EventSystem::OnDisable() {
@@ -166,7 +167,8 @@ void EventSystem::Handle(const PointerInput& input) {
             state.pressOnUi = !hits.empty();
             if (state.pressOnUi) pressTakenThisFrame = true;
             UpdateHover(state, data, handler);
-            const bool takesKeys = handler != nullptr && interactable && dynamic_cast<IKeyboardHandler*>(handler);
+            const bool takesKeys =
+                handler != nullptr && interactable && dynamic_cast<IKeyboardHandler*>(handler);
             SetSelected(takesKeys ? handler : nullptr);
             if (handler != nullptr && interactable) {
                 state.press = WeakFrom(*handler);

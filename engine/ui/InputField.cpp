@@ -65,7 +65,8 @@ void InputField::SetPlaceholder(Graphic* value) {
 }
 
 void InputField::Replace(std::u32string value, bool notify) {
-    if (characterLimit > 0 && value.size() > static_cast<size_t>(characterLimit)) value.resize(characterLimit);
+    if (characterLimit > 0 && value.size() > static_cast<size_t>(characterLimit))
+        value.resize(characterLimit);
     const bool changed = value != text;
     text = std::move(value);
     caret = std::min(caret, static_cast<int>(text.size()));
@@ -106,7 +107,8 @@ void InputField::OnTextInput(std::string_view typed) {
     if (!editing || !IsInteractable()) return;
     std::u32string inserted = Printable(DecodeUtf8(typed));
     if (characterLimit > 0) {
-        const size_t room = static_cast<size_t>(characterLimit) - std::min(text.size(), static_cast<size_t>(characterLimit));
+        const size_t room =
+            static_cast<size_t>(characterLimit) - std::min(text.size(), static_cast<size_t>(characterLimit));
         if (inserted.size() > room) inserted.resize(room);
     }
     if (inserted.empty()) return;
@@ -139,11 +141,21 @@ void InputField::OnKey(UiKey key) {
                 Replace(std::move(next), true);
             }
             break;
-        case UiKey::Left: SetCaretPosition(caret - 1); break;
-        case UiKey::Right: SetCaretPosition(caret + 1); break;
-        case UiKey::Home: SetCaretPosition(0); break;
-        case UiKey::End: SetCaretPosition(length); break;
-        case UiKey::Return: Deselect(); break;
+        case UiKey::Left:
+            SetCaretPosition(caret - 1);
+            break;
+        case UiKey::Right:
+            SetCaretPosition(caret + 1);
+            break;
+        case UiKey::Home:
+            SetCaretPosition(0);
+            break;
+        case UiKey::End:
+            SetCaretPosition(length);
+            break;
+        case UiKey::Return:
+            Deselect();
+            break;
         case UiKey::Escape:
             Replace(textAtSelect, true);
             Deselect();
@@ -161,7 +173,8 @@ void InputField::Update() {
     if (!editing) return;
     blinkElapsed += GetGameObject().GetEngine().GetTime().UnscaledDeltaTime();
     if (blinkElapsed < CaretBlinkSeconds) return;
-    blinkElapsed -= CaretBlinkSeconds * static_cast<float>(static_cast<int>(blinkElapsed / CaretBlinkSeconds));
+    blinkElapsed -=
+        CaretBlinkSeconds * static_cast<float>(static_cast<int>(blinkElapsed / CaretBlinkSeconds));
     caretVisible = !caretVisible;
     UpdateDisplay();
 }

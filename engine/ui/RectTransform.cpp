@@ -124,7 +124,8 @@ Canvas* RectTransform::RootCanvas() const {
 
 float RectTransform::ScreenHeight() const {
     if (const Canvas* canvas = RootCanvas()) return canvas->ScreenSize().y;
-    if (const EventSystem* events = EventSystem::Find(GetGameObject().GetEngine())) return events->ScreenSize().y;
+    if (const EventSystem* events = EventSystem::Find(GetGameObject().GetEngine()))
+        return events->ScreenSize().y;
     return Canvas::DefaultReferenceResolution.y;
 }
 

@@ -40,7 +40,8 @@ public:
     void SetAnchorMax(glm::vec2 value);
     /// Both anchor corners at once.
     void SetAnchors(glm::vec2 min, glm::vec2 max);
-    /// The point of the rectangle that sits at the Transform's position (0..1 of its size); centre at creation.
+    /// The point of the rectangle that sits at the Transform's position (0..1 of its size); centre at
+    /// creation.
     glm::vec2 Pivot() const { return pivot; }
     void SetPivot(glm::vec2 value);
     /// Offset of the pivot from the anchor reference, canvas units (includes moves made on the Transform).

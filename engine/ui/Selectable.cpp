@@ -59,10 +59,18 @@ void Selectable::RefreshState() {
     const SelectionState state = State();
     glm::vec4 tint = colours.normal;
     switch (state) {
-        case SelectionState::Normal: tint = colours.normal; break;
-        case SelectionState::Highlighted: tint = colours.highlighted; break;
-        case SelectionState::Pressed: tint = colours.pressed; break;
-        case SelectionState::Disabled: tint = colours.disabled; break;
+        case SelectionState::Normal:
+            tint = colours.normal;
+            break;
+        case SelectionState::Highlighted:
+            tint = colours.highlighted;
+            break;
+        case SelectionState::Pressed:
+            tint = colours.pressed;
+            break;
+        case SelectionState::Disabled:
+            tint = colours.disabled;
+            break;
     }
     const float scale = state == SelectionState::Pressed ? pressScale : 1.0f;
     if (state == shownState && tint == toTint && scale == toScale) return;

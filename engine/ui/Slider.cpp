@@ -106,16 +106,25 @@ void Slider::SetFromPointer(glm::vec2 screen) {
     const RectTransform* own = GetComponent<RectTransform>();
     if (own == nullptr) return;
     const UiRect rect = own->ScreenRect();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     const float length = horizontal ? rect.size.x : rect.size.y;
     if (!(length > 0.0f)) return;
     // Screen y grows downwards, so "bottom to top" counts up from the rectangle's lower edge.
     float t = 0.0f;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = (screen.x - rect.min.x) / length; break;
-        case SliderDirection::RightToLeft: t = (rect.min.x + rect.size.x - screen.x) / length; break;
-        case SliderDirection::BottomToTop: t = (rect.min.y + rect.size.y - screen.y) / length; break;
-        case SliderDirection::TopToBottom: t = (screen.y - rect.min.y) / length; break;
+        case SliderDirection::LeftToRight:
+            t = (screen.x - rect.min.x) / length;
+            break;
+        case SliderDirection::RightToLeft:
+            t = (rect.min.x + rect.size.x - screen.x) / length;
+            break;
+        case SliderDirection::BottomToTop:
+            t = (rect.min.y + rect.size.y - screen.y) / length;
+            break;
+        case SliderDirection::TopToBottom:
+            t = (screen.y - rect.min.y) / length;
+            break;
     }
     SetNormalizedValue(t);
 }
@@ -126,14 +135,27 @@ void Slider::UpdateVisuals() const {
     glm::vec2 fillMax{1.0f};
     glm::vec2 handle{0.0f};
     switch (direction) {
-        case SliderDirection::LeftToRight: fillMax.x = t; handle = {t, 0.0f}; break;
-        case SliderDirection::RightToLeft: fillMin.x = 1.0f - t; handle = {1.0f - t, 0.0f}; break;
-        case SliderDirection::BottomToTop: fillMax.y = t; handle = {0.0f, t}; break;
-        case SliderDirection::TopToBottom: fillMin.y = 1.0f - t; handle = {0.0f, 1.0f - t}; break;
+        case SliderDirection::LeftToRight:
+            fillMax.x = t;
+            handle = {t, 0.0f};
+            break;
+        case SliderDirection::RightToLeft:
+            fillMin.x = 1.0f - t;
+            handle = {1.0f - t, 0.0f};
+            break;
+        case SliderDirection::BottomToTop:
+            fillMax.y = t;
+            handle = {0.0f, t};
+            break;
+        case SliderDirection::TopToBottom:
+            fillMin.y = 1.0f - t;
+            handle = {0.0f, 1.0f - t};
+            break;
     }
     if (RectTransform* fill = FillRect()) fill->SetAnchors(fillMin, fillMax);
     if (RectTransform* knob = HandleRect()) {
-        const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+        const bool horizontal =
+            direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
         // The handle spans the slider across the direction and sits at the value along it.
         if (horizontal) {
             knob->SetAnchors({handle.x, 0.0f}, {handle.x, 1.0f});

@@ -13,11 +13,14 @@ TextAlign Horizontal(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return TextAlign::Left;
+        case TextAnchor::LowerLeft:
+            return TextAlign::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextAlign::Right;
-        default: return TextAlign::Center;
+        case TextAnchor::LowerRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Center;
     }
 }
 
@@ -25,11 +28,14 @@ TextVAlign Vertical(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return TextVAlign::Top;
+        case TextAnchor::UpperRight:
+            return TextVAlign::Top;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return TextVAlign::Bottom;
-        default: return TextVAlign::Middle;
+        case TextAnchor::LowerRight:
+            return TextVAlign::Bottom;
+        default:
+            return TextVAlign::Middle;
     }
 }
 

@@ -35,7 +35,8 @@ E ReadEnum(const Json& value, const std::array<std::pair<std::string_view, E>, N
     for (const auto& [name, e] : names) {
         if (name == text) return e;
     }
-    throw std::invalid_argument("unknown " + std::string(what) + " \"" + text + "\"; expected one of " + known);
+    throw std::invalid_argument("unknown " + std::string(what) + " \"" + text + "\"; expected one of " +
+                                known);
 }
 
 int HexDigit(char c) {
@@ -45,26 +46,30 @@ int HexDigit(char c) {
     return -1;
 }
 
-constexpr std::array<std::pair<std::string_view, ImageShape>, 5> Shapes{{{"rect", ImageShape::Rect},
-                                                                          {"roundedRect", ImageShape::RoundedRect},
-                                                                          {"circle", ImageShape::Circle},
-                                                                          {"softShadow", ImageShape::SoftShadow},
-                                                                          {"panel", ImageShape::Panel}}};
+constexpr std::array<std::pair<std::string_view, ImageShape>, 5> Shapes{
+    {{"rect", ImageShape::Rect},
+     {"roundedRect", ImageShape::RoundedRect},
+     {"circle", ImageShape::Circle},
+     {"softShadow", ImageShape::SoftShadow},
+     {"panel", ImageShape::Panel}}};
 constexpr std::array<std::pair<std::string_view, FillMethod>, 3> FillMethods{
-    {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial360", FillMethod::Radial360}}};
+    {{"horizontal", FillMethod::Horizontal},
+     {"vertical", FillMethod::Vertical},
+     {"radial360", FillMethod::Radial360}}};
 constexpr std::array<std::pair<std::string_view, FillOrigin>, 4> FillOrigins{{{"left", FillOrigin::Left},
                                                                               {"right", FillOrigin::Right},
                                                                               {"bottom", FillOrigin::Bottom},
                                                                               {"top", FillOrigin::Top}}};
-constexpr std::array<std::pair<std::string_view, TextAnchor>, 9> Alignments{{{"upperLeft", TextAnchor::UpperLeft},
-                                                                             {"upperCenter", TextAnchor::UpperCenter},
-                                                                             {"upperRight", TextAnchor::UpperRight},
-                                                                             {"middleLeft", TextAnchor::MiddleLeft},
-                                                                             {"middleCenter", TextAnchor::MiddleCenter},
-                                                                             {"middleRight", TextAnchor::MiddleRight},
-                                                                             {"lowerLeft", TextAnchor::LowerLeft},
-                                                                             {"lowerCenter", TextAnchor::LowerCenter},
-                                                                             {"lowerRight", TextAnchor::LowerRight}}};
+constexpr std::array<std::pair<std::string_view, TextAnchor>, 9> Alignments{
+    {{"upperLeft", TextAnchor::UpperLeft},
+     {"upperCenter", TextAnchor::UpperCenter},
+     {"upperRight", TextAnchor::UpperRight},
+     {"middleLeft", TextAnchor::MiddleLeft},
+     {"middleCenter", TextAnchor::MiddleCenter},
+     {"middleRight", TextAnchor::MiddleRight},
+     {"lowerLeft", TextAnchor::LowerLeft},
+     {"lowerCenter", TextAnchor::LowerCenter},
+     {"lowerRight", TextAnchor::LowerRight}}};
 constexpr std::array<std::pair<std::string_view, SliderDirection>, 4> Directions{
     {{"leftToRight", SliderDirection::LeftToRight},
      {"rightToLeft", SliderDirection::RightToLeft},
@@ -74,7 +79,8 @@ constexpr std::array<std::pair<std::string_view, SliderDirection>, 4> Directions
 /// Fields every selectable shares.
 template <class T>
 void AddSelectableFields(ComponentType<T>& type) {
-    type.Field("interactable", [](T& s, const Json& v, const TemplateReferences&) { s.SetInteractable(v.get<bool>()); })
+    type.Field("interactable",
+               [](T& s, const Json& v, const TemplateReferences&) { s.SetInteractable(v.get<bool>()); })
         .Field("targetGraphic",
                [](T& s, const Json& v, const TemplateReferences& refs) {
                    s.SetTargetGraphic(detail::ReadReference<Graphic>(v, refs));
@@ -109,13 +115,15 @@ void AddSelectableFields(ComponentType<T>& type) {
                    c.fadeDuration = v.get<float>();
                    s.SetColours(c);
                })
-        .Field("pressScale", [](T& s, const Json& v, const TemplateReferences&) { s.SetPressScale(v.get<float>()); });
+        .Field("pressScale",
+               [](T& s, const Json& v, const TemplateReferences&) { s.SetPressScale(v.get<float>()); });
 }
 
 /// Fields every graphic shares.
 template <class T>
 void AddGraphicFields(ComponentType<T>& type) {
-    type.Field("colour", [](T& g, const Json& v, const TemplateReferences&) { g.SetColour(ColourFromJson(v)); })
+    type.Field("colour",
+               [](T& g, const Json& v, const TemplateReferences&) { g.SetColour(ColourFromJson(v)); })
         .Field("raycastTarget",
                [](T& g, const Json& v, const TemplateReferences&) { g.SetRaycastTarget(v.get<bool>()); });
 }
@@ -133,7 +141,9 @@ glm::vec4 ColourFromJson(const Json& value) {
             hex = digit >= 0;
             bits = bits * 16 + static_cast<std::uint32_t>(digit < 0 ? 0 : digit);
         }
-        if (!hex) throw std::invalid_argument("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
+        if (!hex)
+            throw std::invalid_argument("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text +
+                                        "\"");
         if (text.size() == 7) return Rgb(bits);
         return Rgb(bits >> 8, static_cast<float>(bits & 0xFFu) / 255.0f);
     }
@@ -149,19 +159,21 @@ glm::vec4 ColourFromJson(const Json& value) {
         }
         return colour;
     }
-    throw std::invalid_argument("expected a colour \"#RRGGBB[AA]\" or [r, g, b(, a)] with channels 0..1, got " +
-                                value.dump());
+    throw std::invalid_argument(
+        "expected a colour \"#RRGGBB[AA]\" or [r, g, b(, a)] with channels 0..1, got " + value.dump());
 }
 
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
-        .Field("sortOrder", [](Canvas& c, const Json& v, const TemplateReferences&) { c.SetSortOrder(v.get<int>()); })
+        .Field("sortOrder",
+               [](Canvas& c, const Json& v, const TemplateReferences&) { c.SetSortOrder(v.get<int>()); })
         .Field("referenceResolution",
                [](Canvas& c, const Json& v, const TemplateReferences&) {
                    c.SetReferenceResolution(v.get<glm::vec2>());
                })
-        .Field("matchWidthOrHeight",
-               [](Canvas& c, const Json& v, const TemplateReferences&) { c.SetMatchWidthOrHeight(v.get<float>()); });
+        .Field("matchWidthOrHeight", [](Canvas& c, const Json& v, const TemplateReferences&) {
+            c.SetMatchWidthOrHeight(v.get<float>());
+        });
 
     // A RectTransform entry fills the one an earlier component may have added already.
     registry
@@ -170,33 +182,42 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                      if (auto* existing = o.GetComponent<RectTransform>()) return *existing;
                                      return o.AddComponent<RectTransform>();
                                  })
-        .Field("anchorMin",
-               [](RectTransform& r, const Json& v, const TemplateReferences&) { r.SetAnchorMin(v.get<glm::vec2>()); })
-        .Field("anchorMax",
-               [](RectTransform& r, const Json& v, const TemplateReferences&) { r.SetAnchorMax(v.get<glm::vec2>()); })
-        .Field("pivot", [](RectTransform& r, const Json& v, const TemplateReferences&) { r.SetPivot(v.get<glm::vec2>()); })
+        .Field("anchorMin", [](RectTransform& r, const Json& v,
+                               const TemplateReferences&) { r.SetAnchorMin(v.get<glm::vec2>()); })
+        .Field("anchorMax", [](RectTransform& r, const Json& v,
+                               const TemplateReferences&) { r.SetAnchorMax(v.get<glm::vec2>()); })
+        .Field("pivot", [](RectTransform& r, const Json& v,
+                           const TemplateReferences&) { r.SetPivot(v.get<glm::vec2>()); })
         .Field("anchoredPosition",
                [](RectTransform& r, const Json& v, const TemplateReferences&) {
                    r.SetAnchoredPosition(v.get<glm::vec2>());
                })
-        .Field("sizeDelta",
-               [](RectTransform& r, const Json& v, const TemplateReferences&) { r.SetSizeDelta(v.get<glm::vec2>()); });
+        .Field("sizeDelta", [](RectTransform& r, const Json& v, const TemplateReferences&) {
+            r.SetSizeDelta(v.get<glm::vec2>());
+        });
 
     registry.Register<CanvasGroup>("CanvasGroup")
-        .Field("alpha", [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetAlpha(v.get<float>()); })
-        .Field("interactable",
-               [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetInteractable(v.get<bool>()); })
-        .Field("blocksRaycasts",
-               [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetBlocksRaycasts(v.get<bool>()); })
-        .Field("ignoreParentGroups",
-               [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetIgnoreParentGroups(v.get<bool>()); });
+        .Field("alpha",
+               [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetAlpha(v.get<float>()); })
+        .Field("interactable", [](CanvasGroup& g, const Json& v,
+                                  const TemplateReferences&) { g.SetInteractable(v.get<bool>()); })
+        .Field("blocksRaycasts", [](CanvasGroup& g, const Json& v,
+                                    const TemplateReferences&) { g.SetBlocksRaycasts(v.get<bool>()); })
+        .Field("ignoreParentGroups", [](CanvasGroup& g, const Json& v, const TemplateReferences&) {
+            g.SetIgnoreParentGroups(v.get<bool>());
+        });
 
     auto image = registry.Register<UiImage>("Image");
     AddGraphicFields(image);
-    image.Field("shape", [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetShape(ReadEnum(v, Shapes, "shape")); })
-        .Field("radius", [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetRadius(v.get<float>()); })
-        .Field("softness", [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetSoftness(v.get<float>()); })
-        .Field("fillAmount", [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetFillAmount(v.get<float>()); })
+    image
+        .Field("shape", [](UiImage& i, const Json& v,
+                           const TemplateReferences&) { i.SetShape(ReadEnum(v, Shapes, "shape")); })
+        .Field("radius",
+               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetRadius(v.get<float>()); })
+        .Field("softness",
+               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetSoftness(v.get<float>()); })
+        .Field("fillAmount",
+               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetFillAmount(v.get<float>()); })
         .Field("fillMethod",
                [](UiImage& i, const Json& v, const TemplateReferences&) {
                    i.SetFillMethod(ReadEnum(v, FillMethods, "fill method"));
@@ -207,8 +228,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 
     auto text = registry.Register<Text>("Text");
     AddGraphicFields(text);
-    text.Field("text", [](Text& t, const Json& v, const TemplateReferences&) { t.SetText(v.get<std::string>()); })
-        .Field("fontSize", [](Text& t, const Json& v, const TemplateReferences&) { t.SetFontSize(v.get<float>()); })
+    text.Field("text",
+               [](Text& t, const Json& v, const TemplateReferences&) { t.SetText(v.get<std::string>()); })
+        .Field("fontSize",
+               [](Text& t, const Json& v, const TemplateReferences&) { t.SetFontSize(v.get<float>()); })
         .Field("alignment",
                [](Text& t, const Json& v, const TemplateReferences&) {
                    t.SetAlignment(ReadEnum(v, Alignments, "alignment"));
@@ -220,12 +243,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     AddSelectableFields(button);
 
     registry.Register<ToggleGroup>("ToggleGroup")
-        .Field("allowSwitchOff",
-               [](ToggleGroup& g, const Json& v, const TemplateReferences&) { g.SetAllowSwitchOff(v.get<bool>()); });
+        .Field("allowSwitchOff", [](ToggleGroup& g, const Json& v, const TemplateReferences&) {
+            g.SetAllowSwitchOff(v.get<bool>());
+        });
 
     auto toggle = registry.Register<Toggle>("Toggle");
     AddSelectableFields(toggle);
-    toggle.Field("isOn", [](Toggle& t, const Json& v, const TemplateReferences&) { t.SetIsOnWithoutNotify(v.get<bool>()); })
+    toggle
+        .Field("isOn", [](Toggle& t, const Json& v,
+                          const TemplateReferences&) { t.SetIsOnWithoutNotify(v.get<bool>()); })
         .Field("graphic",
                [](Toggle& t, const Json& v, const TemplateReferences& refs) {
                    t.SetGraphic(detail::ReadReference<Graphic>(v, refs));
@@ -236,9 +262,13 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 
     auto slider = registry.Register<Slider>("Slider");
     AddSelectableFields(slider);
-    slider.Field("minValue", [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMinValue(v.get<float>()); })
-        .Field("maxValue", [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMaxValue(v.get<float>()); })
-        .Field("value", [](Slider& s, const Json& v, const TemplateReferences&) { s.SetValueWithoutNotify(v.get<float>()); })
+    slider
+        .Field("minValue",
+               [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMinValue(v.get<float>()); })
+        .Field("maxValue",
+               [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMaxValue(v.get<float>()); })
+        .Field("value", [](Slider& s, const Json& v,
+                           const TemplateReferences&) { s.SetValueWithoutNotify(v.get<float>()); })
         .Field("wholeNumbers",
                [](Slider& s, const Json& v, const TemplateReferences&) { s.SetWholeNumbers(v.get<bool>()); })
         .Field("direction",
@@ -255,9 +285,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 
     auto input = registry.Register<InputField>("InputField");
     AddSelectableFields(input);
-    input.Field("text", [](InputField& f, const Json& v, const TemplateReferences&) { f.SetText(v.get<std::string>()); })
-        .Field("characterLimit",
-               [](InputField& f, const Json& v, const TemplateReferences&) { f.SetCharacterLimit(v.get<int>()); })
+    input
+        .Field("text", [](InputField& f, const Json& v,
+                          const TemplateReferences&) { f.SetText(v.get<std::string>()); })
+        .Field("characterLimit", [](InputField& f, const Json& v,
+                                    const TemplateReferences&) { f.SetCharacterLimit(v.get<int>()); })
         .Field("textComponent",
                [](InputField& f, const Json& v, const TemplateReferences& refs) {
                    f.SetTextComponent(detail::ReadReference<Text>(v, refs));

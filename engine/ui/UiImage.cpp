@@ -55,11 +55,20 @@ void UiImage::AppendDrawElements(const GraphicPlacement& placement, std::vector<
     quad.fillAmount = fillAmount;
     quad.fillMethod = fillMethod;
     switch (shape) {
-        case ImageShape::Rect: quad.shape = UiShape::Rect; break;
-        case ImageShape::RoundedRect: quad.shape = UiShape::RoundedRect; break;
-        case ImageShape::Circle: quad.shape = UiShape::Circle; break;
-        case ImageShape::Panel: quad.shape = UiShape::Panel; break;
-        case ImageShape::SoftShadow: break;
+        case ImageShape::Rect:
+            quad.shape = UiShape::Rect;
+            break;
+        case ImageShape::RoundedRect:
+            quad.shape = UiShape::RoundedRect;
+            break;
+        case ImageShape::Circle:
+            quad.shape = UiShape::Circle;
+            break;
+        case ImageShape::Panel:
+            quad.shape = UiShape::Panel;
+            break;
+        case ImageShape::SoftShadow:
+            break;
     }
     // A plain rectangle cut from the far edge is just a smaller rectangle; the renderer cuts from the
     // left and from the bottom only.

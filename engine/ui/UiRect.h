@@ -15,11 +15,13 @@ struct UiRect {
     glm::vec2 Max() const { return min + size; }
     glm::vec2 Center() const { return min + size * 0.5f; }
     /// True for points with min <= p < max on both axes (so abutting rectangles never share a point).
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
+    }
     /// True when the two rectangles share some area.
     bool Overlaps(const UiRect& other) const {
-        return min.x < other.min.x + other.size.x && other.min.x < min.x + size.x && min.y < other.min.y + other.size.y &&
-               other.min.y < min.y + size.y;
+        return min.x < other.min.x + other.size.x && other.min.x < min.x + size.x &&
+               min.y < other.min.y + other.size.y && other.min.y < min.y + size.y;
     }
 
     friend bool operator==(const UiRect&, const UiRect&) = default;

@@ -67,7 +67,8 @@ struct Walk {
             }
         }
         if (out != nullptr && rect != nullptr) {
-            if (selectable != nullptr && selectable->IsActiveAndEnabled() && selectable->VisualScale() != 1.0f) {
+            if (selectable != nullptr && selectable->IsActiveAndEnabled() &&
+                selectable->VisualScale() != 1.0f) {
                 // Scale about the element's pivot, inside whatever scales apply above it.
                 const glm::vec3 pivot = rect->GetTransform().WorldPosition();
                 const glm::vec2 centre{pivot.x, screen.y - pivot.y};
@@ -89,7 +90,8 @@ struct Walk {
                 UiNode node;
                 node.graphic = graphic;
                 node.layoutRect = layoutRect;
-                node.placement.screenRect = {inherited.visual.Apply(layoutRect.min), layoutRect.size * inherited.visual.k};
+                node.placement.screenRect = {inherited.visual.Apply(layoutRect.min),
+                                             layoutRect.size * inherited.visual.k};
                 node.placement.pixelsPerUnit = pixelsPerUnit * inherited.visual.k;
                 node.placement.alpha = inherited.alpha;
                 node.placement.screenSize = screen;

@@ -28,10 +28,8 @@ TEST_F(CanvasLayout, ScaleBlendsWidthAndHeightRatiosInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.5f, 0.5f},
-        {{1080, 2340}, 0.5f, std::sqrt(2340.0f / 1920.0f)},
-        {{1080, 2340}, 0.0f, 1.0f},
-        {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},
+        {{540, 960}, 0.5f, 0.5f},   {{1080, 2340}, 0.5f, std::sqrt(2340.0f / 1920.0f)},
+        {{1080, 2340}, 0.0f, 1.0f}, {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},
         {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall: the ratios cancel
         {{1080, 1920}, 0.3f, 1.0f},
     };
@@ -40,7 +38,8 @@ TEST_F(CanvasLayout, ScaleBlendsWidthAndHeightRatiosInLogSpace) {
     for (const Case& c : cases) {
         events.SetScreenSize(c.screen);
         canvas.SetMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
         EXPECT_NEAR(canvas.Size().x * canvas.ScaleFactor(), c.screen.x, 1e-2f);
         EXPECT_NEAR(canvas.Size().y * canvas.ScaleFactor(), c.screen.y, 1e-2f);
         const UiRect root = canvas.GetRectTransform().ScreenRect();
@@ -65,16 +64,51 @@ TEST_F(CanvasLayout, AnchorsAndPivotsPlaceElementsAtBothAspectRatios) {
         std::function<UiRect(glm::vec2 C)> expected;
     };
     const Case cases[] = {
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100},
-         [](glm::vec2 C) { return UiRect{{20, C.y - 130}, {200, 100}}; }},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-         [](glm::vec2 C) { return UiRect{{20, 20}, {C.x - 40, C.y - 40}}; }},
-        {"bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {300, 120},
-         [](glm::vec2 C) { return UiRect{{C.x / 2 - 150, 50}, {300, 120}}; }},
-        {"right edge strip", {1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {80, -200},
-         [](glm::vec2 C) { return UiRect{{C.x - 90, 100}, {80, C.y - 200}}; }},
-        {"centre anchor, corner pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {100, 50},
-         [](glm::vec2 C) { return UiRect{{C.x / 2 + 10, C.y / 2 + 20}, {100, 50}}; }},
+        {"top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {200, 100},
+         [](glm::vec2 C) {
+             return UiRect{{20, C.y - 130}, {200, 100}};
+         }},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         [](glm::vec2 C) {
+             return UiRect{{20, 20}, {C.x - 40, C.y - 40}};
+         }},
+        {"bottom centre",
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 50},
+         {300, 120},
+         [](glm::vec2 C) {
+             return UiRect{{C.x / 2 - 150, 50}, {300, 120}};
+         }},
+        {"right edge strip",
+         {1, 0},
+         {1, 1},
+         {1, 0.5f},
+         {-10, 0},
+         {80, -200},
+         [](glm::vec2 C) {
+             return UiRect{{C.x - 90, 100}, {80, C.y - 200}};
+         }},
+        {"centre anchor, corner pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         [](glm::vec2 C) {
+             return UiRect{{C.x / 2 + 10, C.y / 2 + 20}, {100, 50}};
+         }},
     };
     GameObject& canvasObject = MakeCanvas();
     Canvas& canvas = *canvasObject.GetComponent<Canvas>();
@@ -104,7 +138,8 @@ TEST_F(CanvasLayout, AnchorsAndPivotsPlaceElementsAtBothAspectRatios) {
 
 TEST_F(CanvasLayout, ChildrenFollowWhenTheirParentOrTheScreenChanges) {
     GameObject& canvasObject = MakeCanvas();
-    GameObject& panel = MakeElement(canvasObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    GameObject& panel =
+        MakeElement(canvasObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
     GameObject& fill = MakeElement(panel, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
     RectTransform& panelRect = *panel.GetComponent<RectTransform>();
     RectTransform& fillRect = *fill.GetComponent<RectTransform>();
@@ -112,7 +147,8 @@ TEST_F(CanvasLayout, ChildrenFollowWhenTheirParentOrTheScreenChanges) {
 
     panelRect.SetSizeDelta({600, 100});
     EXPECT_EQ(fillRect.Size(), glm::vec2(580, 80));
-    ExpectRectNear(fillRect.CanvasRect(), {{240 + 10, 910 + 10}, {580, 80}}, 1e-3f, "inside the resized panel");
+    ExpectRectNear(fillRect.CanvasRect(), {{240 + 10, 910 + 10}, {580, 80}}, 1e-3f,
+                   "inside the resized panel");
 
     // A full-screen panel follows the screen; the drawn pass lays out without any query in between.
     panelRect.SetAnchors({0, 0}, {1, 1});
@@ -153,7 +189,8 @@ TEST_F(CanvasLayout, TransformScaleScalesAboutThePivot) {
     window.GetComponent<RectTransform>()->UpdateLayout();
     window.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     // The box's pivot moved to its centre, so the box is (0, 50)-(200, 150) around the centre (100, 100).
-    ExpectRectNear(child.GetComponent<RectTransform>()->CanvasRect(), {{50, 75}, {100, 50}}, 1e-3f, "half size");
+    ExpectRectNear(child.GetComponent<RectTransform>()->CanvasRect(), {{50, 75}, {100, 50}}, 1e-3f,
+                   "half size");
     EXPECT_EQ(child.GetComponent<RectTransform>()->Size(), glm::vec2(200, 100)) << "Size() is before scales";
 }
 
@@ -186,7 +223,8 @@ TEST_F(CanvasLayout, NestedCanvasIsAnOrdinaryElementOfTheOuterOne) {
     GameObject& inner = MakeBox(outer, "Inner", {100, 100}, {300, 200});
     inner.AddComponent<Canvas>();
     EXPECT_FALSE(inner.GetComponent<Canvas>()->IsRootCanvas());
-    ExpectRectNear(inner.GetComponent<RectTransform>()->CanvasRect(), {{100, 100}, {300, 200}}, 1e-3f, "laid out");
+    ExpectRectNear(inner.GetComponent<RectTransform>()->CanvasRect(), {{100, 100}, {300, 200}}, 1e-3f,
+                   "laid out");
     ASSERT_EQ(events.Canvases().size(), 1u);
     EXPECT_EQ(events.Canvases().front(), outer.GetComponent<Canvas>());
 }

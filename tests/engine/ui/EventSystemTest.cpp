@@ -72,20 +72,38 @@ TEST_F(Clicks, WhatLiesOnTopDecidesWhetherTheButtonBelowGetsThePress) {
         bool reachesBelow;
     };
     const Case cases[] = {
-        {"a plain panel image", [](GameObject& c) { MakeImage(c, "Cover", {0, 0}, {500, 500}); }, false},
+        {"a plain panel image",
+         [](GameObject& c) {
+             MakeImage(c, "Cover", {0, 0}, {500, 500});
+         },
+         false},
         {"an image that is no raycast target",
-         [](GameObject& c) { MakeImage(c, "Cover", {0, 0}, {500, 500}).SetRaycastTarget(false); }, true},
+         [](GameObject& c) {
+             MakeImage(c, "Cover", {0, 0}, {500, 500}).SetRaycastTarget(false);
+         },
+         true},
         {"a group that lets raycasts through",
          [](GameObject& c) {
-             MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
+             MakeImage(c, "Cover", {0, 0}, {500, 500})
+                 .GetGameObject()
+                 .AddComponent<CanvasGroup>()
+                 .SetBlocksRaycasts(false);
          },
          true},
         {"a fully transparent group that still blocks",
-         [](GameObject& c) { MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0); },
+         [](GameObject& c) {
+             MakeImage(c, "Cover", {0, 0}, {500, 500})
+                 .GetGameObject()
+                 .AddComponent<CanvasGroup>()
+                 .SetAlpha(0);
+         },
          false},
         {"a non-interactable button",
          [](GameObject& c) {
-             MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().AddComponent<Button>().SetInteractable(false);
+             MakeImage(c, "Cover", {0, 0}, {500, 500})
+                 .GetGameObject()
+                 .AddComponent<Button>()
+                 .SetInteractable(false);
          },
          false},
         {"a button in a non-interactable group",
@@ -97,12 +115,22 @@ TEST_F(Clicks, WhatLiesOnTopDecidesWhetherTheButtonBelowGetsThePress) {
          false},
         {"a disabled button component",
          [](GameObject& c) {
-             MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().AddComponent<Button>().SetEnabled(false);
+             MakeImage(c, "Cover", {0, 0}, {500, 500})
+                 .GetGameObject()
+                 .AddComponent<Button>()
+                 .SetEnabled(false);
          },
          false},
-        {"an inactive panel", [](GameObject& c) { MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().SetActive(false); },
+        {"an inactive panel",
+         [](GameObject& c) {
+             MakeImage(c, "Cover", {0, 0}, {500, 500}).GetGameObject().SetActive(false);
+         },
          true},
-        {"a disabled image", [](GameObject& c) { MakeImage(c, "Cover", {0, 0}, {500, 500}).SetEnabled(false); }, true},
+        {"a disabled image",
+         [](GameObject& c) {
+             MakeImage(c, "Cover", {0, 0}, {500, 500}).SetEnabled(false);
+         },
+         true},
     };
     for (const Case& c : cases) {
         GameObject& canvas = MakeCanvas(c.cover);
@@ -242,7 +270,8 @@ TEST_F(Clicks, PressTakenThisFrameCountsAPressReleasedInTheSameFrame) {
 TEST_F(Clicks, LabelsLetPressesThroughToTheirButtonUnlessTheyAreTargets) {
     GameObject& canvas = MakeCanvas();
     Button& button = MakeButton(canvas, "Play", {100, 100}, {400, 200});
-    GameObject& label = MakeElement(button.GetGameObject(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject& label =
+        MakeElement(button.GetGameObject(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Text& text = label.AddComponent<engine::Text>();
     text.SetText("Play");
     auto hit = events.Raycast(Screen({300, 200}));

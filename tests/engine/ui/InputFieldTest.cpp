@@ -22,9 +22,10 @@ protected:
 
     InputField& MakeField(glm::vec2 min) {
         GameObject& box = MakeImage(canvas, "Field", min, {600, 120}).GetGameObject();
-        label = &MakeElement(box, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<engine::Text>();
-        placeholder =
-            &MakeElement(box, "Placeholder", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<engine::Text>();
+        label = &MakeElement(box, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                     .AddComponent<engine::Text>();
+        placeholder = &MakeElement(box, "Placeholder", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                           .AddComponent<engine::Text>();
         placeholder->SetText("Level number");
         InputField& field = box.AddComponent<InputField>();
         field.SetTextComponent(label);

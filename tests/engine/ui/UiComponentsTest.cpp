@@ -31,8 +31,15 @@ TEST(UiColours, ContentColoursParseOrSayWhatIsWrong) {
         const glm::vec4 c = ColourFromJson(g.value);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], g.colour[i], 1e-6f) << g.value.dump();
     }
-    const Json bad[] = {"FF8000", "#FF80", "#GG8000", "#FF8000F", Json::array({1, 0}), Json::array({255, 0, 0}),
-                        Json::array({"1", 0, 0}), 7, nullptr};
+    const Json bad[] = {"FF8000",
+                        "#FF80",
+                        "#GG8000",
+                        "#FF8000F",
+                        Json::array({1, 0}),
+                        Json::array({255, 0, 0}),
+                        Json::array({"1", 0, 0}),
+                        7,
+                        nullptr};
     for (const Json& b : bad) EXPECT_THROW(ColourFromJson(b), std::invalid_argument) << b.dump();
 }
 
@@ -121,7 +128,8 @@ TEST_F(UiContent, BadValuesNameTheFieldThatIsWrong) {
         {R"({"type": "Text", "colour": "#12345"})", "/components/0/colour", "#RRGGBB"},
         {R"({"type": "Text", "alignment": "centre"})", "/components/0/alignment", "middleCenter"},
         {R"({"type": "Toggle", "graphic": {"$ref": "Missing"}})", "/components/0/graphic", "Missing"},
-        {R"({"type": "Canvas", "referenceResolution": [0, 1920]})", "/components/0/referenceResolution", "positive"},
+        {R"({"type": "Canvas", "referenceResolution": [0, 1920]})", "/components/0/referenceResolution",
+         "positive"},
         {R"({"type": "Button", "glow": true})", "/components/0/glow", "unknown field"},
     };
     for (const Case& c : cases) {

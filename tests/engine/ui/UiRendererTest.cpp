@@ -10,8 +10,8 @@ using engine::CanvasGroup;
 using engine::FrameData;
 using engine::GameObject;
 using engine::ImageShape;
-using engine::UiQuad;
 using engine::UiImage;
+using engine::UiQuad;
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(DrawList, CanvasesDrawBySortOrderAndObjectsInHierarchyOrder) {
     first.GetGameObject().AddComponent<engine::Text>().SetText("x");
     EXPECT_EQ(Tags(Build()), (std::vector<int>{1, 2, 3, 9}));
     ASSERT_EQ(frame.ui.size(), 5u);
-    EXPECT_TRUE(std::holds_alternative<engine::TextRun>(frame.ui[1])) << "the text sits on its own object's image";
+    EXPECT_TRUE(std::holds_alternative<engine::TextRun>(frame.ui[1]))
+        << "the text sits on its own object's image";
     EXPECT_EQ(stats.canvases, 2);
     EXPECT_EQ(stats.graphics, 5);
 
@@ -104,10 +105,10 @@ TEST_F(DrawList, GroupAlphaMultipliesDownTheTreeUnlessAGroupIgnoresItsParents) {
 
 TEST_F(DrawList, OffScreenElementsAreLeftOut) {
     GameObject& canvas = MakeCanvas();
-    Tagged(canvas, 1, {-200, 100}, {150, 100});   // left of the screen
-    Tagged(canvas, 2, {-100, 100}, {150, 100});   // partly on screen
-    Tagged(canvas, 3, {500, 2000}, {100, 100});   // above the screen
-    Tagged(canvas, 4, {500, 500}, {0, 100});      // no area
+    Tagged(canvas, 1, {-200, 100}, {150, 100});  // left of the screen
+    Tagged(canvas, 2, {-100, 100}, {150, 100});  // partly on screen
+    Tagged(canvas, 3, {500, 2000}, {100, 100});  // above the screen
+    Tagged(canvas, 4, {500, 500}, {0, 100});     // no area
     EXPECT_EQ(Tags(Build()), std::vector<int>{2});
     EXPECT_EQ(stats.culled, 3);
 }
@@ -120,7 +121,8 @@ TEST_F(DrawList, PressedButtonsShrinkWithTheirContentAboutTheirPivot) {
     engine::Button& button = image.GetGameObject().AddComponent<engine::Button>();
     button.SetColours({.fadeDuration = 0});
     button.SetPressScale(0.5f);
-    Tagged(image.GetGameObject(), 2, {0, 0}, {100, 100});  // the child's lower-left corner sits at the button's
+    Tagged(image.GetGameObject(), 2, {0, 0},
+           {100, 100});  // the child's lower-left corner sits at the button's
 
     events.InjectPointerDown(Screen({300, 200}));
     events.Process();

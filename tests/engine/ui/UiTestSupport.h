@@ -34,9 +34,9 @@ protected:
     }
 
     /// A child element with a RectTransform: anchors, pivot, anchored position and size delta.
-    static engine::GameObject& MakeElement(engine::GameObject& parent, const std::string& name, glm::vec2 anchorMin,
-                                           glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
-                                           glm::vec2 sizeDelta) {
+    static engine::GameObject& MakeElement(engine::GameObject& parent, const std::string& name,
+                                           glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                                           glm::vec2 position, glm::vec2 sizeDelta) {
         auto object = engine::GameObject::Create(name, parent.GetTransform());
         auto& rect = object->AddComponent<engine::RectTransform>();
         rect.SetAnchors(anchorMin, anchorMax);
@@ -59,7 +59,9 @@ protected:
     }
 
     /// Screen pixels (origin top left) of a canvas point given from the bottom-left corner, at scale 1.
-    glm::vec2 Screen(glm::vec2 canvasPoint) const { return {canvasPoint.x, events.ScreenSize().y - canvasPoint.y}; }
+    glm::vec2 Screen(glm::vec2 canvasPoint) const {
+        return {canvasPoint.x, events.ScreenSize().y - canvasPoint.y};
+    }
 
     /// A press and a release at one screen point, handled at once.
     void Tap(glm::vec2 screen) {

@@ -20,14 +20,16 @@ protected:
     std::vector<engine::Subscription> subscriptions;
 
     Toggle& MakeToggle(int index, ToggleGroup* group = nullptr, bool on = false) {
-        GameObject& box = MakeImage(canvas, "Toggle" + std::to_string(index), {100.0f + 200 * index, 100}, {120, 120})
-                              .GetGameObject();
+        GameObject& box =
+            MakeImage(canvas, "Toggle" + std::to_string(index), {100.0f + 200 * index, 100}, {120, 120})
+                .GetGameObject();
         engine::UiImage& check = MakeImage(box, "Check", {20, 20}, {80, 80});
         Toggle& toggle = box.AddComponent<Toggle>();
         toggle.SetGraphic(&check);
         toggle.SetIsOnWithoutNotify(on);
         toggle.SetGroup(group);
-        subscriptions.push_back(toggle.OnValueChanged([this, index](bool v) { changes.emplace_back(index, v); }));
+        subscriptions.push_back(
+            toggle.OnValueChanged([this, index](bool v) { changes.emplace_back(index, v); }));
         return toggle;
     }
     glm::vec2 On(int index) const { return Screen({150.0f + 200 * index, 150}); }
@@ -150,9 +152,9 @@ TEST_F(Sliders, DirectionsWholeNumbersAndRangeChanges) {
         float value;
     };
     const Case cases[] = {
-        {SliderDirection::LeftToRight, {190, 130}, 1},   // 0.225 of 4 = 0.9 rounds to 1
-        {SliderDirection::RightToLeft, {190, 130}, 3},   // 0.775 of 4 = 3.1
-        {SliderDirection::BottomToTop, {300, 145}, 3},   // 0.75 of the height
+        {SliderDirection::LeftToRight, {190, 130}, 1},  // 0.225 of 4 = 0.9 rounds to 1
+        {SliderDirection::RightToLeft, {190, 130}, 3},  // 0.775 of 4 = 3.1
+        {SliderDirection::BottomToTop, {300, 145}, 3},  // 0.75 of the height
         {SliderDirection::TopToBottom, {300, 145}, 1},
     };
     for (const Case& c : cases) {
