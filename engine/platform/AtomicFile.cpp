@@ -147,8 +147,9 @@ std::optional<BackedUpFile> ReadFileWithBackup(const std::filesystem::path& path
         return content && (!accept || accept(*content));
     };
     if (auto main = ReadAll(path); usable(main)) return BackedUpFile{std::move(*main), false};
-    if (auto backup = ReadAll(BackupPathFor(path)); usable(backup))
+    if (auto backup = ReadAll(BackupPathFor(path)); usable(backup)) {
         return BackedUpFile{std::move(*backup), true};
+    }
     return std::nullopt;
 }
 
