@@ -5,6 +5,7 @@
 // while the game is paused. The press scale is visual only: drawing shrinks the subtree about its pivot,
 // hit testing keeps the laid-out rectangle, so a press near the edge is not lost by the shrink.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec4.hpp>

@@ -3,6 +3,7 @@
 // It keeps a fill rectangle's anchors spanning the value and a handle's anchors at the value. Values are
 // clamped to the range and rounded when wholeNumbers is set; before the slider awakes they are stored as
 // given, so content may set value, minimum and maximum in any order. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 

@@ -3,6 +3,7 @@
 // a colour, an alignment inside its rectangle and optional wrapping at the rectangle's width. Preferred
 // sizes are measured with the renderer's font metrics (headless). Not a raycast target unless asked, so
 // labels never steal presses from the button they sit on. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 // A generated sprite on a canvas: a rectangle, a rounded rectangle, a circle, a soft shadow or a panel,
 // in one colour, optionally cut by a fill amount (progress bars, radial check marks). Named UiImage
 // because engine::Image is the renderer's pixel picture; content files call it "Image". Main thread only.
+#include <cstdint>
 #include "engine/ui/Graphic.h"
 
 namespace engine {
