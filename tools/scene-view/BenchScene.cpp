@@ -16,9 +16,9 @@ using engine::MeshDesc;
 void BuildBenchScene(engine::Scene& scene) {
     auto camera = engine::GameObject::Create("Main Camera", scene);
     camera->SetTag("MainCamera");
-    camera->GetTransform().SetLocalPosition({0, 7, -10});
+    camera->GetTransform().SetLocalPosition({0, 9, -12});
     camera->GetTransform().LookAt({0, 0, 2});
-    camera->AddComponent<engine::Camera>().fieldOfView = 50.0f;
+    camera->AddComponent<engine::Camera>().fieldOfView = 58.0f;
 
     auto light = engine::GameObject::Create("Key Light", scene);
     light->GetTransform().SetLocalEulerAngles({56, 40, 0});
@@ -55,7 +55,7 @@ void AddBenchBillboards(std::vector<engine::Billboard>& out, float seconds) {
         float t = seconds * 0.25f + f * 0.618f;
         t -= std::floor(t);
         engine::Billboard b;
-        b.position = {std::sin(f * 1.7f) * 5.0f, 0.5f + t * 3.0f, std::cos(f * 2.3f) * 5.0f + 2.0f};
+        b.position = {std::sin(f * 1.7f) * 3.0f, 0.5f + t * 2.5f, std::cos(f * 2.3f) * 2.5f + 2.5f};
         b.size = 0.15f + 0.1f * t;
         b.colour = {1.0f, 0.95f, 0.7f, std::sin(3.14159f * t)};
         b.rotation = f;
