@@ -16,12 +16,15 @@ constexpr std::string_view RawTypeName() {
     auto end = p.find_first_of(";]", start);
     return p.substr(start, end - start);
 }
+// A variable, so the name is computed by the compiler and not at every call.
+template <class T>
+inline constexpr std::string_view typeNameValue = RawTypeName<T>();
 }  // namespace detail
 
 /// Compile-time full name of T.
 template <class T>
 constexpr std::string_view TypeName() {
-    return detail::RawTypeName<T>();
+    return detail::typeNameValue<T>;
 }
 
 /// Demangled name of a run-time type.

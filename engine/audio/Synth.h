@@ -1,0 +1,41 @@
+#pragma once
+// The game's sounds, made by our own code instead of shipped files: "pop", "whoosh", "wake", "asleep",
+// "win", "tap" and the looping "theme". Each clip is rendered at first use and then shared from the cache.
+// Rendering is deterministic (fixed noise seeds); one-shot clips fade in and out so they never click,
+// and the theme's last sample runs straight into its first.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// Renders the named clips and caches them by name. Thread-safe.
+class Synth {
+public:
+    /// Sample rate of every synthesized clip.
+    static constexpr int SampleRate = 44100;
+
+    /// Every clip name it can render, in a fixed order.
+    static const std::vector<std::string>& Names();
+    /// True when `name` is one of Names().
+    static bool Knows(std::string_view name);
+    /// Renders `name` afresh, bypassing the cache. Throws std::invalid_argument for an unknown name.
+    static AudioClip Generate(std::string_view name);
+
+    /// The clip called `name`, rendered on the first call and shared afterwards; the cache keeps it alive.
+    /// Throws std::invalid_argument for an unknown name.
+    std::shared_ptr<const AudioClip> Get(std::string_view name);
+    /// True when `name` has been rendered into this cache.
+    bool IsCached(std::string_view name) const;
+
+private:
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Runs every module's start-up step, in module order; a failure stops it and the start-up sequence.
+#include "engine/di/Container.h"
+#include "framework/Commands/Command.h"
+#include "framework/Core/ContextInstallersHolder.h"
+
+namespace corvela {
+
+class StartModulesCommand : public Command {
+public:
+    static auto Inject() {
+        return engine::di::Members(&StartModulesCommand::holder, &StartModulesCommand::container);
+    }
+    engine::Task<> Execute() override;
+
+private:
+    std::shared_ptr<ContextInstallersHolder> holder;
+    std::shared_ptr<engine::di::Container> container;
+};
+
+}  // namespace corvela
