@@ -40,7 +40,9 @@ public:
     bool IsPaused() const { return paused; }
 
     /// `handler(paused)` on every pause change. Handlers run in subscription order.
-    Subscription OnPause(std::function<void(bool paused)> handler) { return pause.Subscribe(std::move(handler)); }
+    Subscription OnPause(std::function<void(bool paused)> handler) {
+        return pause.Subscribe(std::move(handler));
+    }
     /// `handler()` once, when the application quits.
     Subscription OnQuitting(std::function<void()> handler) { return quitting.Subscribe(std::move(handler)); }
 

@@ -25,6 +25,9 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+namespace detail {
+class RoutineRunner;
+}
 
 /// A behaviour on a GameObject, with the lifecycle above and frame-stepped routines. Main thread only.
 class Component : public Object {
@@ -82,6 +85,8 @@ protected:
 
 private:
     friend class detail::Lifecycle;
+    friend class Transform;
+    friend class detail::RoutineRunner;
     Engine* OwningEngine() const override;
 
     GameObject* owner;

@@ -53,8 +53,8 @@ public:
     /// The main thread's posted-work queue, drained in the PostedWork phase.
     MainThreadQueue& GetMainQueue() { return mainQueue; }
     const FrameClock& GetClock() const { return *clock; }
-    /// Replaces the clock (runners do this before the first frame); RealtimeSinceStartup() goes on from
-    /// its current value.
+    /// Replaces the clock (runners do this before the first frame). Before the first frame
+    /// RealtimeSinceStartup() restarts from 0; later it goes on from its current value.
     void SetClock(std::shared_ptr<FrameClock> newClock);
 
     /// Runs one frame whose unscaled duration is `unscaledSeconds` (capped at Time::MaximumDeltaTime()).

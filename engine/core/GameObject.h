@@ -58,6 +58,8 @@ public:
 
     /// The object's transform (always present).
     Transform& GetTransform() const { return *transform; }
+    /// The engine the object belongs to.
+    Engine& GetEngine() const { return *engine; }
     /// The scene the object belongs to; null once destroyed.
     Scene* GetScene() const { return scene; }
 
@@ -102,7 +104,8 @@ public:
     /// unless `includeInactive`.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
-    /// All components, the Transform first. Do not keep the reference across AddComponent/Destroy.
+    /// All components except the Transform, in the order they were added. Do not keep the reference
+    /// across AddComponent/Destroy.
     const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
 
 private:
@@ -131,7 +134,8 @@ private:
     Engine* engine;
     Scene* scene = nullptr;
     GameObject* parent = nullptr;
-    std::shared_ptr<Transform> transform;
+    std::unique_ptr<Transform> transform;  // lives exactly as long as the object
+    Component* transformComponent;         // the same, as a Component (usable while Transform is incomplete)
     std::vector<std::shared_ptr<Component>> components;
     std::vector<std::shared_ptr<GameObject>> children;
 };
@@ -157,6 +161,7 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    if (auto* t = dynamic_cast<T*>(transformComponent)) return t;
     for (const auto& c : components) {
         if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
     }
@@ -166,6 +171,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if (auto* t = dynamic_cast<T*>(transformComponent)) out.push_back(t);
     for (const auto& c : components) {
         if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
     }
@@ -175,6 +181,10 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy) return;
+    if (auto* t = dynamic_cast<T*>(transformComponent)) {
+        out.push_back(t);
+        if (firstOnly) return;
+    }
     for (const auto& c : components) {
         if (auto* typed = dynamic_cast<T*>(c.get())) {
             out.push_back(typed);

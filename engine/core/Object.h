@@ -40,6 +40,10 @@ public:
     /// while the frame still uses it is the caller's responsibility.
     static void DestroyImmediate(Object& object);
 
+    /// The shared_ptr that owns this object (for a Transform: one sharing its GameObject's ownership).
+    /// Use SharedFrom(object) for a typed one.
+    virtual std::shared_ptr<Object> SharedObject() { return shared_from_this(); }
+
 protected:
     Object();
 
@@ -56,7 +60,7 @@ private:
 /// A shared_ptr to an object that lives in a scene (a GameObject or a component of type T).
 template <class T>
 std::shared_ptr<T> SharedFrom(T& object) {
-    return std::static_pointer_cast<T>(static_cast<Object&>(object).shared_from_this());
+    return std::static_pointer_cast<T>(static_cast<Object&>(object).SharedObject());
 }
 
 /// A weak_ptr to an object that lives in a scene.

@@ -29,7 +29,17 @@
 namespace engine {
 
 /// One phase of the frame, in frame order.
-enum class LoopPhase { Input, FixedUpdate, Update, Routines, NextFrame, PostedWork, LateUpdate, EndOfFrameDestroy, Render };
+enum class LoopPhase {
+    Input,
+    FixedUpdate,
+    Update,
+    Routines,
+    NextFrame,
+    PostedWork,
+    LateUpdate,
+    EndOfFrameDestroy,
+    Render
+};
 
 /// Number of phases.
 inline constexpr size_t LoopPhaseCount = 9;

@@ -23,8 +23,11 @@
 
 namespace engine {
 
+class Routine;
+
 namespace detail {
 struct RoutineState;
+struct RoutineChildAwaiter;
 
 /// What a suspended routine waits for; checked once per frame in the Routines phase.
 struct RoutineWait {
@@ -74,6 +77,7 @@ public:
     Handle Release() { return std::exchange(handle, {}); }
 
 private:
+    friend struct detail::RoutineChildAwaiter;
     explicit Routine(Handle handle) : handle(handle) {}
     Handle handle;
 };
@@ -126,9 +130,9 @@ struct Routine::promise_type {
     detail::RoutineChildAwaiter await_transform(Routine&& child) { return {std::move(child)}; }
     /// Anything with IsDone() (an AsyncOperation, for one) is awaited as WaitUntil(IsDone).
     template <class Op>
-        requires requires(const Op& op) {
-            { op.IsDone() } -> std::convertible_to<bool>;
-        }
+    requires requires(const Op& op) {
+        { op.IsDone() } -> std::convertible_to<bool>;
+    }
     detail::RoutineWaitAwaiter await_transform(Op op) {
         return await_transform(WaitUntil{[op = std::move(op)] { return static_cast<bool>(op.IsDone()); }});
     }

@@ -76,7 +76,9 @@ public:
     /// Sets the loader used for every later load (replacing any previous one).
     void SetContentLoader(ContentLoader loader) { contentLoader = std::move(loader); }
     /// Called after a scene's objects exist and were awoken, before its operation completes.
-    Subscription OnSceneLoaded(std::function<void(Scene&)> handler) { return loaded.Subscribe(std::move(handler)); }
+    Subscription OnSceneLoaded(std::function<void(Scene&)> handler) {
+        return loaded.Subscribe(std::move(handler));
+    }
     /// Called after a scene's objects were destroyed and it left the list, with its name.
     Subscription OnSceneUnloaded(std::function<void(const std::string&)> handler) {
         return unloaded.Subscribe(std::move(handler));
@@ -98,7 +100,6 @@ private:
     void Load(Request& request);
     void Unload(Request& request);
     void UnloadScene(Scene& scene);
-    void DestroyRoots(Scene& scene);
     std::vector<Scene*> AllScenes() const;
 
     Engine& engine;

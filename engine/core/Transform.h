@@ -75,10 +75,12 @@ public:
     /// The child at `index` in sibling order; throws std::out_of_range.
     Transform& GetChild(size_t index) const;
 
+    std::shared_ptr<Object> SharedObject() override;
+
 private:
     friend class GameObject;
     friend class detail::Lifecycle;
-    Transform() = default;
+    Transform();
 
     void MarkWorldDirty();
     void UpdateWorld() const;
