@@ -31,12 +31,14 @@ void ParseInteraction(const std::string& text, const std::string& where, int& ki
     tapTime = -1.0;
     if (text.empty()) return;
     if (text.find(',') != std::string::npos) {
-        throw std::invalid_argument(where + ": only one interaction per binding is supported (\"" + text + "\")");
+        throw std::invalid_argument(where + ": only one interaction per binding is supported (\"" + text +
+                                    "\")");
     }
     std::string name = text;
     std::string parameters;
     if (const size_t open = text.find('('); open != std::string::npos) {
-        if (text.back() != ')') throw std::invalid_argument(where + ": malformed interaction \"" + text + "\"");
+        if (text.back() != ')')
+            throw std::invalid_argument(where + ": malformed interaction \"" + text + "\"");
         name = text.substr(0, open);
         parameters = text.substr(open + 1, text.size() - open - 2);
     }
@@ -44,7 +46,8 @@ void ParseInteraction(const std::string& text, const std::string& where, int& ki
     if (lower == "press") {
         kind = 1;
         if (!parameters.empty()) {
-            throw std::invalid_argument(where + ": the press interaction takes no parameters (\"" + text + "\")");
+            throw std::invalid_argument(where + ": the press interaction takes no parameters (\"" + text +
+                                        "\")");
         }
     } else if (lower == "tap") {
         kind = 2;
@@ -73,7 +76,10 @@ void ParseInteraction(const std::string& text, const std::string& where, int& ki
 }  // namespace
 
 InputAction::InputAction(InputActionMap& map, const InputActionDesc& desc)
-    : map(&map), name(desc.name), type(desc.type), expectedControlType(desc.expectedControlType),
+    : map(&map),
+      name(desc.name),
+      type(desc.type),
+      expectedControlType(desc.expectedControlType),
       bindingDescs(desc.bindings) {
     const std::string where = "action \"" + map.Name() + "/" + name + "\"";
     if (name.empty()) throw std::invalid_argument("an action of map \"" + map.Name() + "\" has no name");
@@ -90,7 +96,8 @@ InputAction::InputAction(InputActionMap& map, const InputActionDesc& desc)
     } else if (detail::EqualsIgnoreCase(expectedControlType, "Button")) {
         expectedControlType = "Button";
     } else {
-        throw std::invalid_argument(where + ": unsupported expected control type \"" + expectedControlType + "\"");
+        throw std::invalid_argument(where + ": unsupported expected control type \"" + expectedControlType +
+                                    "\"");
     }
     if (isVector && type == InputActionType::Button) {
         throw std::invalid_argument(where + ": a button action cannot expect a Vector2 control");
@@ -104,7 +111,8 @@ InputAction::InputAction(InputActionMap& map, const InputActionDesc& desc)
             throw std::invalid_argument(bindingWhere + ": the control is not a " + expectedControlType);
         }
         int kind = 0;
-        ParseInteraction(b.interactions.empty() ? desc.interactions : b.interactions, bindingWhere, kind, binding.tapTime);
+        ParseInteraction(b.interactions.empty() ? desc.interactions : b.interactions, bindingWhere, kind,
+                         binding.tapTime);
         binding.interaction = static_cast<Interaction>(kind);
         if (isVector && binding.interaction != Interaction::None) {
             throw std::invalid_argument(bindingWhere + ": interactions need a button control");
@@ -196,7 +204,8 @@ void InputAction::Process(const detail::ControlChange& change, double time, cons
         if (!binding.matcher.Matches(change.control)) continue;
         if (mask != nullptr) {
             bool inGroup = false;
-            for (const std::string& g : binding.groups) inGroup = inGroup || detail::EqualsIgnoreCase(g, *mask);
+            for (const std::string& g : binding.groups)
+                inGroup = inGroup || detail::EqualsIgnoreCase(g, *mask);
             if (!inGroup) continue;
         }
         ProcessBinding(i, change, time);
@@ -281,6 +290,8 @@ float InputCallbackContext::ReadFloat() const {
     return value.x;
 }
 
-bool InputCallbackContext::ReadValueAsButton() const { return !isVector && value.x >= 0.5f; }
+bool InputCallbackContext::ReadValueAsButton() const {
+    return !isVector && value.x >= 0.5f;
+}
 
 }  // namespace engine

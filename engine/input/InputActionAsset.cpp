@@ -23,8 +23,8 @@ std::vector<InputDevice> ResolveDevices(const InputControlScheme& scheme) {
             out.push_back(InputDevice::Mouse);
             out.push_back(InputDevice::Touchscreen);
         } else {
-            throw std::invalid_argument("control scheme \"" + scheme.name + "\" requires the unknown device \"" +
-                                        path + "\"");
+            throw std::invalid_argument("control scheme \"" + scheme.name +
+                                        "\" requires the unknown device \"" + path + "\"");
         }
     }
     return out;

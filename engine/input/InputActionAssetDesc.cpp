@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::invalid_argument("input actions: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::invalid_argument("input actions: " + what);
+}
 
 std::string Text(const json& object, const char* key, const std::string& where) {
     auto it = object.find(key);
@@ -69,8 +71,8 @@ InputActionAssetDesc ParseInputActionAsset(std::string_view text) {
             for (const json& b : Array(a, "bindings", actionWhere)) {
                 if (!b.is_object()) Fail(actionWhere + ": every binding must be an object");
                 RejectProcessors(b, actionWhere);
-                action.bindings.push_back(
-                    {Text(b, "path", actionWhere), Text(b, "interactions", actionWhere), Text(b, "groups", actionWhere)});
+                action.bindings.push_back({Text(b, "path", actionWhere), Text(b, "interactions", actionWhere),
+                                           Text(b, "groups", actionWhere)});
             }
             map.actions.push_back(std::move(action));
         }
@@ -88,7 +90,8 @@ InputActionAssetDesc ParseInputActionAsset(std::string_view text) {
                 if (detail::EqualsIgnoreCase(action.name, actionName)) target = &action;
             }
             if (target == nullptr) Fail(bindingWhere + " names the missing action \"" + actionName + "\"");
-            target->bindings.push_back({path, Text(b, "interactions", bindingWhere), Text(b, "groups", bindingWhere)});
+            target->bindings.push_back(
+                {path, Text(b, "interactions", bindingWhere), Text(b, "groups", bindingWhere)});
         }
         desc.maps.push_back(std::move(map));
     }

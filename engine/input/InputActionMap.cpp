@@ -12,7 +12,8 @@ InputActionMap::InputActionMap(InputActionAsset& asset, const InputActionMapDesc
     if (name.empty()) throw std::invalid_argument("an action map has no name");
     for (const InputActionDesc& actionDesc : desc.actions) {
         if (FindAction(actionDesc.name) != nullptr) {
-            throw std::invalid_argument("map \"" + name + "\" has two actions called \"" + actionDesc.name + "\"");
+            throw std::invalid_argument("map \"" + name + "\" has two actions called \"" + actionDesc.name +
+                                        "\"");
         }
         actions.push_back(std::unique_ptr<InputAction>(new InputAction(*this, actionDesc)));
     }
@@ -30,7 +31,8 @@ InputAction* InputActionMap::FindAction(std::string_view actionName) const {
 void InputActionMap::Enable() {
     if (enabled) return;
     auto hub = asset->hub.lock();
-    if (!hub) throw std::logic_error("action map \"" + name + "\" enabled after its input system was destroyed");
+    if (!hub)
+        throw std::logic_error("action map \"" + name + "\" enabled after its input system was destroyed");
     enabled = true;
     registration = hub->Register(this);
     for (const auto& action : actions) action->Enable();

@@ -58,6 +58,8 @@ void InputEventQueue::InjectKey(std::string_view key, bool down) {
     Push(std::move(event));
 }
 
-std::vector<RawInputEvent> InputEventQueue::TakeAll() { return std::exchange(events, {}); }
+std::vector<RawInputEvent> InputEventQueue::TakeAll() {
+    return std::exchange(events, {});
+}
 
 }  // namespace engine

@@ -22,11 +22,14 @@ public:
     void Push(RawInputEvent event);
 
     /// A press at `position` (pixels): the left button for the mouse, finger `pointerId` for touch.
-    void InjectPointerDown(glm::vec2 position, InputDevice device = InputDevice::Mouse, std::int64_t pointerId = 0);
+    void InjectPointerDown(glm::vec2 position, InputDevice device = InputDevice::Mouse,
+                           std::int64_t pointerId = 0);
     /// The pointer (mouse, or finger `pointerId`) moved to `position`.
-    void InjectPointerMove(glm::vec2 position, InputDevice device = InputDevice::Mouse, std::int64_t pointerId = 0);
+    void InjectPointerMove(glm::vec2 position, InputDevice device = InputDevice::Mouse,
+                           std::int64_t pointerId = 0);
     /// The press ends at `position`.
-    void InjectPointerUp(glm::vec2 position, InputDevice device = InputDevice::Mouse, std::int64_t pointerId = 0);
+    void InjectPointerUp(glm::vec2 position, InputDevice device = InputDevice::Mouse,
+                         std::int64_t pointerId = 0);
     /// The key with control name `key` ("a", "leftCtrl") goes down or up.
     void InjectKey(std::string_view key, bool down);
 

@@ -16,7 +16,8 @@ namespace {
 
 std::function<double()> SteadyClockFromNow() {
     const auto origin = std::chrono::steady_clock::now();
-    return [origin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
+    return
+        [origin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
 }
 
 std::uint16_t KeyIndexOrThrow(std::string_view key) {
@@ -40,11 +41,17 @@ InputSystem::~InputSystem() {
     hub->clock = [] { return 0.0; };
 }
 
-std::int64_t InputSystem::UpdateCount() const { return hub->updateCount; }
+std::int64_t InputSystem::UpdateCount() const {
+    return hub->updateCount;
+}
 
-double InputSystem::Now() const { return queue.Now(); }
+double InputSystem::Now() const {
+    return queue.Now();
+}
 
-double InputSystem::TapTime() const { return hub->tapTime; }
+double InputSystem::TapTime() const {
+    return hub->tapTime;
+}
 
 void InputSystem::SetTapTime(double seconds) {
     if (!(seconds > 0.0) || !std::isfinite(seconds)) {
@@ -119,7 +126,8 @@ void InputSystem::Apply(const RawInputEvent& event, std::vector<detail::ControlC
             if (event.type == RawInputType::PointerMove) return;
             if (event.pointerId < 0 || event.pointerId > 2) return;  // buttons this system has no control for
             const auto button = static_cast<std::uint16_t>(event.pointerId);
-            SetButton(mouseButtons[button], InputDevice::Mouse, static_cast<std::uint16_t>(detail::MouseLeft + button),
+            SetButton(mouseButtons[button], InputDevice::Mouse,
+                      static_cast<std::uint16_t>(detail::MouseLeft + button),
                       event.type == RawInputType::PointerDown, changes);
             return;
         }
@@ -128,7 +136,8 @@ void InputSystem::Apply(const RawInputEvent& event, std::vector<detail::ControlC
             // Only the primary touch (the first finger down, until it lifts) has controls.
             if (event.type == RawInputType::PointerDown && !primaryFinger) primaryFinger = event.pointerId;
             if (!primaryFinger || *primaryFinger != event.pointerId) return;
-            SetPosition(touchPosition, InputDevice::Touchscreen, detail::TouchPosition, event.position, changes);
+            SetPosition(touchPosition, InputDevice::Touchscreen, detail::TouchPosition, event.position,
+                        changes);
             if (event.type == RawInputType::PointerMove) return;
             const bool down = event.type == RawInputType::PointerDown;
             SetButton(touchPress, InputDevice::Touchscreen, detail::TouchPress, down, changes);
@@ -138,7 +147,8 @@ void InputSystem::Apply(const RawInputEvent& event, std::vector<detail::ControlC
         case InputDevice::Keyboard: {
             const std::uint16_t index = KeyIndexOrThrow(event.key);
             if (detail::SidesOf(index)) return;  // either-side keys follow their two keys only
-            SetButton(keys[index], InputDevice::Keyboard, index, event.type == RawInputType::KeyDown, changes);
+            SetButton(keys[index], InputDevice::Keyboard, index, event.type == RawInputType::KeyDown,
+                      changes);
             if (auto either = detail::EitherSideKeyOf(index)) {
                 const auto sides = *detail::SidesOf(*either);
                 SetButton(keys[*either], InputDevice::Keyboard, *either,
@@ -153,11 +163,17 @@ glm::vec2 InputSystem::PointerPosition() const {
     return hub->lastPointerDevice == InputDevice::Touchscreen ? touchPosition : mousePosition;
 }
 
-std::optional<InputDevice> InputSystem::LastPointerDevice() const { return hub->lastPointerDevice; }
+std::optional<InputDevice> InputSystem::LastPointerDevice() const {
+    return hub->lastPointerDevice;
+}
 
-std::optional<InputDevice> InputSystem::LastUsedDevice() const { return hub->lastDevice; }
+std::optional<InputDevice> InputSystem::LastUsedDevice() const {
+    return hub->lastDevice;
+}
 
-bool InputSystem::IsKeyDown(std::string_view key) const { return keys[KeyIndexOrThrow(key)].pressed; }
+bool InputSystem::IsKeyDown(std::string_view key) const {
+    return keys[KeyIndexOrThrow(key)].pressed;
+}
 
 bool InputSystem::WasPressedThisFrame(std::string_view key) const {
     return keys[KeyIndexOrThrow(key)].pressedUpdate == hub->updateCount && hub->updateCount > 0;
@@ -170,8 +186,9 @@ bool InputSystem::WasReleasedThisFrame(std::string_view key) const {
 const InputSystem::ButtonState* InputSystem::Button(InputDevice device, std::uint16_t index) const {
     switch (device) {
         case InputDevice::Mouse:
-            return index >= detail::MouseLeft && index <= detail::MouseMiddle ? &mouseButtons[index - detail::MouseLeft]
-                                                                              : nullptr;
+            return index >= detail::MouseLeft && index <= detail::MouseMiddle
+                       ? &mouseButtons[index - detail::MouseLeft]
+                       : nullptr;
         case InputDevice::Touchscreen:
             return index == detail::TouchPress ? &touchPress : nullptr;
         case InputDevice::Keyboard:
@@ -186,8 +203,10 @@ bool InputSystem::AnyButton(std::string_view path, F&& test) const {
     if (matcher.kind != detail::ControlKind::Button) {
         throw std::invalid_argument("\"" + std::string(path) + "\" is not a button control");
     }
-    if (matcher.mouse >= 0 && test(*Button(InputDevice::Mouse, static_cast<std::uint16_t>(matcher.mouse)))) return true;
-    if (matcher.touch >= 0 && test(*Button(InputDevice::Touchscreen, static_cast<std::uint16_t>(matcher.touch))))
+    if (matcher.mouse >= 0 && test(*Button(InputDevice::Mouse, static_cast<std::uint16_t>(matcher.mouse))))
+        return true;
+    if (matcher.touch >= 0 &&
+        test(*Button(InputDevice::Touchscreen, static_cast<std::uint16_t>(matcher.touch))))
         return true;
     for (std::uint16_t k = 0; k < keys.size(); ++k) {
         if (matcher.Matches({InputDevice::Keyboard, k}) && test(keys[k])) return true;
@@ -201,7 +220,8 @@ bool InputSystem::IsControlPressed(std::string_view path) const {
 
 bool InputSystem::WasControlPressedThisFrame(std::string_view path) const {
     const std::int64_t update = hub->updateCount;
-    return update > 0 && AnyButton(path, [update](const ButtonState& s) { return s.pressedUpdate == update; });
+    return update > 0 &&
+           AnyButton(path, [update](const ButtonState& s) { return s.pressedUpdate == update; });
 }
 
 }  // namespace engine

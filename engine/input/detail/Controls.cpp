@@ -30,21 +30,44 @@ struct KeyTable {
     std::array<std::array<std::uint16_t, 2>, 3> sides{};
 
     KeyTable() {
-        for (char c = 'a'; c <= 'z'; ++c) keys.push_back({std::string(1, c), std::string(1, char(c - 'a' + 'A'))});
+        for (char c = 'a'; c <= 'z'; ++c)
+            keys.push_back({std::string(1, c), std::string(1, char(c - 'a' + 'A'))});
         for (char c = '0'; c <= '9'; ++c) keys.push_back({std::string(1, c), std::string(1, c)});
         for (int i = 1; i <= 12; ++i) keys.push_back({"f" + std::to_string(i), "F" + std::to_string(i)});
         const std::pair<const char*, const char*> named[] = {
-            {"space", "Space"},         {"enter", "Return"},          {"escape", "Escape"},
-            {"tab", "Tab"},             {"backspace", "Backspace"},   {"delete", "Delete"},
-            {"insert", "Insert"},       {"home", "Home"},             {"end", "End"},
-            {"pageUp", "PageUp"},       {"pageDown", "PageDown"},     {"upArrow", "Up"},
-            {"downArrow", "Down"},      {"leftArrow", "Left"},        {"rightArrow", "Right"},
-            {"leftCtrl", "Left Ctrl"},  {"rightCtrl", "Right Ctrl"},  {"leftAlt", "Left Alt"},
-            {"rightAlt", "Right Alt"},  {"leftShift", "Left Shift"},  {"rightShift", "Right Shift"},
-            {"leftMeta", "Left GUI"},   {"rightMeta", "Right GUI"},   {"backquote", "`"},
-            {"minus", "-"},             {"equals", "="},              {"leftBracket", "["},
-            {"rightBracket", "]"},      {"semicolon", ";"},           {"quote", "'"},
-            {"comma", ","},             {"period", "."},              {"slash", "/"},
+            {"space", "Space"},
+            {"enter", "Return"},
+            {"escape", "Escape"},
+            {"tab", "Tab"},
+            {"backspace", "Backspace"},
+            {"delete", "Delete"},
+            {"insert", "Insert"},
+            {"home", "Home"},
+            {"end", "End"},
+            {"pageUp", "PageUp"},
+            {"pageDown", "PageDown"},
+            {"upArrow", "Up"},
+            {"downArrow", "Down"},
+            {"leftArrow", "Left"},
+            {"rightArrow", "Right"},
+            {"leftCtrl", "Left Ctrl"},
+            {"rightCtrl", "Right Ctrl"},
+            {"leftAlt", "Left Alt"},
+            {"rightAlt", "Right Alt"},
+            {"leftShift", "Left Shift"},
+            {"rightShift", "Right Shift"},
+            {"leftMeta", "Left GUI"},
+            {"rightMeta", "Right GUI"},
+            {"backquote", "`"},
+            {"minus", "-"},
+            {"equals", "="},
+            {"leftBracket", "["},
+            {"rightBracket", "]"},
+            {"semicolon", ";"},
+            {"quote", "'"},
+            {"comma", ","},
+            {"period", "."},
+            {"slash", "/"},
             {"backslash", "\\"},
         };
         for (const auto& [name, sdl] : named) keys.push_back({name, sdl});
@@ -74,8 +97,9 @@ const KeyTable& Keys() {
 
 std::string ToLower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return out;
 }
 
@@ -83,7 +107,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ToLower(a) == ToLower(b);
 }
 
-std::uint16_t KeyCount() { return static_cast<std::uint16_t>(Keys().keys.size()); }
+std::uint16_t KeyCount() {
+    return static_cast<std::uint16_t>(Keys().keys.size());
+}
 
 std::optional<std::uint16_t> KeyIndex(std::string_view name) {
     const auto& table = Keys();
@@ -92,7 +118,9 @@ std::optional<std::uint16_t> KeyIndex(std::string_view name) {
     return it->second;
 }
 
-const std::string& KeyNameAt(std::uint16_t index) { return Keys().keys.at(index).name; }
+const std::string& KeyNameAt(std::uint16_t index) {
+    return Keys().keys.at(index).name;
+}
 
 std::optional<std::uint16_t> EitherSideKeyOf(std::uint16_t index) {
     const auto& table = Keys();
@@ -113,8 +141,8 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> SidesOf(std::uint16_t eit
 std::string ControlPath(ControlRef control) {
     switch (control.device) {
         case InputDevice::Mouse: {
-            static const char* const names[] = {"<Mouse>/position", "<Mouse>/leftButton", "<Mouse>/rightButton",
-                                                "<Mouse>/middleButton"};
+            static const char* const names[] = {"<Mouse>/position", "<Mouse>/leftButton",
+                                                "<Mouse>/rightButton", "<Mouse>/middleButton"};
             return names[control.index];
         }
         case InputDevice::Touchscreen:
@@ -128,7 +156,8 @@ std::string ControlPath(ControlRef control) {
 
 ControlKind KindOf(ControlRef control) {
     if (control.device == InputDevice::Mouse && control.index == MousePosition) return ControlKind::Vector2;
-    if (control.device == InputDevice::Touchscreen && control.index == TouchPosition) return ControlKind::Vector2;
+    if (control.device == InputDevice::Touchscreen && control.index == TouchPosition)
+        return ControlKind::Vector2;
     return ControlKind::Button;
 }
 
@@ -228,6 +257,8 @@ std::optional<std::string> KeyNameFromSdl(std::string_view sdlKeyName) {
     return table.keys[it->second].name;
 }
 
-const std::vector<std::string>& AllKeyNames() { return detail::Keys().names; }
+const std::vector<std::string>& AllKeyNames() {
+    return detail::Keys().names;
+}
 
 }  // namespace engine

@@ -53,9 +53,9 @@ ControlKind KindOf(ControlRef control);
 /// A binding path resolved to the concrete controls it matches.
 struct ControlMatcher {
     ControlKind kind = ControlKind::Button;
-    int mouse = -1;     ///< mouse control index, or -1
-    int touch = -1;     ///< touch control index, or -1
-    int key = -1;       ///< key index, or -1
+    int mouse = -1;  ///< mouse control index, or -1
+    int touch = -1;  ///< touch control index, or -1
+    int key = -1;    ///< key index, or -1
     bool anyKey = false;
 
     bool Matches(ControlRef control) const;

@@ -19,7 +19,9 @@ using glm::vec2;
 
 namespace {
 
-std::string Text(const char* name, vec2 p) { return fmt::format("{}({},{})", name, p.x, p.y); }
+std::string Text(const char* name, vec2 p) {
+    return fmt::format("{}({},{})", name, p.x, p.y);
+}
 
 // The game's pointer provider reduced to the seven events it raises, subscribed in its order: tap, pointer
 // down, pointer up, pointer move, drag start, drag end, drag.
@@ -36,8 +38,8 @@ struct PointerEvents {
         subscriptions.push_back(tap.OnPerformed([at](const auto&) { at("Tap"); }));
         subscriptions.push_back(hold.OnPerformed([at](const auto&) { at("Down"); }));
         subscriptions.push_back(hold.OnCanceled([at](const auto&) { at("Up"); }));
-        subscriptions.push_back(
-            move.OnPerformed([this](const auto& c) { log.push_back(Text("Move", c.template ReadValue<vec2>())); }));
+        subscriptions.push_back(move.OnPerformed(
+            [this](const auto& c) { log.push_back(Text("Move", c.template ReadValue<vec2>())); }));
         subscriptions.push_back(hold.OnPerformed([this, at](const auto&) {
             at("DragStart");
             holding = true;
@@ -55,7 +57,8 @@ struct PointerEvents {
 class GameplayActions : public ::testing::Test {
 protected:
     input_test::ManualInput input;
-    std::unique_ptr<InputActionAsset> asset = InputActionAsset::FromJson(input.system, input_test::GameplayActionsJson);
+    std::unique_ptr<InputActionAsset> asset =
+        InputActionAsset::FromJson(input.system, input_test::GameplayActionsJson);
     PointerEvents events{input.system, *asset};
 
     void SetUp() override { asset->Enable(); }
@@ -87,8 +90,8 @@ TEST_F(GameplayActions, PressMoveReleaseRaiseThePointerEventsInOrder) {
           {0.2, Step::Move, {15, 20}},
           {0.3, Step::Move, {30, 40}},
           {0.9, Step::Up, {50, 60}}},
-         {"Move(10,20)", "Tap(10,20)", "Down(10,20)", "DragStart(10,20)", "Move(15,20)", "Drag(15,20)", "Move(30,40)",
-          "Drag(30,40)", "Move(50,60)", "Drag(50,60)", "Up(50,60)", "DragEnd(50,60)"}},
+         {"Move(10,20)", "Tap(10,20)", "Down(10,20)", "DragStart(10,20)", "Move(15,20)", "Drag(15,20)",
+          "Move(30,40)", "Drag(30,40)", "Move(50,60)", "Drag(50,60)", "Up(50,60)", "DragEnd(50,60)"}},
         {"mouse move without press", InputDevice::Mouse, {{0.0, Step::Move, {5, 6}}}, {"Move(5,6)"}},
         {"short touch is a tap and a zero-length drag",
          InputDevice::Touchscreen,
@@ -149,8 +152,8 @@ TEST_F(GameplayActions, DisablingDuringAPressEndsItAndStopsEventsUntilEnabled) {
     input.Events().InjectPointerDown({30, 30}, InputDevice::Touchscreen);
     input.Events().InjectPointerUp({30, 30}, InputDevice::Touchscreen);
     input.UpdateAt(0.2);
-    EXPECT_EQ(events.log, (std::vector<std::string>{"Move(30,30)", "Down(30,30)", "DragStart(30,30)", "Tap(30,30)",
-                                                    "Up(30,30)", "DragEnd(30,30)"}));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"Move(30,30)", "Down(30,30)", "DragStart(30,30)",
+                                                    "Tap(30,30)", "Up(30,30)", "DragEnd(30,30)"}));
 }
 
 TEST_F(GameplayActions, AReleaseOfAPressMadeWhileDisabledIsIgnored) {
@@ -165,7 +168,8 @@ TEST_F(GameplayActions, AReleaseOfAPressMadeWhileDisabledIsIgnored) {
 
 TEST_F(GameplayActions, DisablingFromACallbackCancelsAtOnceAndDropsTheRestOfTheFrame) {
     InputAction& hold = *asset->FindAction("Hold");
-    Subscription disableOnPress = hold.OnPerformed([this](const auto&) { asset->FindActionMap("Gameplay")->Disable(); });
+    Subscription disableOnPress =
+        hold.OnPerformed([this](const auto&) { asset->FindActionMap("Gameplay")->Disable(); });
     input.Events().InjectPointerMove({10, 10}, InputDevice::Mouse);
     input.Events().InjectPointerDown({10, 10}, InputDevice::Mouse);
     input.Events().InjectPointerMove({40, 40}, InputDevice::Mouse);
@@ -173,8 +177,8 @@ TEST_F(GameplayActions, DisablingFromACallbackCancelsAtOnceAndDropsTheRestOfTheF
     input.UpdateAt(0.0);
     // The cancel caused by the disabling handler arrives inside the press's own callback; the move and the
     // release queued behind the press are dropped.
-    EXPECT_EQ(events.log, (std::vector<std::string>{"Move(10,10)", "Tap(10,10)", "Down(10,10)", "DragStart(10,10)",
-                                                    "Up(10,10)", "DragEnd(10,10)"}));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"Move(10,10)", "Tap(10,10)", "Down(10,10)",
+                                                    "DragStart(10,10)", "Up(10,10)", "DragEnd(10,10)"}));
     EXPECT_FALSE(hold.IsEnabled());
 }
 
@@ -186,8 +190,9 @@ TEST_F(GameplayActions, SecondFingerDoesNotDisturbThePrimaryTouch) {
     input.Events().InjectPointerMove({12, 12}, InputDevice::Touchscreen, 1);
     input.Events().InjectPointerUp({12, 12}, InputDevice::Touchscreen, 1);
     input.UpdateAt(0.05);
-    EXPECT_EQ(events.log, (std::vector<std::string>{"Move(10,10)", "Down(10,10)", "DragStart(10,10)", "Move(12,12)",
-                                                    "Drag(12,12)", "Tap(12,12)", "Up(12,12)", "DragEnd(12,12)"}));
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"Move(10,10)", "Down(10,10)", "DragStart(10,10)", "Move(12,12)",
+                                        "Drag(12,12)", "Tap(12,12)", "Up(12,12)", "DragEnd(12,12)"}));
 }
 
 // Tap timing -----------------------------------------------------------------------------------------------
@@ -282,8 +287,9 @@ TEST_F(GameplayActions, TheActiveSchemeFollowsTheMostRecentlyUsedDevice) {
         InputDevice device;
         const char* scheme;
     };
-    for (const Case c : {Case{InputDevice::Mouse, "Keyboard&mouse"}, Case{InputDevice::Touchscreen, "Touchscreen"},
-                         Case{InputDevice::Keyboard, "Keyboard&mouse"}, Case{InputDevice::Touchscreen, "Touchscreen"}}) {
+    for (const Case c :
+         {Case{InputDevice::Mouse, "Keyboard&mouse"}, Case{InputDevice::Touchscreen, "Touchscreen"},
+          Case{InputDevice::Keyboard, "Keyboard&mouse"}, Case{InputDevice::Touchscreen, "Touchscreen"}}) {
         if (c.device == InputDevice::Keyboard) {
             input.Events().InjectKey("space", true);
         } else {
@@ -340,8 +346,9 @@ TEST_F(GameplayActions, ValuesAreReadAsTheirControlType) {
     input.Events().InjectPointerMove({5, 6});
     input.Events().InjectPointerDown({5, 6});
     input.UpdateAt(0.0);
-    EXPECT_EQ(movePhases, (std::vector<InputActionPhase>{InputActionPhase::Started, InputActionPhase::Performed,
-                                                         InputActionPhase::Performed}));
+    EXPECT_EQ(movePhases,
+              (std::vector<InputActionPhase>{InputActionPhase::Started, InputActionPhase::Performed,
+                                             InputActionPhase::Performed}));
     EXPECT_EQ(move.ReadValue<vec2>(), vec2(5, 6));
     EXPECT_TRUE(hold.IsPressed());
     EXPECT_TRUE(hold.WasPerformedThisFrame());

@@ -121,8 +121,9 @@ TEST(KeyNames, SdlNamesMapToControlNames) {
         const char* sdl;
         const char* control;
     };
-    for (const Case c : {Case{"A", "a"}, Case{"Left Ctrl", "leftCtrl"}, Case{"Return", "enter"}, Case{"Up", "upArrow"},
-                         Case{"F12", "f12"}, Case{"7", "7"}, Case{"Space", "space"}, Case{"`", "backquote"}}) {
+    for (const Case c :
+         {Case{"A", "a"}, Case{"Left Ctrl", "leftCtrl"}, Case{"Return", "enter"}, Case{"Up", "upArrow"},
+          Case{"F12", "f12"}, Case{"7", "7"}, Case{"Space", "space"}, Case{"`", "backquote"}}) {
         SCOPED_TRACE(c.sdl);
         EXPECT_EQ(engine::KeyNameFromSdl(c.sdl), std::optional<std::string>(c.control));
     }

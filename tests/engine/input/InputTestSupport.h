@@ -1,6 +1,7 @@
 #pragma once
 // A standalone input system on a hand-driven clock, and the action definitions of the game's pointer input
-// (the map "Gameplay" with "PointerMove", "Tap" and "Hold" and the schemes "Touchscreen" and "Keyboard&mouse").
+// (the map "Gameplay" with "PointerMove", "Tap" and "Hold" and the schemes "Touchscreen" and
+// "Keyboard&mouse").
 #include <memory>
 
 #include "engine/input/InputActionAsset.h"
