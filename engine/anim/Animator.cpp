@@ -30,10 +30,14 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    frameCallback = GetGameObject().GetEngine().GetLoop().Add(LoopPhase::Update, [this] {
-        const Time& time = GetGameObject().GetEngine().GetTime();
-        Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
-    });
+    frameCallback = GetGameObject().GetEngine().GetLoop().Add(
+        LoopPhase::Update,
+        [this] {
+            const Time& time = GetGameObject().GetEngine().GetTime();
+            Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime()
+                                                                   : time.DeltaTime());
+        },
+        AnimatorUpdateOrder);
 }
 
 void Animator::OnDisable() {

@@ -1,10 +1,10 @@
 #pragma once
 // The animator component: plays an AnimatorController on its object. At Awake (and SetController, Rebind)
 // it finds the controller's animated paths below its object and remembers their local values as the rest
-// pose. While enabled it advances once per frame in the Update phase, after the components' Update, so
-// parameters set in an Update take effect in the same frame; the time is scaled unless updateMode says
-// UnscaledTime. Parameters set or read under a name the controller does not have (or of another type) are
-// ignored with one warning per name. Main thread only.
+// pose. While enabled it advances once per frame in the Update phase, after the components' Update and
+// the phase's callbacks of lower order (AnimatorUpdateOrder), so parameters set there take effect in the
+// same frame; the time is scaled unless updateMode says UnscaledTime. Parameters set or read under a name the
+// controller does not have (or of another type) are ignored with one warning per name. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +19,9 @@
 namespace engine {
 
 class GameObject;
+
+/// Order of the animators' callback in the Update phase: after per-frame services at the default 0.
+inline constexpr int AnimatorUpdateOrder = 100;
 
 /// Which frame time an animator follows.
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
@@ -65,7 +68,8 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
     /// Fades to the state `name` over `seconds`. Throws like Play.
     void CrossFade(std::string_view stateName, float seconds);
-    /// The state playing (the one being left during a transition); empty without a controller.
+    /// The state playing (the one being left during a transition); empty without a controller. Names stay
+    /// valid as long as the controller.
     std::string_view GetCurrentStateName() const;
     /// The state being entered during a transition, else empty.
     std::string_view GetNextStateName() const;

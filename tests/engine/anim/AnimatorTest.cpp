@@ -89,7 +89,19 @@ TEST_F(AnimatorOnObject, ParametersSetInAnUpdateActInTheSameFrame) {
     runner.Step();
     setter.armed = true;
     runner.Step();
-    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_TRUE(animator.IsInTransition()) << "set by a component's Update";
+
+    animator.Play("A");
+    bool arm = false;
+    auto service = engine.GetLoop().Add(engine::LoopPhase::Update, [&] {
+        if (arm) animator.SetTrigger("Go");
+        arm = false;
+    });
+    runner.Step();
+    EXPECT_FALSE(animator.IsInTransition());
+    arm = true;
+    runner.Step();
+    EXPECT_TRUE(animator.IsInTransition()) << "set by a per-frame service";
 }
 
 TEST_F(AnimatorOnObject, ADisabledAnimatorStandsStill) {
