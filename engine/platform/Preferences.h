@@ -31,6 +31,7 @@ public:
     std::optional<std::string> Get(std::string_view key) const;
     /// The entry's text, or `fallback`.
     std::string Get(std::string_view key, std::string_view fallback) const;
+    /// True when the entry exists.
     bool Has(std::string_view key) const;
     /// Sets an entry (in memory until Save()).
     void Set(std::string key, std::string value);
@@ -49,6 +50,7 @@ public:
     PreferencesSource Load();
     /// True when there are changes not saved yet.
     bool HasUnsavedChanges() const;
+    /// The file the entries are kept in.
     const std::filesystem::path& File() const { return file; }
 
     /// Saves whenever `application` pauses or quits, for as long as this store lives.
