@@ -34,8 +34,10 @@ public:
 
     /// Plays `controller` from its default state (null stops animating); rebinds.
     void SetController(std::shared_ptr<const AnimatorController> controller);
+    /// The controller played, or null.
     const std::shared_ptr<const AnimatorController>& Controller() const { return controller; }
 
+    /// Scaled (Normal, the default) or unscaled frame time.
     AnimatorUpdateMode UpdateMode() const { return updateMode; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode = mode; }
     /// Playback rate of the whole animator, 0 or more (1 by default).
@@ -43,6 +45,7 @@ public:
     /// Throws std::invalid_argument for a negative or non-finite speed.
     void SetSpeed(float value);
 
+    /// Parameter values by id (StringToHash) or by name; a name the controller lacks is warned about once.
     void SetFloat(int id, float value);
     void SetFloat(std::string_view name, float value);
     void SetInteger(int id, int value);

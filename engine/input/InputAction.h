@@ -36,7 +36,9 @@ public:
     InputAction(const InputAction&) = delete;
     InputAction& operator=(const InputAction&) = delete;
 
+    /// The action's name, unique (without regard to case) in its map.
     const std::string& Name() const { return name; }
+    /// Value or Button.
     InputActionType Type() const { return type; }
     /// "Button" or "Vector2".
     const std::string& ExpectedControlType() const { return expectedControlType; }
@@ -45,7 +47,9 @@ public:
     /// The map the action belongs to.
     InputActionMap& ActionMap() const { return *map; }
 
+    /// The current phase; Disabled while the map is disabled.
     InputActionPhase Phase() const { return phase; }
+    /// True while its map is enabled.
     bool IsEnabled() const { return phase != InputActionPhase::Disabled; }
     /// True while the control driving a button action is held.
     bool IsPressed() const { return !isVector && value.x >= 0.5f; }

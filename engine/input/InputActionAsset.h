@@ -31,6 +31,7 @@ public:
     InputActionAsset(const InputActionAsset&) = delete;
     InputActionAsset& operator=(const InputActionAsset&) = delete;
 
+    /// The maps in described order.
     const std::vector<std::unique_ptr<InputActionMap>>& ActionMaps() const { return maps; }
     /// The map named `name` (any case), or nullptr.
     InputActionMap* FindActionMap(std::string_view name) const;
@@ -44,6 +45,7 @@ public:
     /// True when every map is enabled.
     bool IsEnabled() const;
 
+    /// The schemes in described order (empty binding groups filled with the scheme's name).
     const std::vector<InputControlScheme>& ControlSchemes() const { return schemes; }
     /// Index of the scheme named `name` (any case), or -1.
     int FindControlSchemeIndex(std::string_view name) const;

@@ -20,6 +20,7 @@ public:
     InputActionMap& operator=(const InputActionMap&) = delete;
     ~InputActionMap();
 
+    /// The map's name, unique (without regard to case) in its asset.
     const std::string& Name() const { return name; }
     /// The actions in their described order (the order callbacks of one event follow).
     const std::vector<std::unique_ptr<InputAction>>& Actions() const { return actions; }
@@ -33,6 +34,7 @@ public:
     void Enable();
     /// Cancels every action in progress (their Canceled callbacks run) and stops receiving events.
     void Disable();
+    /// True between Enable and Disable.
     bool IsEnabled() const { return enabled; }
 
 private:

@@ -24,6 +24,7 @@ class InputCallbackContext {
 public:
     /// The action raising the callback (lives as long as its asset).
     const InputAction& Action() const { return *action; }
+    /// The phase this callback reports.
     InputActionPhase Phase() const { return phase; }
     bool Started() const { return phase == InputActionPhase::Started; }
     bool Performed() const { return phase == InputActionPhase::Performed; }
