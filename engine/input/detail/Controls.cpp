@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/input/KeyNames.h"
 
 namespace engine::detail {
@@ -33,7 +35,7 @@ struct KeyTable {
         for (char c = 'a'; c <= 'z'; ++c)
             keys.push_back({std::string(1, c), std::string(1, char(c - 'a' + 'A'))});
         for (char c = '0'; c <= '9'; ++c) keys.push_back({std::string(1, c), std::string(1, c)});
-        for (int i = 1; i <= 12; ++i) keys.push_back({"f" + std::to_string(i), "F" + std::to_string(i)});
+        for (int i = 1; i <= 12; ++i) keys.push_back({fmt::format("f{}", i), fmt::format("F{}", i)});
         const std::pair<const char*, const char*> named[] = {
             {"space", "Space"},
             {"enter", "Return"},
@@ -90,7 +92,7 @@ const KeyTable& Keys() {
 }
 
 [[noreturn]] void UnknownPath(std::string_view path) {
-    throw std::invalid_argument("unknown control path \"" + std::string(path) + "\"");
+    throw std::invalid_argument(fmt::format("unknown control path \"{}\"", path));
 }
 
 }  // namespace
@@ -149,7 +151,7 @@ std::string ControlPath(ControlRef control) {
             return control.index == TouchPosition ? "<Touchscreen>/primaryTouch/position"
                                                   : "<Touchscreen>/primaryTouch/press";
         case InputDevice::Keyboard:
-            return "<Keyboard>/" + KeyNameAt(control.index);
+            return fmt::format("<Keyboard>/{}", KeyNameAt(control.index));
     }
     return {};
 }
