@@ -75,11 +75,12 @@ void TweenService::KillTweensOfDestroyedObjects() {
             ++it;
         }
     }
-    // Objects that stopped tweening long ago would otherwise be watched for their whole life; asking the
-    // manager is linear in its tweens, so it happens only each time the watch list has doubled.
-    if (watched.size() >= pruneAt) {
+    // Objects that stopped tweening would otherwise stay watched for their whole life. Asking the manager
+    // is linear in its tweens, so it happens about once a second, or sooner when the list has doubled.
+    if (++ticksSincePrune >= PruneEveryTicks || watched.size() >= pruneAt) {
         std::erase_if(watched, [this](const auto& entry) { return !manager.IsTweening(entry.first); });
         pruneAt = std::max<std::size_t>(64, watched.size() * 2);
+        ticksSincePrune = 0;
     }
 }
 

@@ -70,7 +70,9 @@ private:
     Engine& engine;
     TweenManager manager;
     std::unordered_map<const void*, std::weak_ptr<Object>> watched;
+    static constexpr int PruneEveryTicks = 60;
     std::size_t pruneAt = 64;
+    int ticksSincePrune = 0;
     Subscription tick;
 };
 
