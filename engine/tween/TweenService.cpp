@@ -59,22 +59,26 @@ void TweenService::Watch(const void* key, const Object& object) {
     auto it = watched.find(key);
     if (it != watched.end()) {
         if (!Gone(it->second)) return;
-        // A destroyed object under the same key: its tweens end before the new object's begin.
-        manager.KillByTarget(key);
+        // A destroyed object under the same key: its tweens end before the new object's begin. Their
+        // OnKill callbacks may start tweens, so the list is left alone while they run.
         watched.erase(it);
+        manager.KillByTarget(key);
     }
-    watched.emplace(key, WeakFrom(const_cast<Object&>(object)));
+    watched.insert_or_assign(key, WeakFrom(const_cast<Object&>(object)));
 }
 
 void TweenService::KillTweensOfDestroyedObjects() {
+    std::vector<const void*> gone;
     for (auto it = watched.begin(); it != watched.end();) {
         if (Gone(it->second)) {
-            manager.KillByTarget(it->first);
+            gone.push_back(it->first);
             it = watched.erase(it);
         } else {
             ++it;
         }
     }
+    // Killing runs OnKill callbacks, which may start tweens on other objects and so add to the list.
+    for (const void* key : gone) manager.KillByTarget(key);
     // Objects that stopped tweening would otherwise stay watched for their whole life. Asking the manager
     // is linear in its tweens, so it happens about once a second, or sooner when the list has doubled.
     if (++ticksSincePrune >= PruneEveryTicks || watched.size() >= pruneAt) {

@@ -343,3 +343,20 @@ TEST_F(TweenShortcutsTest, ForgetsObjectsThatStoppedTweening) {
     runner.RunFrames(61);
     EXPECT_EQ(service->WatchedCount(), 0u);
 }
+
+TEST_F(TweenShortcutsTest, KillCallbacksOfDestroyedObjectsMayStartNewTweens) {
+    std::vector<std::shared_ptr<GameObject>> doomed;
+    std::vector<std::shared_ptr<GameObject>> heirs;
+    for (int i = 0; i < 100; ++i) {
+        doomed.push_back(NewObject("Doomed"));
+        heirs.push_back(NewObject("Heir"));
+        Transform& heir = heirs.back()->GetTransform();
+        engine::DOMove(doomed.back()->GetTransform(), {1, 0, 0}, 1.0f).OnKill([&heir] {
+            engine::DOMove(heir, {0, 0, 2}, 0.1f);
+        });
+    }
+    for (auto& object : doomed) engine::Object::Destroy(*object);
+    runner.RunFrames(12);
+    for (auto& heir : heirs) EXPECT_EQ(heir->GetTransform().WorldPosition(), glm::vec3(0, 0, 2));
+    EXPECT_TRUE(LogIsQuiet());
+}
