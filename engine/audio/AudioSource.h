@@ -18,7 +18,9 @@ namespace engine {
 /// once. Main thread only.
 class AudioSource : public Component {
 public:
+    /// A source with no clip, on the "sound" group, at volume and pitch 1.
     AudioSource() = default;
+    /// Stops whatever it plays.
     ~AudioSource() override;
 
     /// The synthesized clip called `name` ("pop", "theme" ...; see Synth::Names()); "" leaves no clip.

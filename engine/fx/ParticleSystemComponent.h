@@ -30,6 +30,7 @@ public:
     ParticleSystemComponent();
     /// Plays `desc`; throws std::invalid_argument when it is not valid.
     explicit ParticleSystemComponent(ParticleSystemDesc desc);
+    /// Leaves its service; its particles go with it.
     ~ParticleSystemComponent() override;
 
     /// Replaces the effect (std::invalid_argument when `desc` is not valid, and nothing changes). Live
