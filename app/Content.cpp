@@ -1,6 +1,8 @@
 #include "app/Content.h"
 
 #include "engine/anim/AnimatorRegistration.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsContent.h"
@@ -29,6 +31,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterUiComponents(registry);
     engine::RegisterAnimator(registry, resources);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterFxComponents(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
 }

@@ -1,6 +1,10 @@
 #include "app/Presentation.h"
 
 #include "engine/async/Timers.h"
+#include "engine/audio/AudioService.h"
+#include "engine/fx/ParticleService.h"
+#include "engine/haptics/HapticsService.h"
+#include "engine/tween/TweenService.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -12,6 +16,23 @@
 #include "engine/ui/UiRenderer.h"
 
 namespace app {
+
+namespace {
+engine::Billboard ToBillboard(const engine::Particle& p) {
+    engine::Billboard b;
+    b.position = p.position;
+    b.size = p.size;
+    b.colour = p.colour;
+    b.rotation = glm::radians(p.rotation);
+    switch (p.sprite) {
+        case engine::SpriteKind::SoftCircle: b.shape = engine::SpriteShape::SoftCircle; break;
+        case engine::SpriteKind::Star: b.shape = engine::SpriteShape::Star; break;
+        case engine::SpriteKind::Confetti: b.shape = engine::SpriteShape::Confetti; break;
+        case engine::SpriteKind::LetterZ: b.shape = engine::SpriteShape::LetterZ; break;
+    }
+    return b;
+}
+}  // namespace
 
 Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engine), headless(headless) {
     engine::RunnerDesc desc;
@@ -29,6 +50,14 @@ Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engin
 
     physics = std::make_unique<engine::PhysicsWorld>(engine);
     input = std::make_unique<engine::InputSystem>(engine);
+    engine::AudioServiceDesc sound;
+    sound.output = this->headless ? engine::AudioOutput::Silent : engine::AudioOutput::Device;
+    audio = engine::AudioService::Install(engine, std::move(sound));
+    engine::HapticsServiceDesc touch;
+    touch.output = this->headless ? engine::HapticsOutput::Log : engine::HapticsOutput::Rumble;
+    haptics = engine::HapticsService::Install(engine, std::move(touch));
+    particles = engine::ParticleService::Install(engine);
+    tweens = engine::TweenService::Install(engine);
 
     // The UI lays out for the picture's size, which a window may change at any frame.
     engine::EventSystem::Get(engine).SetScreenSize(glm::vec2(runner->DrawableSize()));
@@ -54,6 +83,12 @@ Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engin
     auto& scene = runner->GetSceneRenderer();
     auto* world = physics.get();
     scene.SetPoseSource([world](const engine::Transform& t) { return world->InterpolatedLocalToWorld(t); });
+    auto* effects = particles.get();
+    scene.SetParticleSource([effects, collected = std::vector<engine::Particle>()](std::vector<engine::Billboard>& out) mutable {
+        collected.clear();
+        effects->CollectParticles(collected);
+        for (const auto& p : collected) out.push_back(ToBillboard(p));
+    });
     auto drawer = std::make_shared<engine::UiRenderer>();
     scene.SetUiSource([drawer, owner](engine::FrameData& frame) {
         if (auto* events = engine::EventSystem::Find(*owner)) drawer->BuildDrawList(*events, frame);
@@ -66,6 +101,10 @@ Presentation::~Presentation() {
     if (runner) runner->SetInputSink(nullptr);
     timers = {};
     screenSize = {};
+    tweens.reset();
+    particles.reset();
+    haptics.reset();
+    audio.reset();
     input.reset();
     physics.reset();
     runner.reset();

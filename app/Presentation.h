@@ -1,6 +1,7 @@
 #pragma once
-// Puts the engine's per-run systems together around one runner: physics, input actions, the UI event
-// system, the scene renderer's UI and pose sources, and window events routed to UI first, gameplay second.
+// Puts the engine's per-run systems together around one runner: physics, input actions, audio, haptics,
+// particles, tweens, the UI event system, the scene renderer's UI, particle and pose sources, and window
+// events routed to UI first, gameplay second.
 #include <memory>
 #include <string>
 
@@ -8,9 +9,13 @@
 #include "engine/runner/CreateRunner.h"
 
 namespace engine {
+class AudioService;
 class Engine;
+class HapticsService;
 class InputSystem;
+class ParticleService;
 class PhysicsWorld;
+class TweenService;
 }  // namespace engine
 
 namespace app {
@@ -34,6 +39,10 @@ private:
     std::unique_ptr<engine::IRunner> runner;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::AudioService> audio;
+    std::unique_ptr<engine::HapticsService> haptics;
+    std::unique_ptr<engine::ParticleService> particles;
+    std::unique_ptr<engine::TweenService> tweens;
     engine::Subscription screenSize;
     engine::Subscription timers;
 };
