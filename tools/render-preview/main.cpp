@@ -17,6 +17,14 @@
 #include "engine/render/PngWriter.h"
 #include "engine/window/Window.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: Mesa and D-Bus keep allocations for the life of the process and unload before
+// the leak check, which would turn every run into a failure. ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
 
 /// --samples not given.
