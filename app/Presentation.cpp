@@ -11,7 +11,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyNames.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/debug/DebugPanelHost.h"
 #include "engine/runner/HeadlessRenderRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -94,11 +96,28 @@ Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engin
         if (auto* events = engine::EventSystem::Find(*owner)) drawer->BuildDrawList(*events, frame);
     });
     runner->SetInputSink([this](const engine::WindowEvent& event) { Route(event); });
+
+#ifdef DROWSEL_DEBUG_BUILD
+    // Development builds carry the debug panel over the game window; it sees SDL events before the game.
+    if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
+        auto& window = windowed->GetWindow();
+        debugPanel = std::make_unique<engine::DebugPanelHost>(window.NativeWindow(), window.NativeGlContext());
+        debugPanel->AddOptionsPage(engine);
+        auto* panel = debugPanel.get();
+        window.SetRawEventFilter([panel](const SDL_Event& event) { return panel->ProcessEvent(event); });
+        windowed->SetBeforeShow([panel] { panel->Render(); });
+    }
+#endif
 }
 
 Presentation::~Presentation() {
     // The runner stops feeding events before the systems it feeds go away.
     if (runner) runner->SetInputSink(nullptr);
+    if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
+        windowed->SetBeforeShow(nullptr);
+        windowed->GetWindow().SetRawEventFilter(nullptr);
+    }
+    debugPanel.reset();
     timers = {};
     screenSize = {};
     tweens.reset();

@@ -10,6 +10,7 @@
 
 namespace engine {
 class AudioService;
+class DebugPanelHost;
 class Engine;
 class HapticsService;
 class InputSystem;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<engine::HapticsService> haptics;
     std::unique_ptr<engine::ParticleService> particles;
     std::unique_ptr<engine::TweenService> tweens;
+    std::unique_ptr<engine::DebugPanelHost> debugPanel;
     engine::Subscription screenSize;
     engine::Subscription timers;
 };

@@ -93,3 +93,4 @@ void DebugPanelHost::AddOptionsPage(Engine& engine) {
 }
 
 }  // namespace engine
+

@@ -120,6 +120,7 @@ void WindowRunner::RunOneFrame() {
         lastFrameTime = frameStart;
     }
     engine.RunFrame(dt);
+    if (beforeShow) beforeShow();
     if (!window->Hidden()) window->Swap();
     if (steadyClock) WaitForNextFrame(frameStart);
 }

@@ -34,6 +34,8 @@ public:
 
     /// The window (for the debug panel's backend).
     Window& GetWindow() { return *window; }
+    /// Runs after each frame is drawn, before it is shown (overlays such as the debug panel). Null removes it.
+    void SetBeforeShow(std::function<void()> overlay) { beforeShow = std::move(overlay); }
     /// Blocks until the GPU has finished the frames so far (frame-time measurements).
     void Finish() { renderer->Finish(); }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<Window> window;
     std::shared_ptr<GlRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
+    std::function<void()> beforeShow;
     std::shared_ptr<SteadyFrameClock> steadyClock;
     std::shared_ptr<VirtualFrameClock> virtualClock;
     detail::WindowEventRouter events;

@@ -143,6 +143,7 @@ std::vector<InputEvent> Window::PollEvents() {
     const Uint32 id = SDL_GetWindowID(window);
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (rawFilter && rawFilter(e)) continue;
         InputEvent out;
         switch (e.type) {
             case SDL_QUIT:

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 window with its OpenGL 3.3 core context and event pump. Creation never aborts: when no
 // display (or no suitable GL) exists, Create gives an error text instead of a window.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/window/WindowDesc.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -37,6 +39,9 @@ public:
 
     /// Every event since the last call, oldest first.
     std::vector<InputEvent> PollEvents();
+    /// Sees every SDL event first (the debug panel's backend); an event it returns true for is not turned
+    /// into an InputEvent. Null removes it.
+    void SetRawEventFilter(std::function<bool(const SDL_Event&)> filter) { rawFilter = std::move(filter); }
     /// Shows the frame drawn into the window's framebuffer (waits for vertical sync when enabled).
     void Swap();
 
@@ -65,6 +70,7 @@ private:
     void* context = nullptr;
     bool hidden = false;
     bool vsync = false;
+    std::function<bool(const SDL_Event&)> rawFilter;
 };
 
 }  // namespace engine
