@@ -20,7 +20,14 @@ std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resou
                                                                    std::string_view folder) {
     std::vector<std::shared_ptr<const AreaTemplate>> areas;
     for (const auto& asset : resources.ListTexts(folder)) {
-        if (auto area = LoadAreaTemplate(resources, asset.path)) areas.push_back(std::move(area));
+        std::shared_ptr<const AreaTemplate> area;
+        try {
+            area = LoadAreaTemplate(resources, asset.path);
+        } catch (const engine::ResourceError&) {
+            // Notes and broken files next to the areas are not areas; a level that needs one reports it.
+            continue;
+        }
+        if (area) areas.push_back(std::move(area));
     }
     return areas;
 }
