@@ -66,7 +66,8 @@ void LevelBasedInstaller::InstallBindings() {
         c.Bind<LevelBasedConfigs>()
             .FromMethod<LevelBasedConfigs>([](engine::di::Container& container) {
                 auto resources = container.TryResolve<engine::Resources>();
-                return LoadPackagedLevelBasedConfigs(resources ? *resources : *std::make_shared<engine::Resources>());
+                return LoadPackagedLevelBasedConfigs(resources ? *resources
+                                                               : *std::make_shared<engine::Resources>());
             })
             .AsSingle();
     }
@@ -93,9 +94,13 @@ void LevelBasedInstaller::InstallBindings() {
     using corvela::SignalWrapper;
     BindSignalToCommand<SwitchingToHome>(c).To<PrepareCurrentLevelCommand>().To<WaitFrameCommand>();
     BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>();
-    BindSignalToCommand<SkippingHome>(c).To<PrepareCurrentLevelCommand>().To<SignalWrapper<SwitchingToGame>>();
+    BindSignalToCommand<SkippingHome>(c)
+        .To<PrepareCurrentLevelCommand>()
+        .To<SignalWrapper<SwitchingToGame>>();
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
-    BindSignalToCommand<LevelCompleting>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelCompletingCommand>();
+    BindSignalToCommand<LevelCompleting>(c)
+        .To<SignalWrapper<LevelEnding>>()
+        .To<WaitAfterLevelCompletingCommand>();
     BindSignalToCommand<LevelCompleted>(c)
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()

@@ -25,7 +25,8 @@ protected:
         tracker = world.container->Resolve<game::LevelStateTracker>();
         readySubscription = world.bus->SubscribeScoped<game::LevelReadyToStart>(
             [this](const game::LevelReadyToStart& s) { readyLevels.push_back(s.level->LevelNumber()); });
-        homeSubscription = world.bus->SubscribeScoped<game::SwitchingToHome>([this](const auto&) { ++homes; });
+        homeSubscription =
+            world.bus->SubscribeScoped<game::SwitchingToHome>([this](const auto&) { ++homes; });
         endedSubscription = world.bus->SubscribeScoped<game::LevelEnded>([this](const auto&) { ++ended; });
     }
     void Restore(int level) { provider->Deserialize(corvela::LevelSave(level), {}); }
@@ -33,8 +34,8 @@ protected:
         return world.runner.RunUntil([&] { return tracker->CurrentState() == state; }, Generous);
     }
     bool Loading(int level, const std::string& id, const std::string& area) {
-        return world.log->Has(LogLevel::Info, "<color=green>Loading level " + std::to_string(level) + " with id: " + id +
-                                                  ", area: " + area + " </color>");
+        return world.log->Has(LogLevel::Info, "<color=green>Loading level " + std::to_string(level) +
+                                                  " with id: " + id + ", area: " + area + " </color>");
     }
 
     LevelWorld world;
@@ -61,7 +62,8 @@ TEST_F(LevelFlow, TheLoopPreparesPlaysCompletesAndPreparesTheNextLevel) {
     world.Fire<game::LevelStarted>();
     world.Fire<game::LevelCompleting>();
     EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
-    world.runner.RunFrames(Generous);  // the completion wait ends; nothing more happens until the player goes on
+    world.runner.RunFrames(
+        Generous);  // the completion wait ends; nothing more happens until the player goes on
     EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
 
     const int savesBefore = world.scheduler->requests;
@@ -131,8 +133,9 @@ TEST_F(LevelFlow, QuittingDuringTheEndWaitCancelsIt) {
     world.runner.RunFrames(2);
     world.engineInstance.GetApplication().NotifyQuitting();
     EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application quitting"));
-    EXPECT_TRUE(world.log->Contains(
-        "Error occurred while processing command for signal: game::LevelCompleting. See next log for more details"));
+    EXPECT_TRUE(
+        world.log->Contains("Error occurred while processing command for signal: game::LevelCompleting. See "
+                            "next log for more details"));
     world.runner.RunFrames(Generous);  // the cancelled timer never resumes anything
 }
 
@@ -180,7 +183,8 @@ TEST_F(BrokenLevelFlow, AnAreaThatCannotBePutInPlaceLeavesHomeWaiting) {
     EXPECT_EQ(tracker->CurrentState(), LevelState::Preparing);
     EXPECT_EQ(parent->AreaInstance(), nullptr);
     EXPECT_EQ(world.parentObject->ChildCount(), 0u);
-    EXPECT_TRUE(world.log->Contains("Error occurred while processing command for signal: game::PrepareLevel"));
+    EXPECT_TRUE(
+        world.log->Contains("Error occurred while processing command for signal: game::PrepareLevel"));
 
     // Home is still waiting for its level: the next LevelReadyToStart lets it go on.
     world.Fire(game::LevelReadyToStart{provider->CurrentLevel()});

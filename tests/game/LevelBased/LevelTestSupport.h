@@ -58,7 +58,8 @@ inline std::shared_ptr<game::LevelBasedConfigs> Configs(std::vector<std::string>
 
 /// Three levels: "tut" (area A), "one" (area B), "two" (area A again); areas A and B exist.
 inline std::shared_ptr<game::LevelBasedConfigs> DefaultConfigs() {
-    return Configs({"tut"}, {"one", "two"}, {{"tut", "Area_A", false}, {"one", "Area_B", false}, {"two", "Area_A", false}});
+    return Configs({"tut"}, {"one", "two"},
+                   {{"tut", "Area_A", false}, {"one", "Area_B", false}, {"two", "Area_A", false}});
 }
 
 class LevelWorld {
@@ -93,7 +94,8 @@ public:
     /// Binds the world's services, installs the level module and completes the container.
     void Install() {
         auto& c = *container;
-        c.BindInstance(std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
+        c.BindInstance(
+            std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
         c.BindInstance(bus);
         c.BindInstance(resources);
         c.BindInstance(instantiator);
