@@ -2,6 +2,7 @@
 // The progress keeper: the current level number and level, saved as "LevelSave".
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #include "engine/di/Inject.h"
 #include "framework/Saves/LevelSave.h"
@@ -16,11 +17,9 @@ class LevelProvider final : public ILevelProvider, public corvela::SaveableCompo
 public:
     using Interfaces =
         engine::di::TypeList<ILevelProvider, corvela::ISaveable<corvela::LevelSave>, corvela::ISaveable<>>;
-    /// The save services are optional: without a saves module progress simply is not written.
     static auto Inject() {
-        return engine::di::Members(&LevelProvider::levelBuilder,
-                                   engine::di::Optional(&LevelProvider::saveScheduler),
-                                   engine::di::Optional(&LevelProvider::saveablesRegistry));
+        return std::tuple_cat(SaveableComponent<corvela::LevelSave>::Inject(),
+                              engine::di::Members(&LevelProvider::levelBuilder));
     }
 
     int CurrentLevelNumber() const override { return currentLevelNumber; }

@@ -149,11 +149,46 @@ TEST_F(LevelFlow, PauseChangesAreRelayedWithTheirLog) {
     EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application paused <color=blue>true</color>"));
 }
 
-TEST_F(LevelFlow, WithoutAppliedProgressTheFirstLevelIsPrepared) {
+TEST_F(LevelFlow, WithoutAppliedProgressPreparingFailsAndLoadsNothing) {
     world.Fire<game::SwitchingToHome>();
-    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
-    EXPECT_EQ(provider->CurrentLevelNumber(), 1);
-    EXPECT_TRUE(world.log->Contains("No saved level progress was applied"));
+    world.runner.RunFrames(10);
+    EXPECT_TRUE(readyLevels.empty());
+    EXPECT_EQ(tracker->CurrentState(), LevelState::None);
+    EXPECT_TRUE(world.log->Contains("no level progress has been applied yet"));
+}
+
+TEST(LevelFlowSaves, ACompletedLevelIsSavedAndTheNextRunComesBackAtIt) {
+    testing_support::TempDir data;
+    int level = 0;
+    {
+        LevelWorld first(level_test::DefaultConfigs(), data.Path());
+        first.Install();
+        ASSERT_TRUE(first.StartSaves());
+        auto provider = first.container->Resolve<game::LevelProvider>();
+        EXPECT_EQ(provider->CurrentLevelNumber(), 1);  // no save yet: the first run's level
+        first.CreateParent();
+        first.Fire<game::GameSceneLoaded>();
+        first.runner.RunFrames(3);
+        first.Fire<game::LevelStarted>();
+        first.Fire<game::LevelCompleting>();
+        first.Fire<game::LevelCompleted>();
+        ASSERT_TRUE(first.RunUntilRealTime([&] { return first.CompletedSaves() >= 1; }));
+        level = provider->CurrentLevelNumber();
+        // A restart keeps the number and writes nothing.
+        first.Fire<game::LevelRestarting>();
+        first.runner.RunFrames(10);
+        EXPECT_EQ(provider->CurrentLevelNumber(), 2);
+    }
+    EXPECT_EQ(level, 2);
+    LevelWorld second(level_test::DefaultConfigs(), data.Path());
+    second.Install();
+    ASSERT_TRUE(second.StartSaves());
+    EXPECT_EQ(second.container->Resolve<game::LevelProvider>()->CurrentLevelNumber(), 2);
+    second.CreateParent();
+    second.Fire<game::GameSceneLoaded>();
+    second.runner.RunFrames(3);
+    EXPECT_TRUE(
+        second.log->Has(LogLevel::Info, "<color=green>Loading level 2 with id: one, area: Area_B </color>"));
 }
 
 class BrokenLevelFlow : public LevelFlow {

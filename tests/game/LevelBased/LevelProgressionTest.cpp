@@ -120,12 +120,4 @@ TEST(LevelProvider, AFailedBuildChangesNothing) {
     EXPECT_EQ(provider->CurrentLevelNumber(), 1);
 }
 
-TEST(LevelProvider, WithoutSaveServicesProgressIsKeptButNotScheduled) {
-    LevelWorld world(level_test::DefaultConfigs(), /*withSaveScheduler=*/false);
-    world.Install();
-    auto provider = world.container->Resolve<game::LevelProvider>();
-    provider->MoveTo(2);
-    EXPECT_EQ(provider->CurrentLevelNumber(), 2);
-}
-
 }  // namespace
