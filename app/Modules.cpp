@@ -3,6 +3,7 @@
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
+#include "game/LevelBased/LevelBasedInstaller.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<game::GameFlowInstaller>("Game.Flow");
+        r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         return r;
     }();
     return registry;
