@@ -2,6 +2,7 @@
 
 #include "framework/Core/CoreInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
+#include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 
 namespace app {
@@ -13,6 +14,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
+        r.Register<game::DrowselInstaller>("Game.Drowsel");
         return r;
     }();
     return registry;
