@@ -71,9 +71,9 @@ engine::Task<> LevelWinCheck::Execute() {
     // Copied: the list may be rebuilt while this check waits.
     const std::vector<CharacterView*> characters = view.Characters;
     for (auto* character : characters) character->OnlevelWin();
+    auto bus = signalBus;
     auto wait = corvela::AsyncTools::GetAwaiter(1.0f);
     co_await wait;
-    auto bus = signalBus;
     bus->Fire(LevelCompleting{});
 }
 
