@@ -15,7 +15,7 @@ namespace game {
 /// where they began when the character moves). Main thread only.
 class CharacterFxPlayer final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(&CharacterFxPlayer::instantiator); }
+    static auto Inject() { return engine::di::Members(engine::di::Optional(&CharacterFxPlayer::instantiator)); }
 
     /// Set in content: template of the sleeping effect ("" plays none).
     std::string sleepingFxPrefab;

@@ -33,6 +33,7 @@ const std::string& InteractablesFactory::ForLevel(LevelType levelType) {
 
 Pickable& InteractablesFactory::CreatePickable(glm::vec3 position, LevelType levelType) {
     const std::string& path = ForLevel(levelType);
+    if (!instantiator) throw std::logic_error("InteractablesFactory: no engine::Instantiator is bound");
     auto* injectInto = container.get();
     engine::InstantiateDesc desc;
     desc.position = position;

@@ -18,7 +18,7 @@ namespace game {
 class InteractablesFactory final : public IInteractablesFactory, public engine::di::IInitializable {
 public:
     static auto Inject() {
-        return engine::di::Members(&InteractablesFactory::container, &InteractablesFactory::instantiator,
+        return engine::di::Members(&InteractablesFactory::container, engine::di::Optional(&InteractablesFactory::instantiator),
                                    &InteractablesFactory::settings);
     }
 

@@ -10,10 +10,11 @@
 
 namespace game {
 
-/// Holds the level parent (an injectable view) through a lazy handle, resolved on first use.
+/// Holds the level parent (an injectable view, bound once the game scene is there) through a lazy handle,
+/// resolved on first use.
 class LevelViewProvider final : public ILevelViewProvider {
 public:
-    static auto Inject() { return engine::di::Members(&LevelViewProvider::prefabLevelParent); }
+    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelViewProvider::prefabLevelParent)); }
 
     DrowselLevelView* GetDrowselLevelView() const override;
     void FindLevelView() override;

@@ -15,7 +15,7 @@ namespace game {
 /// CharacterView on that object or an ancestor) is a hit, in flight or at rest, thrown or not.
 class Throwable final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(&Throwable::progressPointsProvider); }
+    static auto Inject() { return engine::di::Members(engine::di::Optional(&Throwable::progressPointsProvider)); }
 
     /// Set in content: effect template played on the character ("" lets the character choose).
     std::string fxEffect;
