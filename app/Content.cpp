@@ -13,6 +13,7 @@
 #include "framework/Core/CoroutineProvider.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
+#include "game/Gameplay/GameplayContent.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 
@@ -38,6 +39,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterAnimator(registry, resources);
     engine::RegisterAudioComponents(registry);
     engine::RegisterFxComponents(registry);
+    game::RegisterGameplayContent(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

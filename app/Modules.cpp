@@ -3,6 +3,7 @@
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
+#include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 
 namespace app {
@@ -15,6 +16,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
+        r.Register<game::DrowselInstaller>("Game.Drowsel");
         return r;
     }();
     return registry;

@@ -7,6 +7,7 @@
 #include "framework/Configs/Parser.h"
 #include "game/Game.Flow/FlowCommands.h"
 #include "game/Game.Flow/Scenes.h"
+#include "game/Gameplay/DrowselCommands.h"
 #include "game/Gameplay/PauseTracker.h"
 #include "game/LevelBased/LevelCommands.h"
 #include "game/LevelBased/LevelConfigProvider.h"
@@ -92,11 +93,18 @@ void LevelBasedInstaller::InstallBindings() {
     // when those modules land; signals whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
-    BindSignalToCommand<SwitchingToHome>(c).To<PrepareCurrentLevelCommand>().To<WaitFrameCommand>();
-    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>();
+    BindSignalToCommand<SwitchingToHome>(c)
+        .To<DisableInputCommand>()
+        .To<PrepareCurrentLevelCommand>()
+        .To<WaitFrameCommand>()
+        .To<InitializeLevelViewCommand>();
+    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
     BindSignalToCommand<SkippingHome>(c)
         .To<PrepareCurrentLevelCommand>()
+        .To<InitializeLevelViewCommand>()
         .To<SignalWrapper<SwitchingToGame>>();
+    BindSignalToCommand<LevelStarted>(c).To<StartLevelCommand>().To<EnableInputCommand>().To<StartGameEntitiesCommand>();
+    BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
     BindSignalToCommand<LevelCompleting>(c)
         .To<SignalWrapper<LevelEnding>>()
@@ -113,8 +121,6 @@ void LevelBasedInstaller::InstallBindings() {
         .To<WaitFrameCommand>()
         .To<SignalWrapper<SwitchingToHome>>();
 
-    // Enters the level loop once the game scene is there; the gameplay module takes this binding over.
-    BindSignalToCommand<GameSceneLoaded>(c).To<SignalWrapper<SwitchingToHome>>();
 }
 
 }  // namespace game

@@ -63,7 +63,7 @@ void ThrowJsonReadError(const JsonPath& path, const std::string& message) {
     throw ConfigParseError("At " + path.ToString() + ": " + message);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool JsonNamesEqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -81,7 +81,7 @@ const Json* FindJsonMember(const Json& object, std::string_view name) {
         return &*it;
     }
     for (auto item = object.begin(); item != object.end(); ++item) {
-        if (EqualsIgnoreCase(item.key(), name)) {
+        if (JsonNamesEqualIgnoringCase(item.key(), name)) {
             return &item.value();
         }
     }

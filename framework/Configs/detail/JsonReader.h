@@ -41,7 +41,7 @@ struct JsonPath {
 [[noreturn]] void ThrowJsonReadError(const JsonPath& path, const std::string& message);
 /// The member `name` of `object`: exact match first, then a match without regard to case.
 const Json* FindJsonMember(const Json& object, std::string_view name);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool JsonNamesEqualIgnoringCase(std::string_view a, std::string_view b);
 /// True when a "$type" text ("ns.Type, Assembly" or "ns::Type") names `cppTypeName` ("ns::Type").
 bool JsonTypeNameMatches(std::string_view jsonTypeName, std::string_view cppTypeName);
 /// Throws unless `object` has no "$type" or its "$type" names `cppTypeName`.
@@ -143,7 +143,7 @@ void ReadEnum(const Json& json, E& out, const JsonPath& path) {
             }
         }
         for (const auto& entry : names) {
-            if (EqualsIgnoreCase(entry.name, text)) {
+            if (JsonNamesEqualIgnoringCase(entry.name, text)) {
                 out = entry.value;
                 return;
             }

@@ -1,0 +1,76 @@
+#include "game/Gameplay/CharacterView.h"
+
+#include "tests/game/Gameplay/GameplayTestSupport.h"
+
+namespace {
+
+using game::CharacterView;
+
+class CharacterViewTest : public gameplay_tests::GameplayFixture {
+protected:
+    CharacterView& MakeCharacter(float awake, float step) {
+        configs->CharacterTimerConfig.CharacterAwakeTimer = awake;
+        configs->CharacterTimerConfig.TimerStepIncrease = step;
+        auto& character = Make<CharacterView>("Character");
+        character.InitializeCharacter();
+        return character;
+    }
+    /// Runs frames until `character` sleeps; returns the scaled time then (or -1 after `limit` seconds).
+    double RunUntilAsleep(CharacterView& character, double limit = 30) {
+        const bool slept = runner.RunUntil([&] { return !character.IsWokenUp(); }, static_cast<int>(limit / 0.02));
+        return slept ? Now() : -1;
+    }
+};
+
+TEST_F(CharacterViewTest, OneHitKeepsTheCharacterAwakeForTheTimerPlusOneStep) {
+    auto& character = MakeCharacter(3, 1);
+    auto awakened = Count<game::CharacterAwakened>();
+    auto asleep = Count<game::CharacterFallAsleep>();
+    runner.RunFrames(1);
+    const double hit = Now();
+    character.HandleInteraction("", game::FxTarget::Head);
+    EXPECT_TRUE(character.IsWokenUp());
+    EXPECT_EQ(*awakened, 1);
+    const double slept = RunUntilAsleep(character);
+    ASSERT_GT(slept, 0);
+    EXPECT_NEAR(slept - hit, 4.0, 0.1);
+    runner.RunFrames(100);
+    EXPECT_EQ(*asleep, 1);
+}
+
+TEST_F(CharacterViewTest, ASecondHitRestartsTheCountdown) {
+    auto& character = MakeCharacter(3, 1);
+    auto asleep = Count<game::CharacterFallAsleep>();
+    auto awakened = Count<game::CharacterAwakened>();
+    runner.RunFrames(1);
+    character.HandleInteraction("", game::FxTarget::Body);
+    runner.RunFrames(100);  // 2 s
+    const double second = Now();
+    character.HandleInteraction("", game::FxTarget::Body);
+    EXPECT_EQ(*awakened, 2);
+    const double slept = RunUntilAsleep(character);
+    ASSERT_GT(slept, 0);
+    EXPECT_NEAR(slept - second, 4.0, 0.1);
+    runner.RunFrames(100);
+    EXPECT_EQ(*asleep, 1);
+}
+
+TEST_F(CharacterViewTest, ANegativeTimerFallsAsleepInsideTheHitWithoutTheStep) {
+    auto& character = MakeCharacter(-1, 1);
+    auto asleep = Count<game::CharacterFallAsleep>();
+    runner.RunFrames(1);
+    character.HandleInteraction("", game::FxTarget::Head);
+    EXPECT_FALSE(character.IsWokenUp());
+    EXPECT_EQ(*asleep, 1);
+    EXPECT_FLOAT_EQ(character.Timer(), -1.0f);
+}
+
+TEST_F(CharacterViewTest, AWonCharacterStillFallsAsleepWhenItsTimeRunsOut) {
+    auto& character = MakeCharacter(1, 0);
+    runner.RunFrames(1);
+    character.HandleInteraction("", game::FxTarget::Head);
+    character.OnlevelWin();
+    EXPECT_GT(RunUntilAsleep(character, 5), 0);
+}
+
+}  // namespace
