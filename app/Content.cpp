@@ -5,6 +5,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
+#include "framework/Input/InputComponents.h"
+#include "framework/Sounds/SoundComponents.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 
@@ -22,6 +24,8 @@ void RegisterContent(engine::ComponentRegistry& registry) {
     registry.Register<game::GameSceneChecker>("GameSceneChecker");
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
+    corvela::RegisterSoundComponents(registry);
+    orvane::RegisterInputComponents(registry);
 }
 
 }  // namespace app

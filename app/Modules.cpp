@@ -1,6 +1,8 @@
 #include "app/Modules.h"
 
 #include "framework/Core/CoreInstaller.h"
+#include "framework/Input/InputInstaller.h"
+#include "framework/Sounds/SoundModule.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 
 namespace app {
@@ -10,7 +12,9 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         corvela::ModuleRegistry r;
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
+        r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
+        r.Register<corvela::SoundModule>("Corvela.Sound");
         return r;
     }();
     return registry;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/Content.h"
+#include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "engine/async/Timers.h"
 #include "engine/async/UnhandledErrors.h"
@@ -40,10 +41,15 @@ struct Options {
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
 /// every signal's command sequence without running anything. Returns the process exit code.
-int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources) {
+int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources,
+             const engine::ComponentRegistry& registry) {
     engine::Engine engine;
     engine::di::Container container;
     container.BindInstance(resources);
+    container.BindInstance(std::make_shared<engine::Instantiator>(*resources, registry));
+    // Nothing is created while validating, so the preferences file is never read or written.
+    app::EngineServices services(engine, std::filesystem::temp_directory_path() / "drowsel-validate", true);
+    services.BindInto(container);
     corvela::AppContext context(container, app::AutoInstalledModules(), build, platform);
     context.InstallBindings();
     auto report = container.Validate();
@@ -81,7 +87,7 @@ int main(int argc, char** argv) {
     auto resources = std::make_shared<engine::Resources>();
     engine::ComponentRegistry registry;
     app::RegisterContent(registry);
-    if (options.validate) return Validate(build, platform, resources);
+    if (options.validate) return Validate(build, platform, resources, registry);
 
     std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : std::filesystem::path(options.dataDir);
@@ -110,6 +116,7 @@ int main(int argc, char** argv) {
     });
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
+    app::EngineServices services(engine, dataDir, options.headless);
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
         container.BindInstance(resources);
         container.BindInstance(instantiator);
+        services.BindInto(container);
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
         appContext->InstallBindings();
     });
@@ -142,6 +150,7 @@ int main(int argc, char** argv) {
                   << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
         return 1;
     }
+    services.Preferences().Save();
     engine::Log::Info("<color=green>Ran " + std::to_string(frames) + " frames</color>");
     return engine.GetApplication().ExitCode();
 }
