@@ -33,13 +33,18 @@ DragInfo DragInfo::UpdateDrag(const DragInfo& drag, glm::vec2 currentPosition) {
     return DragInfo(drag.start, drag.current, currentPosition);
 }
 
-float DragInfo::GetOverallRotation(glm::vec2 point) const { return SignedAngle(start - point, current - point); }
+float DragInfo::GetOverallRotation(glm::vec2 point) const {
+    return SignedAngle(start - point, current - point);
+}
 
-float DragInfo::GetDeltaRotation(glm::vec2 point) const { return SignedAngle(previous - point, current - point); }
+float DragInfo::GetDeltaRotation(glm::vec2 point) const {
+    return SignedAngle(previous - point, current - point);
+}
 
 std::string DragInfo::ToString() const {
     return fmt::format(
-        "(DragInfo) start position: {}, previous position: {}, current position: {}, delta: {}, overall delta: {}",
+        "(DragInfo) start position: {}, previous position: {}, current position: {}, delta: {}, overall "
+        "delta: {}",
         detail::VectorText(start), detail::VectorText(previous), detail::VectorText(current),
         detail::VectorText(delta), detail::VectorText(OverallDelta()));
 }

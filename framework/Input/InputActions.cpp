@@ -33,16 +33,19 @@ constexpr std::string_view definitions = R"json({
 engine::InputAction& Find(engine::InputActionMap& map, std::string_view name) {
     auto* action = map.FindAction(name);
     if (action == nullptr)
-        throw std::runtime_error("Input actions: the map \"" + map.Name() + "\" has no action \"" + std::string(name) +
-                                 "\"");
+        throw std::runtime_error("Input actions: the map \"" + map.Name() + "\" has no action \"" +
+                                 std::string(name) + "\"");
     return *action;
 }
 
 }  // namespace
 
-std::string_view InputActions::Definitions() { return definitions; }
+std::string_view InputActions::Definitions() {
+    return definitions;
+}
 
-InputActions::InputActions(engine::InputSystem& system) : asset(engine::InputActionAsset::FromJson(system, definitions)) {
+InputActions::InputActions(engine::InputSystem& system)
+    : asset(engine::InputActionAsset::FromJson(system, definitions)) {
     gameplay = asset->FindActionMap("Gameplay");
     if (gameplay == nullptr) throw std::runtime_error("Input actions: there is no map \"Gameplay\"");
     pointerMove = &Find(*gameplay, "PointerMove");
@@ -55,14 +58,21 @@ engine::InputActionAsset& InputActions::Asset() const {
     return *asset;
 }
 
-void InputActions::Enable() { Asset().Enable(); }
-void InputActions::Disable() { Asset().Disable(); }
-bool InputActions::IsEnabled() const { return asset && asset->IsEnabled(); }
+void InputActions::Enable() {
+    Asset().Enable();
+}
+void InputActions::Disable() {
+    Asset().Disable();
+}
+bool InputActions::IsEnabled() const {
+    return asset && asset->IsEnabled();
+}
 
 const engine::InputControlScheme& InputActions::Scheme(int& index, std::string_view name) {
     auto& loaded = Asset();
     if (index < 0) index = loaded.FindControlSchemeIndex(name);
-    if (index < 0) throw std::runtime_error("Input actions: there is no control scheme \"" + std::string(name) + "\"");
+    if (index < 0)
+        throw std::runtime_error("Input actions: there is no control scheme \"" + std::string(name) + "\"");
     return loaded.ControlSchemes()[static_cast<size_t>(index)];
 }
 

@@ -29,9 +29,8 @@ void InputProvider::Initialize() {
     subscriptions.push_back(hold.OnCanceled([this](const auto&) {
         if (!pressTakenByUi) onPointerUp.Raise(PointerPosition());
     }));
-    subscriptions.push_back(move.OnPerformed([this](const auto& context) {
-        onPointerMove.Raise(context.template ReadValue<glm::vec2>());
-    }));
+    subscriptions.push_back(move.OnPerformed(
+        [this](const auto& context) { onPointerMove.Raise(context.template ReadValue<glm::vec2>()); }));
     subscriptions.push_back(hold.OnPerformed([this](const auto&) {
         if (!pressTakenByUi) StartDrag(PointerPosition());
     }));
@@ -42,9 +41,8 @@ void InputProvider::Initialize() {
         }
         EndDrag(PointerPosition());
     }));
-    subscriptions.push_back(move.OnPerformed([this](const auto& context) {
-        TryRegisterDrag(context.template ReadValue<glm::vec2>());
-    }));
+    subscriptions.push_back(move.OnPerformed(
+        [this](const auto& context) { TryRegisterDrag(context.template ReadValue<glm::vec2>()); }));
     Enable();
 }
 
@@ -58,7 +56,9 @@ void InputProvider::Dispose() {
     isEnabled = false;
 }
 
-glm::vec2 InputProvider::PointerPosition() const { return inputSystem ? inputSystem->PointerPosition() : glm::vec2(0.0f); }
+glm::vec2 InputProvider::PointerPosition() const {
+    return inputSystem ? inputSystem->PointerPosition() : glm::vec2(0.0f);
+}
 
 void InputProvider::Enable() {
     engine::Log::Info("Enable");

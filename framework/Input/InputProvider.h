@@ -18,9 +18,12 @@
 namespace orvane {
 
 /// IInputProvider over engine::InputSystem, live from Initialize(). Main thread only.
-class InputProvider final : public IInputProvider, public engine::di::IInitializable, public engine::di::IDisposable {
+class InputProvider final : public IInputProvider,
+                            public engine::di::IInitializable,
+                            public engine::di::IDisposable {
 public:
-    using Interfaces = engine::di::TypeList<IInputProvider, engine::di::IInitializable, engine::di::IDisposable>;
+    using Interfaces =
+        engine::di::TypeList<IInputProvider, engine::di::IInitializable, engine::di::IDisposable>;
     static auto Inject() { return engine::di::Members(&InputProvider::inputSystem); }
 
     /// Loads the actions, subscribes to them and enables them.
@@ -28,7 +31,9 @@ public:
     /// Drops the actions without raising anything.
     void Dispose() override;
 
-    engine::Subscription OnTap(std::function<void(glm::vec2)> handler) override { return onTap.Subscribe(std::move(handler)); }
+    engine::Subscription OnTap(std::function<void(glm::vec2)> handler) override {
+        return onTap.Subscribe(std::move(handler));
+    }
     engine::Subscription OnPointerDown(std::function<void(glm::vec2)> handler) override {
         return onPointerDown.Subscribe(std::move(handler));
     }

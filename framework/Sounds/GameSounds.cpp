@@ -25,14 +25,20 @@ void GameSounds::Play(const Music& music) {
     sounds->PlayTheme(music.clip, music.volume);
 }
 
-void GameSounds::Haptic(HapticType type) { vibrations->Impact(type); }
+void GameSounds::Haptic(HapticType type) {
+    vibrations->Impact(type);
+}
 
-void GameSounds::Haptic(const Vibration& vibration) { vibrations->Impact(vibration.intensity, vibration.sharpness); }
+void GameSounds::Haptic(const Vibration& vibration) {
+    vibrations->Impact(vibration.intensity, vibration.sharpness);
+}
 
 void GameSounds::Haptic(const ContinuousVibration& vibration) {
     vibrations->Impact(vibration.intensity, vibration.sharpness, vibration.duration);
 }
 
-void GameSounds::Haptic(const AdvancedVibration& vibration) { vibrations->Impact(vibration); }
+void GameSounds::Haptic(const AdvancedVibration& vibration) {
+    vibrations->Impact(vibration);
+}
 
 }  // namespace corvela

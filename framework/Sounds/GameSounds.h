@@ -21,7 +21,9 @@ namespace corvela {
 /// Base of the game's sound facade. Main thread only.
 class GameSounds : public engine::di::IInitializable {
 public:
-    static auto Inject() { return engine::di::Members(&GameSounds::sounds, &GameSounds::vibrations, &GameSounds::settings); }
+    static auto Inject() {
+        return engine::di::Members(&GameSounds::sounds, &GameSounds::vibrations, &GameSounds::settings);
+    }
     ~GameSounds() override = default;
 
     /// Sets up the three switches with the current platform's defaults.

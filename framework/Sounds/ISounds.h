@@ -23,8 +23,8 @@ public:
     virtual void PlayTheme(std::shared_ptr<const engine::AudioClip> clip, float volume) = 0;
     /// Plays `clip` once at `volume` and `pitch` after `delay` seconds, cut off after `duration` seconds
     /// (negative: the whole clip). Does nothing without a clip, while sounds are off or while muted.
-    virtual void PlaySound(std::shared_ptr<const engine::AudioClip> clip, float volume, float pitch, float delay,
-                           float duration) = 0;
+    virtual void PlaySound(std::shared_ptr<const engine::AudioClip> clip, float volume, float pitch,
+                           float delay, float duration) = 0;
 
     /// Silences music and sounds until Unmute(), leaving the player's switches as they are.
     virtual void Mute() = 0;

@@ -9,7 +9,9 @@ namespace corvela {
 /// Shows and flips ISounds::MusicEnabled.
 class MusicSettingsToggle final : public SettingsToggle {
 public:
-    static auto Inject() { return engine::di::Members(&MusicSettingsToggle::signalBus, &MusicSettingsToggle::sounds); }
+    static auto Inject() {
+        return engine::di::Members(&MusicSettingsToggle::signalBus, &MusicSettingsToggle::sounds);
+    }
 
 protected:
     bool InitialState() const override { return sounds->MusicEnabled(); }

@@ -11,7 +11,8 @@ namespace corvela {
 void SettingsToggle::Awake() {
     toggle = GetComponent<engine::Toggle>();
     if (toggle == nullptr)
-        throw std::logic_error("SettingsToggle on \"" + GetGameObject().Name() + "\" needs a Toggle on the same object");
+        throw std::logic_error("SettingsToggle on \"" + GetGameObject().Name() +
+                               "\" needs a Toggle on the same object");
 }
 
 void SettingsToggle::Start() {

@@ -20,13 +20,14 @@ namespace {
 
 template <class T>
 void OverrideSoundField(engine::ComponentType<T> type) {
-    type.Field("overrideSound", [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-        if (value.is_null()) {
-            component.overrideSound.reset();
-        } else {
-            component.overrideSound = value.get<Audio>();
-        }
-    });
+    type.Field("overrideSound",
+               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+                   if (value.is_null()) {
+                       component.overrideSound.reset();
+                   } else {
+                       component.overrideSound = value.get<Audio>();
+                   }
+               });
 }
 
 }  // namespace
@@ -35,9 +36,12 @@ void RegisterSoundComponents(engine::ComponentRegistry& registry) {
     using engine::di::ComponentInjectors;
     registry.Register<SoundsView>("SoundsView").Field("soundPrefab", &SoundsView::soundPrefab);
     registry.Register<SoundObject>("SoundObject");
-    registry.Register<MusicSettingsToggle>("MusicSettingsToggle").Field("inverted", &SettingsToggle::inverted);
-    registry.Register<SoundSettingsToggle>("SoundSettingsToggle").Field("inverted", &SettingsToggle::inverted);
-    registry.Register<VibroSettingsToggle>("VibroSettingsToggle").Field("inverted", &SettingsToggle::inverted);
+    registry.Register<MusicSettingsToggle>("MusicSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
+    registry.Register<SoundSettingsToggle>("SoundSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
+    registry.Register<VibroSettingsToggle>("VibroSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
     OverrideSoundField(registry.Register<TapSoundButton>("TapSoundButton"));
     OverrideSoundField(registry.Register<TapSoundToggle>("TapSoundToggle"));
     registry.Register<PresetVibrationButton>("PresetVibrationButton")

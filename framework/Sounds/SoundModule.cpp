@@ -25,13 +25,15 @@ std::shared_ptr<SoundsView> CreateView(engine::di::Container& c) {
     desc.scene = scene.get();
     // Filled from this container whatever context instantiates templates elsewhere.
     desc.hook = [&c](engine::GameObject& object) {
-        for (const auto& component : object.Components()) engine::di::ComponentInjectors::InjectInto(*component, c);
+        for (const auto& component : object.Components())
+            engine::di::ComponentInjectors::InjectInto(*component, c);
     };
     auto object = instantiator->Instantiate(SoundModule::ViewTemplate, desc);
     auto* view = object->GetComponent<SoundsView>();
     if (view == nullptr) {
         engine::Object::DestroyImmediate(*object);
-        throw std::logic_error(std::string("The template \"") + SoundModule::ViewTemplate + "\" has no SoundsView at its root");
+        throw std::logic_error(std::string("The template \"") + SoundModule::ViewTemplate +
+                               "\" has no SoundsView at its root");
     }
     return engine::SharedFrom(*view);
 }

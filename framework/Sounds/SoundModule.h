@@ -13,7 +13,9 @@ public:
     static constexpr const char* ViewTemplate = "Sounds";
 
     std::string Name() const override { return "Corvela.Sound"; }
-    std::shared_ptr<IModuleInitializer> ModuleInitializer() override { return std::make_shared<EmptyModuleInitializer>(); }
+    std::shared_ptr<IModuleInitializer> ModuleInitializer() override {
+        return std::make_shared<EmptyModuleInitializer>();
+    }
     void InstallBindings() override;
 };
 

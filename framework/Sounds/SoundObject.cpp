@@ -8,8 +8,8 @@
 
 namespace corvela {
 
-void SoundObject::Play(engine::AudioSystem& audio, std::shared_ptr<const engine::AudioClip> clip, float volume,
-                       float delay, float pitch, float duration) {
+void SoundObject::Play(engine::AudioSystem& audio, std::shared_ptr<const engine::AudioClip> clip,
+                       float volume, float delay, float pitch, float duration) {
     if (!clip) throw std::invalid_argument("SoundObject.Play needs a clip");
     const float length = clip->Length();
     if (duration < 0.0f || duration > length || std::isnan(duration)) duration = length;

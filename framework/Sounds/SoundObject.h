@@ -16,8 +16,8 @@ class SoundObject final : public engine::Component {
 public:
     /// Plays `clip` (not null) through `audio`, which must outlive the object, after `delay` seconds for
     /// at most `duration` seconds (negative or longer than the clip: the whole clip).
-    void Play(engine::AudioSystem& audio, std::shared_ptr<const engine::AudioClip> clip, float volume, float delay,
-              float pitch, float duration);
+    void Play(engine::AudioSystem& audio, std::shared_ptr<const engine::AudioClip> clip, float volume,
+              float delay, float pitch, float duration);
 
     /// Seconds left before the sound is cut off, its start delay included.
     float TimeLeft() const { return time; }

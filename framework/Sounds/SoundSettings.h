@@ -19,7 +19,9 @@ struct SoundSettings {
     HapticType tapVibro = HapticType::LightImpact;
 
     /// The defaults of the platform the game ships on (the Android build's).
-    const SoundsAvailabilitySettings& CurrentPlatformDefaultSettings() const { return androidDefaultSettings; }
+    const SoundsAvailabilitySettings& CurrentPlatformDefaultSettings() const {
+        return androidDefaultSettings;
+    }
     /// The current platform's default of the music switch.
     bool MusicEnabled() const { return CurrentPlatformDefaultSettings().musicEnabled; }
     /// The current platform's default of the sound switch.

@@ -9,7 +9,9 @@ namespace corvela {
 /// Shows and flips ISounds::SoundsEnabled.
 class SoundSettingsToggle final : public SettingsToggle {
 public:
-    static auto Inject() { return engine::di::Members(&SoundSettingsToggle::signalBus, &SoundSettingsToggle::sounds); }
+    static auto Inject() {
+        return engine::di::Members(&SoundSettingsToggle::signalBus, &SoundSettingsToggle::sounds);
+    }
 
 protected:
     bool InitialState() const override { return sounds->SoundsEnabled(); }

@@ -7,12 +7,14 @@ namespace corvela {
 namespace {
 
 const detail::StoredSwitch& Require(const std::optional<detail::StoredSwitch>& value, const char* name) {
-    if (!value) throw std::logic_error(std::string("Sounds: the ") + name + " switch is used before ApplySettings");
+    if (!value)
+        throw std::logic_error(std::string("Sounds: the ") + name + " switch is used before ApplySettings");
     return *value;
 }
 
 detail::StoredSwitch& Require(std::optional<detail::StoredSwitch>& value, const char* name) {
-    if (!value) throw std::logic_error(std::string("Sounds: the ") + name + " switch is used before ApplySettings");
+    if (!value)
+        throw std::logic_error(std::string("Sounds: the ") + name + " switch is used before ApplySettings");
     return *value;
 }
 
@@ -28,17 +30,27 @@ engine::AudioMixer& Sounds::GetMixer() {
     return *mixer;
 }
 
-bool Sounds::SoundsEnabled() const { return Require(soundsEnabled, "sound").Value(); }
-void Sounds::SetSoundsEnabled(bool enabled) { Require(soundsEnabled, "sound").SetValue(enabled); }
-bool Sounds::MusicEnabled() const { return Require(musicEnabled, "music").Value(); }
-void Sounds::SetMusicEnabled(bool enabled) { Require(musicEnabled, "music").SetValue(enabled); }
+bool Sounds::SoundsEnabled() const {
+    return Require(soundsEnabled, "sound").Value();
+}
+void Sounds::SetSoundsEnabled(bool enabled) {
+    Require(soundsEnabled, "sound").SetValue(enabled);
+}
+bool Sounds::MusicEnabled() const {
+    return Require(musicEnabled, "music").Value();
+}
+void Sounds::SetMusicEnabled(bool enabled) {
+    Require(musicEnabled, "music").SetValue(enabled);
+}
 
 void Sounds::ApplySettings(bool music, bool sound) {
     // Each switch's listener sets its mixer level, once now and again on every change.
     musicEnabled.reset();
     soundsEnabled.reset();
-    musicEnabled.emplace(*preferences, "music", [this](bool) { UpdateLevels(); }, music);
-    soundsEnabled.emplace(*preferences, "sound", [this](bool) { UpdateLevels(); }, sound);
+    musicEnabled.emplace(
+        *preferences, "music", [this](bool) { UpdateLevels(); }, music);
+    soundsEnabled.emplace(
+        *preferences, "sound", [this](bool) { UpdateLevels(); }, sound);
 }
 
 void Sounds::UpdateLevels() {

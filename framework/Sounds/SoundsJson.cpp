@@ -125,24 +125,56 @@ float Audio::Pitch() const {
     return range(random);
 }
 
-void from_json(const nlohmann::json& json, SoundsAvailabilitySettings& s) { ReadAvailability(json, s); }
-void from_json(const nlohmann::ordered_json& json, SoundsAvailabilitySettings& s) { ReadAvailability(json, s); }
-void from_json(const nlohmann::json& json, Audio& a) { ReadAudio(json, a); }
-void from_json(const nlohmann::ordered_json& json, Audio& a) { ReadAudio(json, a); }
-void from_json(const nlohmann::json& json, Music& m) { ReadMusic(json, m); }
-void from_json(const nlohmann::ordered_json& json, Music& m) { ReadMusic(json, m); }
-void from_json(const nlohmann::json& json, Vibration& v) { ReadVibration(json, v); }
-void from_json(const nlohmann::ordered_json& json, Vibration& v) { ReadVibration(json, v); }
-void from_json(const nlohmann::json& json, ContinuousVibration& v) { ReadContinuous(json, v); }
-void from_json(const nlohmann::ordered_json& json, ContinuousVibration& v) { ReadContinuous(json, v); }
-void from_json(const nlohmann::json& json, AdvancedVibration& v) { ReadAdvanced(json, v); }
-void from_json(const nlohmann::ordered_json& json, AdvancedVibration& v) { ReadAdvanced(json, v); }
-void from_json(const nlohmann::json& json, SoundSettings& s) { ReadSettings(json, s); }
-void from_json(const nlohmann::ordered_json& json, SoundSettings& s) { ReadSettings(json, s); }
+void from_json(const nlohmann::json& json, SoundsAvailabilitySettings& s) {
+    ReadAvailability(json, s);
+}
+void from_json(const nlohmann::ordered_json& json, SoundsAvailabilitySettings& s) {
+    ReadAvailability(json, s);
+}
+void from_json(const nlohmann::json& json, Audio& a) {
+    ReadAudio(json, a);
+}
+void from_json(const nlohmann::ordered_json& json, Audio& a) {
+    ReadAudio(json, a);
+}
+void from_json(const nlohmann::json& json, Music& m) {
+    ReadMusic(json, m);
+}
+void from_json(const nlohmann::ordered_json& json, Music& m) {
+    ReadMusic(json, m);
+}
+void from_json(const nlohmann::json& json, Vibration& v) {
+    ReadVibration(json, v);
+}
+void from_json(const nlohmann::ordered_json& json, Vibration& v) {
+    ReadVibration(json, v);
+}
+void from_json(const nlohmann::json& json, ContinuousVibration& v) {
+    ReadContinuous(json, v);
+}
+void from_json(const nlohmann::ordered_json& json, ContinuousVibration& v) {
+    ReadContinuous(json, v);
+}
+void from_json(const nlohmann::json& json, AdvancedVibration& v) {
+    ReadAdvanced(json, v);
+}
+void from_json(const nlohmann::ordered_json& json, AdvancedVibration& v) {
+    ReadAdvanced(json, v);
+}
+void from_json(const nlohmann::json& json, SoundSettings& s) {
+    ReadSettings(json, s);
+}
+void from_json(const nlohmann::ordered_json& json, SoundSettings& s) {
+    ReadSettings(json, s);
+}
 
 }  // namespace corvela
 
 namespace engine {
-void from_json(const nlohmann::json& json, HapticPreset& type) { corvela::ReadPreset(json, type); }
-void from_json(const nlohmann::ordered_json& json, HapticPreset& type) { corvela::ReadPreset(json, type); }
+void from_json(const nlohmann::json& json, HapticPreset& type) {
+    corvela::ReadPreset(json, type);
+}
+void from_json(const nlohmann::ordered_json& json, HapticPreset& type) {
+    corvela::ReadPreset(json, type);
+}
 }  // namespace engine

@@ -12,7 +12,9 @@ engine::AudioSystem& SoundsView::Audio() {
     return *audio;
 }
 
-engine::AudioMixer& SoundsView::Mixer() { return Audio().Mixer(); }
+engine::AudioMixer& SoundsView::Mixer() {
+    return Audio().Mixer();
+}
 
 engine::AudioVoice& SoundsView::AudioSource() {
     if (!audioSource) {
@@ -23,15 +25,16 @@ engine::AudioVoice& SoundsView::AudioSource() {
     return *audioSource;
 }
 
-SoundObject& SoundsView::Play(std::shared_ptr<const engine::AudioClip> clip, float volume, float pitch, float delay,
-                              float duration) {
+SoundObject& SoundsView::Play(std::shared_ptr<const engine::AudioClip> clip, float volume, float pitch,
+                              float delay, float duration) {
     if (!instantiator) throw std::logic_error("SoundsView: no instantiator was injected");
     auto& output = Audio();
     auto object = instantiator->Instantiate(soundPrefab, &GetTransform());
     auto* sound = object->GetComponent<SoundObject>();
     if (sound == nullptr) {
         engine::Object::DestroyImmediate(*object);
-        throw std::logic_error("SoundsView: the template \"" + soundPrefab + "\" has no SoundObject at its root");
+        throw std::logic_error("SoundsView: the template \"" + soundPrefab +
+                               "\" has no SoundObject at its root");
     }
     sound->Play(output, std::move(clip), volume, delay, pitch, duration);
     return *sound;

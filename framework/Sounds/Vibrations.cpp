@@ -10,7 +10,9 @@ bool Vibrations::On() const {
     return enabled->Value();
 }
 
-bool Vibrations::Enabled() const { return On(); }
+bool Vibrations::Enabled() const {
+    return On();
+}
 
 void Vibrations::SetEnabled(bool value) {
     if (!enabled) throw std::logic_error("Vibrations: the vibration switch is set before ApplySettings");
@@ -46,11 +48,13 @@ engine::HapticPattern Vibrations::ToPattern(const AdvancedVibration& vibration) 
         const float seconds = std::max(wave.pattern[i], 0.0f) / 1000.0f;
         const int amplitude = i < wave.amplitudes.size() ? std::clamp(wave.amplitudes[i], 0, 255) : 0;
         // Silent steps are pauses: they move the time on without a point.
-        if (amplitude > 0) pattern.points.push_back({time, static_cast<float>(amplitude) / 255.0f, 0.5f, seconds});
+        if (amplitude > 0)
+            pattern.points.push_back({time, static_cast<float>(amplitude) / 255.0f, 0.5f, seconds});
         time += seconds;
     }
     const auto& rumble = vibration.rumbleWaveFormAsset;
-    for (float milliseconds : rumble.pattern) pattern.rumble.durations.push_back(std::max(milliseconds, 0.0f) / 1000.0f);
+    for (float milliseconds : rumble.pattern)
+        pattern.rumble.durations.push_back(std::max(milliseconds, 0.0f) / 1000.0f);
     pattern.rumble.low = rumble.lowFrequency;
     pattern.rumble.high = rumble.highFrequency;
     return pattern;

@@ -13,7 +13,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-const char* Text(bool value) { return value ? "True" : "False"; }
+const char* Text(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -30,8 +32,8 @@ bool StoredSwitch::Parse(const std::string& text, bool& out) {
     return false;
 }
 
-StoredSwitch::StoredSwitch(engine::Preferences& store, std::string key, std::function<void(bool)> onValueChanged,
-                           bool defaultValue)
+StoredSwitch::StoredSwitch(engine::Preferences& store, std::string key,
+                           std::function<void(bool)> onValueChanged, bool defaultValue)
     : store(&store), key(std::move(key)), onValueChanged(std::move(onValueChanged)), value(defaultValue) {
     const auto text = this->store->Get(FullKey());
     if (!text) {

@@ -40,16 +40,18 @@ TEST(DragInfo, RotationsAreSignedDegreesAroundThePoint) {
         EXPECT_NEAR(drag.GetOverallRotation(c.point), c.degrees, 1e-3) << c.cover;
         EXPECT_NEAR(drag.GetDeltaRotation(c.point), c.degrees, 1e-3) << c.cover << ": one step, same angle";
     }
-    const DragInfo twoSteps = DragInfo::UpdateDrag(DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({1, 0}), {0, 1}), {-1, 0});
+    const DragInfo twoSteps =
+        DragInfo::UpdateDrag(DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({1, 0}), {0, 1}), {-1, 0});
     EXPECT_NEAR(twoSteps.GetOverallRotation({0, 0}), 180.0f, 1e-3);
     EXPECT_NEAR(twoSteps.GetDeltaRotation({0, 0}), 90.0f, 1e-3);
 }
 
 TEST(DragInfo, TextFormWritesEveryVectorWithOneDecimal) {
-    const DragInfo drag = DragInfo::UpdateDrag(DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({12, 3.5f}), {12.26f, 4}),
-                                               {-1.04f, 100});
+    const DragInfo drag = DragInfo::UpdateDrag(
+        DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({12, 3.5f}), {12.26f, 4}), {-1.04f, 100});
     EXPECT_EQ(drag.ToString(),
-              "(DragInfo) start position: (12.0, 3.5), previous position: (12.3, 4.0), current position: (-1.0, 100.0), "
+              "(DragInfo) start position: (12.0, 3.5), previous position: (12.3, 4.0), current position: "
+              "(-1.0, 100.0), "
               "delta: (-13.3, 96.0), overall delta: (-13.0, 96.5)");
 }
 

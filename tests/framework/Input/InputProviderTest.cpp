@@ -47,10 +47,14 @@ protected:
         container.Complete();
         provider = container.Resolve<orvane::IInputProvider>();
         auto text = orvane::detail::VectorText;
-        subscriptions.push_back(provider->OnTap([=, this](glm::vec2 p) { events.push_back("tap " + text(p)); }));
-        subscriptions.push_back(provider->OnPointerDown([=, this](glm::vec2 p) { events.push_back("down " + text(p)); }));
-        subscriptions.push_back(provider->OnPointerMove([=, this](glm::vec2 p) { events.push_back("move " + text(p)); }));
-        subscriptions.push_back(provider->OnPointerUp([=, this](glm::vec2 p) { events.push_back("up " + text(p)); }));
+        subscriptions.push_back(
+            provider->OnTap([=, this](glm::vec2 p) { events.push_back("tap " + text(p)); }));
+        subscriptions.push_back(
+            provider->OnPointerDown([=, this](glm::vec2 p) { events.push_back("down " + text(p)); }));
+        subscriptions.push_back(
+            provider->OnPointerMove([=, this](glm::vec2 p) { events.push_back("move " + text(p)); }));
+        subscriptions.push_back(
+            provider->OnPointerUp([=, this](glm::vec2 p) { events.push_back("up " + text(p)); }));
         subscriptions.push_back(provider->OnDragStart([this](const DragInfo& d) { Drag("dragStart", d); }));
         subscriptions.push_back(provider->OnDrag([this](const DragInfo& d) { Drag("drag", d); }));
         subscriptions.push_back(provider->OnDragEnd([this](const DragInfo& d) { Drag("dragEnd", d); }));
@@ -131,9 +135,10 @@ TEST_F(InputProviderTest, DragStepsFollowEveryMoveAndTheEndCarriesTheReleasePosi
     Move({110, 120});
     Move({130, 125});
     Up({200, 300});  // released somewhere the last move never went
-    EXPECT_EQ(events, (Lines{"tap (100.0, 100.0)", "down (100.0, 100.0)", "dragStart (100.0, 100.0)", "move (110.0, 120.0)",
-                             "drag (110.0, 120.0)", "move (130.0, 125.0)", "drag (130.0, 125.0)", "move (200.0, 300.0)",
-                             "drag (200.0, 300.0)", "up (200.0, 300.0)", "dragEnd (200.0, 300.0)"}));
+    EXPECT_EQ(events, (Lines{"tap (100.0, 100.0)", "down (100.0, 100.0)", "dragStart (100.0, 100.0)",
+                             "move (110.0, 120.0)", "drag (110.0, 120.0)", "move (130.0, 125.0)",
+                             "drag (130.0, 125.0)", "move (200.0, 300.0)", "drag (200.0, 300.0)",
+                             "up (200.0, 300.0)", "dragEnd (200.0, 300.0)"}));
     ASSERT_EQ(drags.size(), 5u);
     const DragInfo& secondStep = drags[2];
     EXPECT_EQ(secondStep.StartPosition(), glm::vec2(100, 100));
@@ -180,8 +185,8 @@ TEST_F(InputProviderTest, DisablingDuringAPressEndsTheDragAndSilencesInputUntilE
     EXPECT_TRUE(provider->IsEnabled());
     Down({80, 90});
     Up({80, 90});
-    EXPECT_EQ(events, (Lines{"tap (80.0, 90.0)", "down (80.0, 90.0)", "dragStart (80.0, 90.0)", "up (80.0, 90.0)",
-                             "dragEnd (80.0, 90.0)"}));
+    EXPECT_EQ(events, (Lines{"tap (80.0, 90.0)", "down (80.0, 90.0)", "dragStart (80.0, 90.0)",
+                             "up (80.0, 90.0)", "dragEnd (80.0, 90.0)"}));
     EXPECT_TRUE(log->Has(engine::LogLevel::Info, "Disable"));
     EXPECT_TRUE(log->Has(engine::LogLevel::Info, "Enable"));
 }
@@ -191,8 +196,8 @@ TEST_F(InputProviderTest, DisablingFromADragStartHandlerLeavesNoStuckHold) {
     Place({10, 10}, InputDevice::Mouse);
     Down({10, 10});
     disabler.Reset();
-    EXPECT_EQ(events, (Lines{"tap (10.0, 10.0)", "down (10.0, 10.0)", "dragStart (10.0, 10.0)", "up (10.0, 10.0)",
-                             "dragEnd (10.0, 10.0)"}));
+    EXPECT_EQ(events, (Lines{"tap (10.0, 10.0)", "down (10.0, 10.0)", "dragStart (10.0, 10.0)",
+                             "up (10.0, 10.0)", "dragEnd (10.0, 10.0)"}));
     provider->Enable();
     events.clear();
     Move({30, 30});
@@ -226,7 +231,8 @@ TEST_F(InputProviderTest, APressOnTheUiIsNotAGameplayPress) {
         Down(onButton, device);
         Move(onButton + glm::vec2(10, 0), device);
         Up(onButton + glm::vec2(10, 0), device);
-        EXPECT_EQ(events, Lines{"move (260.0, 1670.0)"}) << cover << ": only the pointer's move is gameplay's";
+        EXPECT_EQ(events, Lines{"move (260.0, 1670.0)"})
+            << cover << ": only the pointer's move is gameplay's";
 
         Place(offButton, device);
         Down(offButton, device);
@@ -270,9 +276,11 @@ TEST_F(InputProviderTest, TheLoggerWritesTheChosenEvents) {
     const auto infos = log->Texts(engine::LogLevel::Info);
     const std::vector<std::string> expected{
         "<color=green>Input:</color> Tap at position: (1.0, 2.0)",
-        "<color=green>Input:</color> Drag start event, info: " + DragInfo::CreateInitialDrag({1, 2}).ToString(),
+        "<color=green>Input:</color> Drag start event, info: " +
+            DragInfo::CreateInitialDrag({1, 2}).ToString(),
         "<color=green>Input:</color> Drag end event, info: " +
-            DragInfo::UpdateDrag(DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({1, 2}), {3, 4}), {3, 4}).ToString(),
+            DragInfo::UpdateDrag(DragInfo::UpdateDrag(DragInfo::CreateInitialDrag({1, 2}), {3, 4}), {3, 4})
+                .ToString(),
     };
     EXPECT_EQ(infos, expected) << "pointer and drag-step lines are off";
 }

@@ -36,15 +36,18 @@ protected:
 
     engine::GameObject& MakeToggle(const std::string& type, bool inverted) {
         return Make({{"name", type},
-                     {"components", nlohmann::ordered_json::array({{{"type", "Toggle"}},
-                                                                   {{"type", type}, {"inverted", inverted}}})}});
+                     {"components", nlohmann::ordered_json::array(
+                                        {{{"type", "Toggle"}}, {{"type", type}, {"inverted", inverted}}})}});
     }
 
     bool Switch(SettingsType type) {
         switch (type) {
-            case SettingsType::Music: return Sounds()->MusicEnabled();
-            case SettingsType::Sound: return Sounds()->SoundsEnabled();
-            case SettingsType::Vibration: return Vibrations()->Enabled();
+            case SettingsType::Music:
+                return Sounds()->MusicEnabled();
+            case SettingsType::Sound:
+                return Sounds()->SoundsEnabled();
+            case SettingsType::Vibration:
+                return Vibrations()->Enabled();
         }
         return false;
     }
@@ -57,9 +60,12 @@ TEST_F(SoundComponents, TogglesShowTheirSwitchAndFlipItThenAnnounceTheChange) {
         bool inverted;
     };
     const Case cases[] = {
-        {"MusicSettingsToggle", SettingsType::Music, true},  {"MusicSettingsToggle", SettingsType::Music, false},
-        {"SoundSettingsToggle", SettingsType::Sound, true},  {"SoundSettingsToggle", SettingsType::Sound, false},
-        {"VibroSettingsToggle", SettingsType::Vibration, true}, {"VibroSettingsToggle", SettingsType::Vibration, false},
+        {"MusicSettingsToggle", SettingsType::Music, true},
+        {"MusicSettingsToggle", SettingsType::Music, false},
+        {"SoundSettingsToggle", SettingsType::Sound, true},
+        {"SoundSettingsToggle", SettingsType::Sound, false},
+        {"VibroSettingsToggle", SettingsType::Vibration, true},
+        {"VibroSettingsToggle", SettingsType::Vibration, false},
     };
     for (const Case& c : cases) {
         const std::string cover = std::string(c.type) + (c.inverted ? " inverted" : " plain");
@@ -87,14 +93,19 @@ TEST_F(SoundComponents, TogglesShowTheirSwitchAndFlipItThenAnnounceTheChange) {
 }
 
 TEST_F(SoundComponents, TapComponentsPlayTheTapOnTheirControl) {
-    auto& button = Make({{"name", "Play"},
-                         {"components", nlohmann::ordered_json::array({{{"type", "Button"}}, {{"type", "TapSoundButton"}}})}});
+    auto& button =
+        Make({{"name", "Play"},
+              {"components",
+               nlohmann::ordered_json::array({{{"type", "Button"}}, {{"type", "TapSoundButton"}}})}});
     auto& withOverride = Make(
         {{"name", "Close"},
-         {"components", nlohmann::ordered_json::array(
-                            {{{"type", "Button"}}, {{"type", "TapSoundButton"}, {"overrideSound", {{"clip", "pop"}}}}})}});
-    auto& toggle = Make({{"name", "Option"},
-                         {"components", nlohmann::ordered_json::array({{{"type", "Toggle"}}, {{"type", "TapSoundToggle"}}})}});
+         {"components",
+          nlohmann::ordered_json::array(
+              {{{"type", "Button"}}, {{"type", "TapSoundButton"}, {"overrideSound", {{"clip", "pop"}}}}})}});
+    auto& toggle =
+        Make({{"name", "Option"},
+              {"components",
+               nlohmann::ordered_json::array({{{"type", "Toggle"}}, {{"type", "TapSoundToggle"}}})}});
     const std::string tapClip = container.Resolve<corvela::SoundSettings>()->tap.clip->Name();
 
     engine::PointerEventData click;
@@ -107,24 +118,28 @@ TEST_F(SoundComponents, TapComponentsPlayTheTapOnTheirControl) {
 }
 
 TEST_F(SoundComponents, VibrationButtonsPlayTheirSetupOnClick) {
-    auto& preset = Make({{"name", "Preset"},
-                         {"components", nlohmann::ordered_json::array(
-                                            {{{"type", "Button"}}, {{"type", "PresetVibrationButton"}, {"vibrationType", 6}}})}});
-    auto& held = Make(
-        {{"name", "Held"},
+    auto& preset =
+        Make({{"name", "Preset"},
+              {"components",
+               nlohmann::ordered_json::array(
+                   {{{"type", "Button"}}, {{"type", "PresetVibrationButton"}, {"vibrationType", 6}}})}});
+    auto& held =
+        Make({{"name", "Held"},
+              {"components",
+               nlohmann::ordered_json::array(
+                   {{{"type", "Button"}},
+                    {{"type", "ContinuousVibrationButton"},
+                     {"vibrationSetup", {{"intensity", 0.5}, {"sharpness", 0.25}, {"duration", 2}}}}})}});
+    auto& advanced = Make(
+        {{"name", "Advanced"},
          {"components",
           nlohmann::ordered_json::array(
               {{{"type", "Button"}},
-               {{"type", "ContinuousVibrationButton"},
-                {"vibrationSetup", {{"intensity", 0.5}, {"sharpness", 0.25}, {"duration", 2}}}}})}});
-    auto& advanced = Make(
-        {{"name", "Advanced"},
-         {"components", nlohmann::ordered_json::array(
-                            {{{"type", "Button"}},
-                             {{"type", "AdvancedVibrationButton"},
-                              {"vibrationSetup", {{"waveFormAsset", {{"pattern", {40}}, {"amplitudes", {255}}}}}}}})}});
+               {{"type", "AdvancedVibrationButton"},
+                {"vibrationSetup", {{"waveFormAsset", {{"pattern", {40}}, {"amplitudes", {255}}}}}}}})}});
     engine::PointerEventData click;
-    for (auto* object : {&preset, &held, &advanced}) object->GetComponent<engine::Button>()->OnPointerClick(click);
+    for (auto* object : {&preset, &held, &advanced})
+        object->GetComponent<engine::Button>()->OnPointerClick(click);
     const auto& r = haptics->Requests();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].preset, engine::HapticPreset::HeavyImpact);
@@ -136,7 +151,8 @@ TEST_F(SoundComponents, VibrationButtonsPlayTheirSetupOnClick) {
 }
 
 TEST_F(SoundComponents, AComponentWithoutItsControlSaysSoWhenItWakes) {
-    Make({{"name", "Lonely"}, {"components", nlohmann::ordered_json::array({{{"type", "MusicSettingsToggle"}}})}});
+    Make({{"name", "Lonely"},
+          {"components", nlohmann::ordered_json::array({{{"type", "MusicSettingsToggle"}}})}});
     EXPECT_TRUE(log->Contains("needs a Toggle on the same object"));
 }
 

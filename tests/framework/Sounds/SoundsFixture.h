@@ -47,7 +47,8 @@ protected:
     std::shared_ptr<engine::Resources> resources =
         std::make_shared<engine::Resources>(testing_support::ResourcesDir());
     engine::ComponentRegistry registry = MakeRegistry();
-    std::shared_ptr<engine::Instantiator> instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
+    std::shared_ptr<engine::Instantiator> instantiator =
+        std::make_shared<engine::Instantiator>(*resources, registry);
     std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
     engine::di::Container container;
     engine::Subscription audioFrames = engine.GetLoop().Add(
@@ -67,7 +68,8 @@ protected:
         module.InjectMembers(container);
         module.InstallBindings();
         corvela::BindGameSounds<TestGameSounds>(container);
-        bus->Subscribe<corvela::SettingsChanged>([this](const corvela::SettingsChanged& s) { changes.push_back(s); });
+        bus->Subscribe<corvela::SettingsChanged>(
+            [this](const corvela::SettingsChanged& s) { changes.push_back(s); });
         if (complete) container.Complete();
     }
 

@@ -118,7 +118,8 @@ TEST_F(SoundsFixture, UnmuteRestoresTheLevelsTheSwitchesAskForWhateverTheyWere) 
         bool sound;
     };
     for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
-        const std::string cover = std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off");
+        const std::string cover =
+            std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off");
         sounds->SetMusicEnabled(c.music);
         sounds->SetSoundsEnabled(c.sound);
         sounds->Mute();
@@ -303,7 +304,8 @@ TEST_F(SoundsFixture, TheSettingsAssetNamesSynthesizedClips) {
     for (const auto& json : bad) EXPECT_ANY_THROW(json.get<corvela::SoundSettings>()) << json.dump();
     EXPECT_EQ(nlohmann::json({{"tapVibro", "heavyimpact"}}).get<corvela::SoundSettings>().tapVibro,
               engine::HapticPreset::HeavyImpact);
-    EXPECT_EQ(nlohmann::json({{"tapVibro", 0}}).get<corvela::SoundSettings>().tapVibro, engine::HapticPreset::Selection);
+    EXPECT_EQ(nlohmann::json({{"tapVibro", 0}}).get<corvela::SoundSettings>().tapVibro,
+              engine::HapticPreset::Selection);
     EXPECT_FALSE(nlohmann::json({{"tap", {{"clip", nullptr}}}}).get<corvela::SoundSettings>().tap.clip);
 }
 
