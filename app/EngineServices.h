@@ -1,12 +1,11 @@
 #pragma once
-// The engine facilities the modules are handed through the container: sound, haptics, pointer input and
-// the preferences store. They live as long as this object, which the executable keeps for the whole run.
+// The engine facilities the modules are handed through the container: the run's audio system, haptics
+// device and input system, and the preferences store.
 #include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Container.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/input/InputSystem.h"
@@ -14,18 +13,17 @@
 
 namespace app {
 
-/// One run's audio system, haptics, input system and preferences, advanced by `engine`'s frames.
+/// Hands one run's sound, haptics, input and preferences to a container.
 class EngineServices {
 public:
-    /// Real devices unless `headless` (then the silent audio backend and logged haptics); the preferences
-    /// file sits in `dataDir` and is saved whenever the application pauses or quits. `engine` must outlive
-    /// this object.
-    EngineServices(engine::Engine& engine, const std::filesystem::path& dataDir, bool headless);
+    /// Takes the AudioService and HapticsService installed on `engine` (throws std::logic_error when one is
+    /// missing) and `input`; all must outlive this object. Opens the preferences file in `dataDir`, saved
+    /// whenever the application pauses or quits.
+    EngineServices(engine::Engine& engine, engine::InputSystem& input, const std::filesystem::path& dataDir);
 
-    /// Binds the four services as instances.
+    /// Binds the audio system, IHaptics, the input system and the preferences store as instances.
     void BindInto(engine::di::Container& container) const;
 
-    engine::AudioSystem& Audio() const { return *audio; }
     engine::Preferences& Preferences() const { return *preferences; }
 
 private:
@@ -33,7 +31,6 @@ private:
     std::shared_ptr<engine::IHaptics> haptics;
     std::shared_ptr<engine::InputSystem> input;
     std::shared_ptr<engine::Preferences> preferences;
-    engine::Subscription frame;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Input/InputInstaller.h"
+#include "framework/Saves/SavesInstaller.h"
 #include "framework/Sounds/SoundModule.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 
@@ -12,6 +13,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         corvela::ModuleRegistry r;
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
+        r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<corvela::SoundModule>("Corvela.Sound");
