@@ -47,10 +47,10 @@ void Sounds::ApplySettings(bool music, bool sound) {
     // Each switch's listener sets its mixer level, once now and again on every change.
     musicEnabled.reset();
     soundsEnabled.reset();
-    musicEnabled.emplace(
-        *preferences, "music", [this](bool) { UpdateLevels(); }, music);
-    soundsEnabled.emplace(
-        *preferences, "sound", [this](bool) { UpdateLevels(); }, sound);
+    detail::RestoreSwitch(
+        musicEnabled, *preferences, "music", [this](const bool&) { UpdateLevels(); }, music);
+    detail::RestoreSwitch(
+        soundsEnabled, *preferences, "sound", [this](const bool&) { UpdateLevels(); }, sound);
 }
 
 void Sounds::UpdateLevels() {

@@ -20,7 +20,7 @@ void Vibrations::SetEnabled(bool value) {
 }
 
 void Vibrations::ApplySettings(bool defaultValue) {
-    enabled.emplace(*preferences, "vibrations", nullptr, defaultValue);
+    detail::RestoreSwitch(enabled, *preferences, "vibrations", nullptr, defaultValue);
 }
 
 void Vibrations::Impact(HapticType type) {
