@@ -11,6 +11,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
+#include "framework/Input/InputComponents.h"
+#include "framework/Sounds/SoundComponents.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -43,6 +45,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
+    corvela::RegisterSoundComponents(registry);
+    orvane::RegisterInputComponents(registry);
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/Modules.h"
 
 #include "framework/Core/CoreInstaller.h"
+#include "framework/Input/InputInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
+#include "framework/Sounds/SoundModule.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -14,8 +16,10 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
+        r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
+        r.Register<corvela::SoundModule>("Corvela.Sound");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         return r;
     }();

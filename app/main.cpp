@@ -8,9 +8,13 @@
 #include <optional>
 
 #include "app/Content.h"
+#include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
 #include "engine/async/Timers.h"
+#include "engine/audio/AudioService.h"
+#include "engine/haptics/HapticsService.h"
+#include "engine/input/InputSystem.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -44,10 +48,18 @@ struct Options {
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
 /// every signal's command sequence without running anything. Returns the process exit code.
-int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources) {
+int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources,
+             const engine::ComponentRegistry& registry) {
     engine::Engine engine;
     engine::di::Container container;
     container.BindInstance(resources);
+    container.BindInstance(std::make_shared<engine::Instantiator>(*resources, registry));
+    // Nothing is created while validating, so the preferences file is never read or written.
+    auto audio = engine::AudioService::Install(engine);
+    auto haptics = engine::HapticsService::Install(engine);
+    engine::InputSystem input(engine);
+    app::EngineServices services(engine, input, std::filesystem::temp_directory_path() / "drowsel-validate");
+    services.BindInto(container);
     corvela::AppContext context(container, app::AutoInstalledModules(), build, platform);
     context.InstallBindings();
     auto report = container.Validate();
@@ -100,7 +112,7 @@ int main(int argc, char** argv) {
     auto resources = std::make_shared<engine::Resources>();
     engine::ComponentRegistry registry;
     app::RegisterContent(registry, *resources);
-    if (options.validate) return Validate(build, platform, resources);
+    if (options.validate) return Validate(build, platform, resources, registry);
     if (options.validateLevels) return ValidateLevels(*resources);
 
     std::filesystem::path dataDir =
@@ -121,6 +133,7 @@ int main(int argc, char** argv) {
     app::Presentation presentation(engine, options.headless);
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
+    app::EngineServices services(engine, presentation.Input(), dataDir);
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -138,6 +151,7 @@ int main(int argc, char** argv) {
         container.BindInstance(resources);
         container.BindInstance(instantiator);
         if (seedOption->count() > 0) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{options.seed}));
+        services.BindInto(container);
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
         appContext->InstallBindings();
     });
@@ -159,6 +173,7 @@ int main(int argc, char** argv) {
                   << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
         return 1;
     }
+    services.Preferences().Save();
     engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
     return engine.GetApplication().ExitCode();
 }

@@ -1,27 +1,29 @@
 #pragma once
-// The gameplay's one pointer: taps, presses and drags, switched on and off as a whole.
+// Gameplay's only view of the pointer: taps, presses, moves, releases and drags, switched on and off as
+// a whole.
 #include <functional>
 
-#include <glm/glm.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/Subscription.h"
 #include "framework/Input/DragInfo.h"
 
 namespace orvane {
 
-/// Pointer events for gameplay code, which never reads devices. Handlers run on the main thread in
-/// subscription order, until their subscription goes away.
+/// Pointer events for gameplay. Positions are screen pixels. Handlers run on the main thread, in
+/// subscription order, and stay until their subscription goes away. Presses that landed on the UI
+/// raise nothing here.
 class IInputProvider {
 public:
     virtual ~IInputProvider() = default;
 
-    /// A tap was recognised; carries the pointer position.
+    /// A tap was recognized; carries the pointer position.
     virtual engine::Subscription OnTap(std::function<void(glm::vec2)> handler) = 0;
     /// The pointer was pressed.
     virtual engine::Subscription OnPointerDown(std::function<void(glm::vec2)> handler) = 0;
     /// The pointer moved; carries the new position.
     virtual engine::Subscription OnPointerMove(std::function<void(glm::vec2)> handler) = 0;
-    /// The press ended.
+    /// The press ended (released, or cut short by Disable()).
     virtual engine::Subscription OnPointerUp(std::function<void(glm::vec2)> handler) = 0;
     /// A drag began (at every press).
     virtual engine::Subscription OnDragStart(std::function<void(const DragInfo&)> handler) = 0;
@@ -32,11 +34,11 @@ public:
 
     /// Whether the actions are enabled.
     virtual bool IsEnabled() const = 0;
-    /// Current position of the most recently used pointer device, pixels.
+    /// Position of the most recently used pointer device.
     virtual glm::vec2 PointerPosition() const = 0;
-    /// Enables all actions.
+    /// Enables every action.
     virtual void Enable() = 0;
-    /// Disables all actions; a press in progress ends as a release would.
+    /// Disables every action; a press in progress ends as if released.
     virtual void Disable() = 0;
 };
 

@@ -33,6 +33,8 @@ engine::Task<> PrepareLevelViewCommand::Execute() {
 }
 
 void InitializeLevelViewCommand::ExecuteBody() {
+    // Skipping the home screen reaches this inside the level's loading, before the view was looked up.
+    if (!levelViewProvider->GetDrowselLevelView()) levelViewProvider->FindLevelView();
     auto& view = RequireView(*levelViewProvider, "InitializeLevelViewCommand");
     auto& root = view.GetGameObject();
     view.Characters = root.GetComponentsInChildren<CharacterView>();

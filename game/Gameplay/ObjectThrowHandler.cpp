@@ -54,7 +54,7 @@ void ObjectThrowHandler::OnDragStart(const orvane::DragInfo& drag) {
     timeStart = GetGameObject().GetEngine().GetTime().ScaledTime();
     if (!mainCamera) mainCamera = engine::Camera::Main();
     if (!mainCamera) return;
-    const engine::Ray ray = mainCamera->ScreenPointToRay({drag.CurrentPosition.x, drag.CurrentPosition.y});
+    const engine::Ray ray = mainCamera->ScreenPointToRay({drag.CurrentPosition().x, drag.CurrentPosition().y});
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::Infinity, settings->throwableMask)) {
         return;

@@ -30,6 +30,9 @@
 #include "framework/Saves/TryUnblockSavesCommand.h"
 #include "framework/Saves/WaitAndApplySaveCommand.h"
 #include "game/Game.Flow/Scenes.h"
+#include "framework/Core/CoreInstaller.h"
+#include "game/Gameplay/DrowselInstaller.h"
+#include "game/Gameplay/GameplayContent.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
@@ -49,7 +52,7 @@ inline void WriteArea(const std::filesystem::path& root, const std::string& file
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (file + ".json"))
         << R"({"name": ")" << file << R"(", "components": [{"type": "PrefabArea", "areaId": ")" << areaId
-        << R"("}], "children": [{"name": "Floor"}]})";
+        << R"("}, {"type": "DrowselLevelView"}], "children": [{"name": "Floor"}]})";
 }
 
 inline std::shared_ptr<game::LevelBasedConfigs> Configs(std::vector<std::string> tutorials,
@@ -87,9 +90,15 @@ public:
         timerHook = runner.OnBeforeFrame([base = engine::Timers::Shared().Now()](double seconds) {
             engine::Timers::Shared().AdvanceTo(base + static_cast<int64_t>(seconds * 1000.0));
         });
+        // The gameplay module reads the packaged settings assets and configs when the container completes;
+        // the level configs themselves are the world's own (bound below).
+        for (const char* folder : {"Settings", "Configs"})
+            std::filesystem::copy(testing_support::ResourcesDir() / folder, content.Path() / folder,
+                                  std::filesystem::copy_options::recursive);
         WriteArea(content.Path(), "Area_A", "Area_A");
         WriteArea(content.Path(), "Area_B", "Area_B");
         registry.Register<game::PrefabArea>("PrefabArea").Field("areaId", &game::PrefabArea::areaId);
+        game::RegisterGameplayContent(registry);
         engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
         resources = std::make_shared<engine::Resources>(content.Path());
         instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -124,9 +133,16 @@ public:
             saves.InstallBindings();
         }
         bus->DeclareSignal<game::GameSceneLoaded>();
+        corvela::CoreInstaller core;
+        core.InjectMembers(c);
+        core.InstallBindings();
         game::LevelBasedInstaller installer;
         installer.InjectMembers(c);
         installer.InstallBindings();
+        // The gameplay module completes the loop (it enters it on GameSceneLoaded and fills the view slots).
+        game::DrowselInstaller gameplay;
+        gameplay.InjectMembers(c);
+        gameplay.InstallBindings();
         c.Complete();
         ticks = engineInstance.GetLoop().Add(engine::LoopPhase::Update, [this] { container->Tick(); });
         lateTicks =

@@ -1,0 +1,10 @@
+#pragma once
+// Makes the input module's scene components available to content files and to injection.
+#include "engine/resources/ComponentRegistry.h"
+
+namespace orvane {
+
+/// Registers InputLogger with its flags and makes it injectable.
+void RegisterInputComponents(engine::ComponentRegistry& registry);
+
+}  // namespace orvane

@@ -1,0 +1,68 @@
+#include "framework/Sounds/SoundComponents.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/di/ComponentInjectors.h"
+#include "framework/Sounds/AdvancedVibrationButton.h"
+#include "framework/Sounds/ConfigurableVibrationButton.h"
+#include "framework/Sounds/ContinuousVibrationButton.h"
+#include "framework/Sounds/MusicSettingsToggle.h"
+#include "framework/Sounds/PresetVibrationButton.h"
+#include "framework/Sounds/SoundObject.h"
+#include "framework/Sounds/SoundSettingsToggle.h"
+#include "framework/Sounds/SoundsView.h"
+#include "framework/Sounds/TapSoundButton.h"
+#include "framework/Sounds/TapSoundToggle.h"
+#include "framework/Sounds/VibroSettingsToggle.h"
+
+namespace corvela {
+namespace {
+
+template <class T>
+void OverrideSoundField(engine::ComponentType<T> type) {
+    type.Field("overrideSound",
+               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+                   if (value.is_null()) {
+                       component.overrideSound.reset();
+                   } else {
+                       component.overrideSound = value.get<Audio>();
+                   }
+               });
+}
+
+}  // namespace
+
+void RegisterSoundComponents(engine::ComponentRegistry& registry) {
+    using engine::di::ComponentInjectors;
+    registry.Register<SoundsView>("SoundsView").Field("soundPrefab", &SoundsView::soundPrefab);
+    registry.Register<SoundObject>("SoundObject");
+    registry.Register<MusicSettingsToggle>("MusicSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
+    registry.Register<SoundSettingsToggle>("SoundSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
+    registry.Register<VibroSettingsToggle>("VibroSettingsToggle")
+        .Field("inverted", &SettingsToggle::inverted);
+    OverrideSoundField(registry.Register<TapSoundButton>("TapSoundButton"));
+    OverrideSoundField(registry.Register<TapSoundToggle>("TapSoundToggle"));
+    registry.Register<PresetVibrationButton>("PresetVibrationButton")
+        .Field("vibrationType", &PresetVibrationButton::vibrationType);
+    registry.Register<AdvancedVibrationButton>("AdvancedVibrationButton")
+        .Field("vibrationSetup", &AdvancedVibrationButton::vibrationSetup);
+    registry.Register<ConfigurableVibrationButton>("ConfigurableVibrationButton")
+        .Field("vibrationSetup", &ConfigurableVibrationButton::vibrationSetup);
+    registry.Register<ContinuousVibrationButton>("ContinuousVibrationButton")
+        .Field("vibrationSetup", &ContinuousVibrationButton::vibrationSetup);
+
+    ComponentInjectors::Register<SoundsView>();
+    ComponentInjectors::Register<MusicSettingsToggle>();
+    ComponentInjectors::Register<SoundSettingsToggle>();
+    ComponentInjectors::Register<VibroSettingsToggle>();
+    ComponentInjectors::Register<TapSoundButton>();
+    ComponentInjectors::Register<TapSoundToggle>();
+    ComponentInjectors::Register<PresetVibrationButton>();
+    ComponentInjectors::Register<AdvancedVibrationButton>();
+    ComponentInjectors::Register<ConfigurableVibrationButton>();
+    ComponentInjectors::Register<ContinuousVibrationButton>();
+}
+
+}  // namespace corvela
