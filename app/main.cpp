@@ -25,6 +25,7 @@
 #include "framework/Core/AppContext.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
+#include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::string platform;
+    std::string remoteConfig;
     uint64_t seed = 0;
 };
 
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: the per-user data folder)");
     cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
+                   "without it the packaged configs are used");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -126,6 +131,8 @@ int main(int argc, char** argv) {
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
         container.BindInstance(resources);
         container.BindInstance(instantiator);
+        container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
+            sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
         appContext->InstallBindings();
     });

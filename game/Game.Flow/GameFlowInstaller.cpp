@@ -2,6 +2,8 @@
 
 #include "framework/Commands/BindSignalCommandToBinder.h"
 #include "framework/Commands/SignalWrapper.h"
+#include "framework/Configs/ApplyFetchedConfigsCommand.h"
+#include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Core/StartApp.h"
 #include "framework/Core/StartModulesCommand.h"
 #include "game/Game.Flow/FlowCommands.h"
@@ -18,7 +20,9 @@ void GameFlowInstaller::InstallBindings() {
     // Slots of modules that are not part of this build yet stay out of the sequence.
     corvela::BindSignalToCommand<corvela::StartApp>(c)
         .To<InitSplashCommand>()
+        .To<corvela::InitConfigsFetchingCommand>()
         .To<corvela::StartModulesCommand>()
+        .To<corvela::ApplyFetchedConfigsCommand>()
         .To<SwitchToGameCommand>()
         .To<corvela::SignalWrapper<GameSceneLoaded>>()
         .To<RemoveSplashCommand>();

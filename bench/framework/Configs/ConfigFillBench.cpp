@@ -9,13 +9,18 @@
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/Configurables/KnownConfigurables.h"
 #include "framework/Configs/Parser.h"
-#include "framework/Configs/detail/ConfigValueTable.h"
+#include "framework/Configs/ConfigFetcher.h"
+#include "framework/Configs/ResourcesConfigWrapper.h"
 
 namespace {
 
-std::shared_ptr<corvela::detail::ConfigValueTable> Backups() {
-    static const auto pairs = corvela::detail::ReadConfigFolder(DROWSEL_SOURCE_DIR "/resources/Configs");
-    return std::make_shared<corvela::detail::ConfigValueTable>(pairs);
+// The packaged values through the local fetcher, as start-up reads them.
+std::shared_ptr<corvela::ConfigFetcher> Backups() {
+    auto fetcher = std::make_shared<corvela::ConfigFetcher>(std::make_shared<corvela::ResourcesConfigWrapper>(
+        std::make_shared<engine::Resources>(DROWSEL_SOURCE_DIR "/resources")));
+    fetcher->StartFetching();
+    fetcher->Wait();
+    return fetcher;
 }
 
 void BM_FillAllConfigObjects(benchmark::State& state) {
