@@ -1,8 +1,11 @@
 #pragma once
 // Small doubles shared by the configs tests.
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -79,6 +82,7 @@ public:
 
     engine::Task<> FetchAsync() override {
         ++fetchCalls;
+        if (fetchError && fetchThrows) std::rethrow_exception(fetchError);
         if (fetchError) return engine::Task<>::FromException(fetchError);
         if (deferFetch) return pending.GetTask();
         return engine::Task<>::Completed();
@@ -89,6 +93,8 @@ public:
         return true;
     }
     std::vector<std::string> GetKeys(std::string_view) override {
+        ++keysCalls;
+        if (keysError) std::rethrow_exception(keysError);
         std::vector<std::string> keys;
         for (const auto& pair : pairs) keys.push_back(pair.first);
         return keys;
@@ -107,11 +113,33 @@ public:
     bool deferFetch = false;
     engine::TaskCompletionSource<> pending;
     std::exception_ptr fetchError;
+    /// `FetchAsync` throws `fetchError` itself instead of returning a failed task.
+    bool fetchThrows = false;
     std::exception_ptr applyError;
+    std::exception_ptr keysError;
     int fetchCalls = 0;
+    int keysCalls = 0;
     int applyCalls = 0;
     int loggedErrors = 0;
 };
+
+/// Blocks until `task` has completed, at most `limit` (generous: a loaded machine must not turn a pass into
+/// a failure); false when it did not complete in time.
+inline bool Finishes(const engine::Task<>& task, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    task.OnCompleted([gate] {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    });
+    std::unique_lock lock(gate->mutex);
+    return gate->opened.wait_for(lock, limit, [&] { return gate->open; });
+}
 
 /// A fetcher over `pairs` that has been started and whose fetch is over.
 inline std::shared_ptr<corvela::ConfigFetcher> LoadedFetcher(corvela::ConfigPairs pairs) {
