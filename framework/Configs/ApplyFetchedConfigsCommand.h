@@ -15,9 +15,13 @@
 
 namespace corvela {
 
-/// Waits for the remote fetch at most `FetchTimeoutMilliseconds` (on the shared timers' clock), fills the
-/// config objects in list order and starts the detached cache update. Never fails: an error while waiting
-/// or filling is logged and leaves the later objects unfilled. Runs on the main thread and comes back to it.
+/// Waits for the remote fetch at most `FetchTimeoutMilliseconds`, fills the config objects in list order and
+/// starts the detached cache update. Never fails: an error while waiting or filling is logged and leaves the
+/// later objects unfilled. Runs on the main thread and comes back to it.
+///
+/// The wait is asynchronous and counts on the shared timers' clock. When the engine's frames run on a
+/// virtual clock (headless runs), it blocks the main thread instead, for at most that long in real time:
+/// frames there outpace any network, so a virtual timeout would decide the outcome by machine load.
 class ApplyFetchedConfigsCommand final : public Command {
 public:
     /// The longest wait for the remote configs.

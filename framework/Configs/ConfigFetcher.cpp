@@ -75,6 +75,10 @@ void ConfigFetcher::StartFetching() {
         // Whatever the outcome, and never on the thread that completed the source's task (it may be the
         // main thread, which must not run the source's reads).
         engine::ThreadPool::Shared().Queue([self, serviceTask, over]() mutable {
+            std::lock_guard lock(self->fetchOverMutex);
+            if (self->disposed) {
+                return;
+            }
             try {
                 self->FetchOver(serviceTask);
                 over.TrySetResult();
@@ -83,6 +87,11 @@ void ConfigFetcher::StartFetching() {
             }
         });
     });
+}
+
+void ConfigFetcher::Dispose() {
+    std::lock_guard lock(fetchOverMutex);
+    disposed = true;
 }
 
 void ConfigFetcher::FetchOver(const engine::Task<>& serviceTask) {

@@ -3,9 +3,11 @@
 // the defaults it was seeded with).
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "engine/di/Lifecycle.h"
 #include "framework/Configs/IConfigFetcher.h"
 
 namespace corvela {
@@ -18,7 +20,12 @@ namespace corvela {
 /// timed out is decided once (one compare-exchange): a fetch that wins stores its values and then
 /// publishes `IsLoaded`; after a timeout that won, values delivered later are never stored. Lookups are
 /// for the thread that waited (the main thread).
-class ConfigFetcher final : public IConfigFetcher, public std::enable_shared_from_this<ConfigFetcher> {
+///
+/// Disposed with its container, a fetcher lets a fetch that is still running end unnoticed: nothing waiting
+/// on it resumes after the app's main loop and its main-thread queue are gone.
+class ConfigFetcher final : public IConfigFetcher,
+                            public engine::di::IDisposable,
+                            public std::enable_shared_from_this<ConfigFetcher> {
 public:
     explicit ConfigFetcher(std::shared_ptr<IConfigServiceWrapper> serviceWrapper = nullptr);
 
@@ -44,6 +51,9 @@ public:
     std::string GetMultiConfigOf(std::string_view key) override;
     ConfigPairs GetAllConfigPairs() const override { return configs; }
 
+    /// From now on the fetch-over step does nothing and completes nothing. Waits for one that is running.
+    void Dispose() override;
+
 private:
     enum class Outcome { Undecided, Fetched, TimedOut };
 
@@ -62,6 +72,9 @@ private:
     std::atomic<bool> wasProvidedWithDefaultValues{false};
     std::atomic<bool> isLoaded{false};
     std::atomic<Outcome> outcome{Outcome::Undecided};
+    // Held by the fetch-over step from start to completion, and by Dispose.
+    std::mutex fetchOverMutex;
+    bool disposed = false;
     // Written before the start (defaults) and by the fetch-over step before it publishes `isLoaded`.
     ConfigPairs configs;
     std::unordered_map<std::string, size_t> index;

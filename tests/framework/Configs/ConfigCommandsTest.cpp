@@ -8,6 +8,7 @@
 #include "engine/async/Timers.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/di/Container.h"
 #include "framework/Configs/ApplyFetchedConfigsCommand.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
@@ -223,6 +224,19 @@ TEST_F(ConfigCommandsTest, AfterTheTimeoutTheDefaultsAreAppliedAndTheCacheWaitsF
     EXPECT_EQ(CachedValue("greeting"), R"({"text":"local"})") << "the late values were never taken";
     EXPECT_TRUE(log->Contains("Remote config loading error: canceled = False, faulted = False, timedOut = True"));
     EXPECT_TRUE(Unhandled().empty());
+}
+
+TEST_F(ConfigCommandsTest, OnAVirtualClockTheWaitHoldsTheFramesInsteadOfCountingThem) {
+    engine::HeadlessRunner runner(engineInstance);
+    ASSERT_FALSE(Run(true).IsFaulted());
+    std::thread answer([this] { remoteSource->pending.SetResult(); });
+    auto apply = Run(false);
+    answer.join();
+
+    EXPECT_TRUE(apply.IsCompleted()) << "no frame had to run, no timer had to fire";
+    EXPECT_EQ(greetings->Main.text, "remote");
+    EXPECT_FALSE(log->Contains("Configs fetching timeout reached."));
+    ASSERT_TRUE(PumpUntil([&] { return CacheFileExists(); }));
 }
 
 TEST_F(ConfigCommandsTest, AFailingConfigObjectEndsTheFillingButNotTheCommand) {

@@ -215,6 +215,22 @@ TEST_F(ConfigFetcherTest, TimeoutAndFetchRacingAreDecidedOnce) {
     }
 }
 
+TEST_F(ConfigFetcherTest, AfterDisposalALateFetchResumesNoWaiter) {
+    source->deferFetch = true;
+    source->pairs = {{"k", "remote"}};
+    fetcher->SetDefault({{"k", "default"}});
+    fetcher->StartFetching();
+    auto fetching = fetcher->WaitFetching();
+    fetcher->Dispose();
+    fetcher->Dispose();  // bound twice (as provider and as fetcher), disposed twice
+
+    source->pending.SetResult();
+    // Nothing may come of it; a wrong fetcher would complete the task within moments.
+    EXPECT_FALSE(Finishes(fetching, std::chrono::seconds(1)));
+    EXPECT_FALSE(log->Contains("Fetch over."));
+    EXPECT_EQ(source->applyCalls, 0);
+}
+
 TEST_F(ConfigFetcherTest, MisuseFailsWithTheSystemsMessages) {
     source->deferFetch = true;
     EXPECT_EQ(ErrorOf([&] { fetcher->Wait(); }), "You should call StartFetching first");
