@@ -1,5 +1,7 @@
 #include "engine/async/SynchronizationContext.h"
 
+#include "engine/async/UnhandledErrors.h"
+
 namespace engine {
 
 namespace {
@@ -20,7 +22,14 @@ size_t MainThreadQueue::RunPending() {
         std::lock_guard lock(mutex);
         batch.swap(queue);
     }
-    for (auto& work : batch) work();
+    // One failing item must not drop the rest of the batch.
+    for (auto& work : batch) {
+        try {
+            work();
+        } catch (...) {
+            UnhandledErrors::Report(std::current_exception());
+        }
+    }
     return batch.size();
 }
 

@@ -17,8 +17,9 @@ std::filesystem::path Application::DefaultPersistentDataPath() {
     // XDG asks to ignore relative values.
     if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "drowsel";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0')
+    if (home != nullptr && home[0] != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / "drowsel";
+    }
     return std::filesystem::path("drowsel-data");
 }
 

@@ -25,8 +25,9 @@ Engine::Engine(EngineDesc desc)
       previousEngine(currentEngine),
       previousContext(SynchronizationContext::Current()) {
     if (!desc.version.empty()) application.SetVersion(std::move(desc.version));
-    if (!desc.persistentDataPath.empty())
+    if (!desc.persistentDataPath.empty()) {
         application.SetPersistentDataPath(std::move(desc.persistentDataPath));
+    }
     currentEngine = this;
     SynchronizationContext::SetCurrent(&mainQueue);
 }
@@ -49,8 +50,9 @@ Engine* Engine::Current() {
 }
 
 Engine& Engine::RequireCurrent(const char* what) {
-    if (currentEngine == nullptr)
+    if (currentEngine == nullptr) {
         throw std::logic_error(std::string(what) + " needs an engine::Engine; none exists");
+    }
     return *currentEngine;
 }
 

@@ -33,6 +33,7 @@ struct EngineDesc {
 /// The engine of one run. See PlayerLoop.h for the order of a frame.
 class Engine {
 public:
+    /// Becomes Engine::Current() and the creating thread's SynchronizationContext until destroyed.
     explicit Engine(EngineDesc desc = {});
     /// Destroys every object of every scene (with their OnDisable/OnDestroy), then the rest.
     ~Engine();
@@ -45,13 +46,18 @@ public:
     /// Current(), or throws std::logic_error naming `what` when no engine exists.
     static Engine& RequireCurrent(const char* what);
 
+    /// Frame time of this engine.
     Time& GetTime() { return time; }
     const Time& GetTime() const { return time; }
+    /// Application settings and pause/quit notifications.
     Application& GetApplication() { return application; }
+    /// Where engine systems register their per-phase callbacks.
     PlayerLoop& GetLoop() { return loop; }
+    /// Loaded scenes, the active scene and the persistent scene.
     SceneManager& GetScenes() { return *scenes; }
     /// The main thread's posted-work queue, drained in the PostedWork phase.
     MainThreadQueue& GetMainQueue() { return mainQueue; }
+    /// The clock RealtimeSinceStartup() reads.
     const FrameClock& GetClock() const { return *clock; }
     /// Replaces the clock (runners do this before the first frame). Before the first frame
     /// RealtimeSinceStartup() restarts from 0; later it goes on from its current value.

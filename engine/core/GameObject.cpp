@@ -25,8 +25,9 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name) {
 }
 
 std::shared_ptr<GameObject> GameObject::Create(std::string name, Scene& scene) {
-    if (!scene.IsLoaded())
+    if (!scene.IsLoaded()) {
         throw std::invalid_argument("GameObject::Create: the scene \"" + scene.Name() + "\" is not loaded");
+    }
     auto object = std::make_shared<GameObject>(Token{}, std::move(name), scene.GetEngine());
     detail::Lifecycle::Attach(*object, nullptr, scene);
     detail::Lifecycle::RefreshActive(*object);

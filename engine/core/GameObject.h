@@ -36,6 +36,7 @@ public:
 
     ~GameObject() override;
 
+    /// The object's name, used by Find and in messages; need not be unique.
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
@@ -69,6 +70,7 @@ public:
     GameObject& Root();
     /// Children in sibling order. Do not keep the reference across changes of the hierarchy.
     const std::vector<std::shared_ptr<GameObject>>& Children() const { return children; }
+    /// Number of children.
     size_t ChildCount() const { return children.size(); }
     /// The child at `index`; throws std::out_of_range.
     GameObject& GetChild(size_t index) const;

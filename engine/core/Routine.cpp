@@ -85,8 +85,9 @@ RoutineRunner::~RoutineRunner() {
 }
 
 RoutineHandle RoutineRunner::Start(Component& host, Routine routine) {
-    if (!routine.IsValid())
+    if (!routine.IsValid()) {
         throw std::logic_error("StartRoutine: the Routine is empty (already started or moved from)");
+    }
     auto state = std::make_shared<RoutineState>();
     state->runner = this;
     state->host = &host;

@@ -90,8 +90,9 @@ void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     if (object.Parent() != nullptr) {
         throw std::invalid_argument("MoveGameObjectToScene: \"" + object.Name() + "\" is not a root object");
     }
-    if (!scene.loaded)
+    if (!scene.loaded) {
         throw std::invalid_argument("MoveGameObjectToScene: the scene \"" + scene.name + "\" is not loaded");
+    }
     if (object.IsDestroyed() || object.GetScene() == &scene) return;
     auto keep = SharedFrom(object);
     detail::Lifecycle::Detach(object);

@@ -214,8 +214,9 @@ Transform& Transform::GetChild(size_t index) const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     GameObject& object = GetGameObject();
-    if (object.IsDestroyed())
+    if (object.IsDestroyed()) {
         throw std::logic_error("Transform::SetParent on the destroyed object \"" + object.Name() + "\"");
+    }
     GameObject* newParent = parent != nullptr ? &parent->GetGameObject() : nullptr;
     if (newParent == object.Parent()) return;
     if (newParent != nullptr) {

@@ -43,9 +43,11 @@ public:
     /// Sets the local scale so that WorldScale() becomes `scale` (the parent's scale must be non-zero).
     void SetWorldScale(const glm::vec3& scale);
 
-    /// World direction of +X, +Y and +Z of this object (unit length).
+    /// World direction of the object's +X (unit length).
     glm::vec3 Right() const;
+    /// World direction of the object's +Y.
     glm::vec3 Up() const;
+    /// World direction of the object's +Z, where it looks.
     glm::vec3 Forward() const;
     /// Turns the object so that Forward() points at `worldTarget`, with Up() as close to `worldUp` as
     /// possible. Does nothing when the target is at the object's position.

@@ -39,8 +39,9 @@ const ComponentTypeInfo* ComponentRegistry::Find(std::type_index type) const {
 Component* ComponentRegistry::FindComponent(GameObject& object, std::string_view typeName) const {
     if (typeName == "Transform") return &object.GetTransform();
     const ComponentTypeInfo* info = Find(typeName);
-    if (info == nullptr)
+    if (info == nullptr) {
         throw std::invalid_argument("unknown component type \"" + std::string(typeName) + "\"");
+    }
     return info->find(object);
 }
 

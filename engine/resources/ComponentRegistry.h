@@ -182,8 +182,9 @@ C* ReadReference(const nlohmann::ordered_json& value, const TemplateReferences& 
             if (!it->is_string()) throw FieldError("/component", "expected a component type name");
             const std::string typeName = it->template get<std::string>();
             Component* found = refs.Registry().FindComponent(target, typeName);
-            if (found == nullptr)
+            if (found == nullptr) {
                 throw FieldError("", "\"" + path + "\" has no component \"" + typeName + "\"");
+            }
             auto* typed = dynamic_cast<C*>(found);
             if (typed == nullptr) {
                 throw FieldError("",
@@ -221,8 +222,9 @@ template <class E>
 struct FieldReader<std::vector<E>> {
     static void Read(const nlohmann::ordered_json& value, std::vector<E>& out,
                      const TemplateReferences& refs) {
-        if (!value.is_array())
+        if (!value.is_array()) {
             throw FieldError("", std::string("expected an array, but is ") + value.type_name());
+        }
         std::vector<E> items(value.size());
         for (size_t i = 0; i < value.size(); ++i) {
             try {

@@ -142,13 +142,15 @@ private:
     template <size_t N>
     static void CheckKeys(const Json& node, const std::string& path, const std::string& source,
                           const char* const (&allowed)[N], const char* what) {
-        for (const auto& [key, value] : node.items()) {
+        for (const auto& item : node.items()) {
+            const std::string& key = item.key();
             if (IsComment(key)) continue;
             const bool known =
                 std::any_of(std::begin(allowed), std::end(allowed), [&](const char* k) { return key == k; });
-            if (!known)
+            if (!known) {
                 throw ResourceError(source, path + "/" + key,
                                     "unknown " + std::string(what) + " key \"" + key + "\"");
+            }
         }
     }
 
@@ -203,18 +205,21 @@ private:
         }
         if (node.contains("layer")) {
             const int layer = Read<int>(node, "layer", path, source);
-            if (layer < 0 || layer > 31)
+            if (layer < 0 || layer > 31) {
                 throw ResourceError(source, path + "/layer", "a layer is 0-31, not " + std::to_string(layer));
+            }
             o.SetLayer(layer);
         }
         if (node.contains("tag")) o.SetTag(Read<std::string>(node, "tag", path, source));
-        if (node.contains("transform"))
+        if (node.contains("transform")) {
             ApplyTransform(node["transform"], path + "/transform", source, o.GetTransform());
+        }
 
         if (node.contains("components")) {
             const Json& components = node["components"];
-            if (!components.is_array())
+            if (!components.is_array()) {
                 throw ResourceError(source, path + "/components", "expected an array of components");
+            }
             for (size_t i = 0; i < components.size(); ++i) {
                 const Json& c = components[i];
                 const std::string cpath = path + "/components/" + std::to_string(i);
@@ -238,8 +243,9 @@ private:
         }
         if (node.contains("children")) {
             const Json& children = node["children"];
-            if (!children.is_array())
+            if (!children.is_array()) {
                 throw ResourceError(source, path + "/children", "expected an array of objects");
+            }
             for (size_t i = 0; i < children.size(); ++i) {
                 BuildNode(children[i], path + "/children/" + std::to_string(i), source, &o, scene, ownBase,
                           nullptr);
@@ -250,8 +256,9 @@ private:
 
     void ApplyTransform(const Json& t, const std::string& path, const std::string& source,
                         Transform& transform) {
-        if (!t.is_object())
+        if (!t.is_object()) {
             throw ResourceError(source, path, "expected an object with position, rotation and scale");
+        }
         CheckKeys(t, path, source, TransformKeys, "transform");
         if (t.contains("position")) transform.SetLocalPosition(Read<glm::vec3>(t, "position", path, source));
         if (t.contains("rotation")) transform.SetLocalRotation(Read<glm::quat>(t, "rotation", path, source));
@@ -322,8 +329,9 @@ void Instantiator::LoadScene(Scene& scene) {
     const Json* objects = nullptr;
     if (document->is_object()) {
         for (const auto& [key, value] : document->items()) {
-            if (key != "objects" && !IsComment(key))
+            if (key != "objects" && !IsComment(key)) {
                 throw ResourceError(path, "/" + key, "unknown scene key \"" + key + "\"");
+            }
         }
         if (document->contains("objects")) objects = &(*document)["objects"];
     }

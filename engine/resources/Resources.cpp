@@ -67,8 +67,9 @@ bool Resources::Exists(std::string_view path) const {
 }
 
 std::filesystem::path Resources::Resolve(std::string_view path) const {
-    if (!IsSafe(path))
+    if (!IsSafe(path)) {
         throw ResourceError(std::string(path), "", "not a resource path inside the resources folder");
+    }
     if (IsRegularFile(root / path)) return root / path;
     for (const char* ext : TextExtensions) {
         auto candidate = root / (std::string(path) + ext);
@@ -118,8 +119,9 @@ nlohmann::ordered_json Resources::LoadSettings(std::string_view path) {
 
 std::vector<TextAsset> Resources::ListTexts(std::string_view folder) {
     std::vector<TextAsset> out;
-    if (!IsSafe(folder))
+    if (!IsSafe(folder)) {
         throw ResourceError(std::string(folder), "", "not a resource folder inside the resources folder");
+    }
     const auto base = root / folder;
     std::error_code ec;
     if (!std::filesystem::is_directory(base, ec)) return out;
@@ -127,8 +129,10 @@ std::vector<TextAsset> Resources::ListTexts(std::string_view folder) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         const auto ext = it->path().extension().string();
-        if (std::find(std::begin(TextExtensions), std::end(TextExtensions), ext) == std::end(TextExtensions))
+        if (std::find(std::begin(TextExtensions), std::end(TextExtensions), ext) ==
+            std::end(TextExtensions)) {
             continue;
+        }
         auto relative = std::filesystem::relative(it->path(), root).replace_extension().generic_string();
         const auto fileRelative = std::filesystem::relative(it->path(), root).generic_string();
         out.push_back({relative, it->path().stem().string(), LoadText(fileRelative)});

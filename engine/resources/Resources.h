@@ -34,6 +34,7 @@ public:
 
     /// $DROWSEL_RESOURCES when set, else the source tree's resources/ folder.
     static std::filesystem::path DefaultRoot();
+    /// The folder resource paths are relative to.
     const std::filesystem::path& Root() const { return root; }
 
     /// True when `path` names a file (with or without its extension).

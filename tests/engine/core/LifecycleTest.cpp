@@ -251,6 +251,28 @@ TEST_F(Lifecycle, DestroyRequestedFromOnDestroyRunsInTheSameFrame) {
     EXPECT_TRUE(second->IsDestroyed());
 }
 
+TEST_F(Lifecycle, CallbacksThatChangeTheWorldMidPassAreSafe) {
+    // A destroys B's object immediately during Update: B, later in the same pass, gets no Update.
+    auto first = GameObject::Create("First");
+    auto second = GameObject::Create("Second");
+    Add(*first, "A").On("Update", [&](Recorder&) {
+        if (!second->IsDestroyed()) Object::DestroyImmediate(*second);
+    });
+    Add(*second, "B");
+    // C deactivates its own object in Awake: it never gets OnEnable, and D after it is not awoken either.
+    auto third = GameObject::Create("Third");
+    third->SetActive(false);
+    Add(*third, "C").On("Awake", [](Recorder& self) { self.GetGameObject().SetActive(false); });
+    Add(*third, "D");
+    journal.Clear();
+    third->SetActive(true);
+    EXPECT_EQ(journal.Text(), "C.Awake");
+    EXPECT_FALSE(third->ActiveSelf());
+    runner.Step();
+    EXPECT_EQ(journal.Text("B."), "B.Start B.OnDisable B.OnDestroy");
+    EXPECT_EQ(journal.Text("D."), "");
+}
+
 TEST_F(Lifecycle, TransformCannotBeDestroyedAlone) {
     auto object = GameObject::Create("Object");
     EXPECT_THROW(Object::Destroy(object->GetTransform()), std::invalid_argument);

@@ -101,14 +101,24 @@ TEST_F(FlowTest, WaitFrameCommandResumesNextFrame) {
     EXPECT_TRUE(task.IsCompleted());
 }
 
-TEST(GameStartedAwaiter, QueuesBeforeRunsAfterAndKeepsOrder) {
+/// A completed container with the awaiter and the signal bus it listens to.
+struct AwaiterFixture {
+    AwaiterFixture() {
+        bus->DeclareSignal<game::GameSceneLoaded>();
+        container.BindInstance(bus);
+        container.BindInterfacesAndSelfTo<game::GameStartedAwaiter>().AsSingle();
+        container.Complete();
+        awaiter = container.Resolve<game::GameStartedAwaiter>();
+    }
     engine::di::Container container;
-    auto bus = std::make_shared<engine::SignalBus>();
-    bus->DeclareSignal<game::GameSceneLoaded>();
-    container.BindInstance(bus);
-    container.BindInterfacesAndSelfTo<game::GameStartedAwaiter>().AsSingle();
-    container.Complete();
-    auto awaiter = container.Resolve<game::GameStartedAwaiter>();
+    std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
+    std::shared_ptr<game::GameStartedAwaiter> awaiter;
+};
+
+TEST(GameStartedAwaiter, QueuesBeforeRunsAfterAndKeepsOrder) {
+    AwaiterFixture f;
+    auto& bus = f.bus;
+    auto& awaiter = f.awaiter;
     std::vector<int> ran;
     awaiter->ExecuteAfterGameStarted([&] { ran.push_back(1); });
     awaiter->ExecuteAfterGameStarted([&] { ran.push_back(2); });
@@ -122,13 +132,9 @@ TEST(GameStartedAwaiter, QueuesBeforeRunsAfterAndKeepsOrder) {
 }
 
 TEST(GameStartedAwaiter, FailingActionReachesTheFirerAndKeepsTheQueue) {
-    engine::di::Container container;
-    auto bus = std::make_shared<engine::SignalBus>();
-    bus->DeclareSignal<game::GameSceneLoaded>();
-    container.BindInstance(bus);
-    container.BindInterfacesAndSelfTo<game::GameStartedAwaiter>().AsSingle();
-    container.Complete();
-    auto awaiter = container.Resolve<game::GameStartedAwaiter>();
+    AwaiterFixture f;
+    auto& bus = f.bus;
+    auto& awaiter = f.awaiter;
     int later = 0;
     awaiter->ExecuteAfterGameStarted([] { throw std::runtime_error("boom"); });
     awaiter->ExecuteAfterGameStarted([&] { ++later; });

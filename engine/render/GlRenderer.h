@@ -1,0 +1,57 @@
+#pragma once
+// The OpenGL forward renderer: lit meshes in instanced batches, blob shadows, billboards sorted back
+// to front, then UI and text in one orthographic pass. Renders into its own framebuffer (multisampled
+// when asked) so screenshots work with hidden windows; presenting copies it to the window.
+#include <memory>
+
+#include "engine/render/Font.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/MeshLibrary.h"
+
+namespace engine {
+
+namespace detail {
+struct GlState;
+}
+
+/// How a GlRenderer is set up.
+struct GlRendererDesc {
+    /// Meshes the frames refer to; required, shared.
+    std::shared_ptr<const MeshLibrary> meshes;
+    /// Face for text runs; text is skipped without one. Shared.
+    std::shared_ptr<Font> font;
+    /// Drawable size in pixels.
+    int width = 540;
+    int height = 960;
+    /// Multisample count for the 3D scene (clamped to what the driver offers; 0 or 1 for none).
+    int samples = 4;
+    /// Copy every frame to the window's framebuffer (off for off-screen rendering).
+    bool present = true;
+};
+
+/// Needs a current OpenGL 3.3 core (or GLES 3.0) context on the calling thread for its whole life,
+/// and must be destroyed before that context. Main thread only.
+class GlRenderer final : public IRenderer {
+public:
+    /// Compiles the shaders and creates the buffers; throws std::runtime_error when the context is
+    /// too old, a shader does not build, or `desc.meshes` is null.
+    explicit GlRenderer(const GlRendererDesc& desc);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(const FrameData& frame) override;
+    Image ReadPixels() override;
+    void Resize(int width, int height) override;
+    const RenderStats& Stats() const override;
+
+    /// Blocks until the GPU has finished every submitted command (for frame-time measurements).
+    void Finish();
+    /// "version | renderer" of the current context, for logs.
+    static std::string ContextDescription();
+
+private:
+    std::unique_ptr<detail::GlState> gl;
+};
+
+}  // namespace engine

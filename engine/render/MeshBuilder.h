@@ -1,0 +1,13 @@
+#pragma once
+// Builds the procedural meshes: smooth normals, counter-clockwise outside faces, bounds filled in.
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshDesc.h"
+
+namespace engine {
+
+/// The mesh `desc` describes. Segment and ring counts are kept within a shape's range (at least 3
+/// around an axis, 2 sphere rings, 1 for caps, corners and planes; at most 512); sizes are taken as
+/// their absolute values.
+MeshData BuildMesh(const MeshDesc& desc);
+
+}  // namespace engine

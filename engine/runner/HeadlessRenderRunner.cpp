@@ -1,0 +1,92 @@
+#include "engine/runner/HeadlessRenderRunner.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<Font> LoadFont(bool wanted) {
+    if (!wanted) return nullptr;
+    try {
+        return Font::LoadDefault();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() + "</color>");
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+HeadlessRenderRunner::HeadlessRenderRunner(Engine& engine, const RunnerDesc& runnerDesc)
+    : engine(engine),
+      desc(runnerDesc),
+      core(engine, runnerDesc.fixedFrameSeconds > 0.0 ? runnerDesc.fixedFrameSeconds : 1.0 / 60.0),
+      size(runnerDesc.window.width, runnerDesc.window.height),
+      font(LoadFont(runnerDesc.loadFont)),
+      meshes(std::make_shared<MeshLibrary>()),
+      null(std::make_shared<NullRenderer>(meshes, font, size.x, size.y)),
+      scene(std::make_unique<SceneRenderer>(engine, null, meshes)) {
+    scene->SetViewportSize(size);
+}
+
+int HeadlessRenderRunner::RunFrames(int frames) {
+    if (stopped) return 0;
+    Application& application = engine.GetApplication();
+    application.NotifyPlaying();
+    int run = 0;
+    while (frames <= 0 || run < frames) {
+        core.Step();
+        ++run;
+        if (application.QuitRequested()) {
+            application.NotifyQuitting();
+            stopped = true;
+            break;
+        }
+    }
+    return run;
+}
+
+bool HeadlessRenderRunner::Screenshot(const std::string& path) {
+    WindowDesc hidden = desc.window;
+    hidden.hidden = true;
+    hidden.vsync = false;
+    std::string reason;
+    {
+        auto created = Window::Create(hidden);
+        if (created) {
+            try {
+                const glm::ivec2 drawable = created.window->DrawableSize();
+                GlRendererDesc rendererDesc;
+                rendererDesc.meshes = meshes;
+                rendererDesc.font = font;
+                rendererDesc.width = drawable.x;
+                rendererDesc.height = drawable.y;
+                rendererDesc.samples = desc.samples;
+                rendererDesc.present = false;
+                GlRenderer gl(rendererDesc);
+                scene->SetViewportSize(drawable);
+                FrameData frame;
+                scene->BuildFrame(frame);
+                gl.Render(frame);
+                const Image image = gl.ReadPixels();
+                scene->SetViewportSize(size);
+                Log::InfoF("Runner: screenshot rendered off-screen with {}", GlRenderer::ContextDescription());
+                return WritePng(path, image);
+            } catch (const std::exception& e) {
+                reason = e.what();
+                scene->SetViewportSize(size);
+            }
+        } else {
+            reason = created.error;
+        }
+    }
+    Log::Warning("<color=yellow>Runner: no GL context for the screenshot (" + reason +
+                 "); writing the NullRenderer's picture instead</color>");
+    return WritePng(path, null->ReadPixels());
+}
+
+}  // namespace engine

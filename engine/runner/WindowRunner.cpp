@@ -1,0 +1,142 @@
+#include "engine/runner/WindowRunner.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/render/PngWriter.h"
+
+namespace engine {
+
+namespace {
+
+WindowDesc WindowFor(const RunnerDesc& desc) {
+    WindowDesc w = desc.window;
+    if (desc.mode == RunnerMode::Offscreen) {
+        w.hidden = true;
+        w.vsync = false;  // off-screen frames are not shown, so nothing to wait for
+    }
+    return w;
+}
+
+std::shared_ptr<Font> LoadFont(bool wanted) {
+    if (!wanted) return nullptr;
+    try {
+        return Font::LoadDefault();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() + "</color>");
+        return nullptr;
+    }
+}
+
+// Paused windows still pump events at this period so focus and quit are noticed.
+constexpr auto PausedPoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
+    : engine(engine), desc(runnerDesc), events(engine.GetApplication(), runnerDesc.mode == RunnerMode::Offscreen) {
+    auto created = Window::Create(WindowFor(desc));
+    if (!created) throw std::runtime_error(created.error);
+    window = std::move(created.window);
+    size = window->DrawableSize();
+
+    auto meshes = std::make_shared<MeshLibrary>();
+    GlRendererDesc rendererDesc;
+    rendererDesc.meshes = meshes;
+    rendererDesc.font = LoadFont(desc.loadFont);
+    rendererDesc.width = size.x;
+    rendererDesc.height = size.y;
+    rendererDesc.samples = desc.samples;
+    rendererDesc.present = !window->Hidden();
+    renderer = std::make_shared<GlRenderer>(rendererDesc);
+    scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
+    scene->SetViewportSize(size);
+
+    events.onResize = [this](glm::ivec2 newSize) {
+        renderer->Resize(newSize.x, newSize.y);
+        if (newSize.x > 0 && newSize.y > 0) {
+            size = newSize;
+            scene->SetViewportSize(newSize);
+        }
+    };
+
+    if (desc.fixedFrameSeconds > 0.0) {
+        virtualClock = std::make_shared<VirtualFrameClock>();
+        engine.SetClock(virtualClock);
+    } else {
+        steadyClock = std::make_shared<SteadyFrameClock>();
+        engine.SetClock(steadyClock);
+    }
+    Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}", window->Hidden() ? "hidden" : "visible",
+               size.x, size.y, window->VideoDriver(), GlRenderer::ContextDescription(),
+               window->VsyncActive() ? "on" : "off", window->DisplayDpi());
+}
+
+WindowRunner::~WindowRunner() {
+    // The renderer's GL objects must go before the window's context.
+    scene.reset();
+    renderer.reset();
+    window.reset();
+}
+
+int WindowRunner::RunFrames(int frames) {
+    Application& application = engine.GetApplication();
+    int run = 0;
+    while (!stopped && (frames <= 0 || run < frames)) {
+        for (const InputEvent& event : window->PollEvents()) events.Handle(event);
+        if (events.QuitReceived()) {
+            application.NotifyQuitting();
+            stopped = true;
+            break;
+        }
+        if (!events.ShouldRunFrames()) {
+            // Time spent in the background is not frame time: start counting afresh on return.
+            lastFrameTime = -1.0;
+            std::this_thread::sleep_for(PausedPoll);
+            continue;
+        }
+        RunOneFrame();
+        ++run;
+        if (application.QuitRequested()) {
+            application.NotifyQuitting();
+            stopped = true;
+        }
+    }
+    return run;
+}
+
+void WindowRunner::RunOneFrame() {
+    engine.GetApplication().NotifyPlaying();
+    const double frameStart = steadyClock ? steadyClock->Now() : 0.0;
+    double dt = 0.0;
+    if (virtualClock) {
+        virtualClock->Advance(desc.fixedFrameSeconds);
+        dt = desc.fixedFrameSeconds;
+    } else {
+        // The first frame after a start or a pause gets a nominal step instead of the gap.
+        dt = lastFrameTime < 0.0 ? 1.0 / 60.0 : frameStart - lastFrameTime;
+        lastFrameTime = frameStart;
+    }
+    engine.RunFrame(dt);
+    if (!window->Hidden()) window->Swap();
+    if (steadyClock) WaitForNextFrame(frameStart);
+}
+
+void WindowRunner::WaitForNextFrame(double frameStart) {
+    if (window->Hidden()) return;
+    int target = engine.GetApplication().TargetFrameRate();
+    // Without vsync nothing else holds the loop back; the display rate is not known, so assume 60.
+    if (target <= 0 && !window->VsyncActive()) target = 60;
+    if (target <= 0) return;
+    const double deadline = frameStart + 1.0 / target;
+    const double now = steadyClock->Now();
+    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+}
+
+bool WindowRunner::Screenshot(const std::string& path) {
+    return WritePng(path, renderer->ReadPixels());
+}
+
+}  // namespace engine

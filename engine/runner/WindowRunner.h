@@ -1,0 +1,57 @@
+#pragma once
+// Runs an Engine in an SDL window with the GL renderer: real (steady) time or a fixed virtual step, vsync
+// and the application's target frame rate, pause on focus loss and minimise, quit on close, resize to the
+// renderer and the cameras, and input events to a sink. A hidden window renders off-screen. Main thread only.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/runner/IRunner.h"
+#include "engine/runner/RunnerDesc.h"
+#include "engine/runner/detail/WindowEventRouter.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+
+/// The windowed (or hidden-window) runner.
+class WindowRunner final : public IRunner {
+public:
+    /// Opens the window (hidden for RunnerMode::Offscreen) and the GL renderer and installs the clock into
+    /// `engine` (kept by reference). Throws std::runtime_error with the reason when either cannot be had.
+    WindowRunner(Engine& engine, const RunnerDesc& desc);
+    ~WindowRunner() override;
+
+    int RunFrames(int frames) override;
+    bool Stopped() const override { return stopped; }
+    bool Screenshot(const std::string& path) override;
+    SceneRenderer& GetSceneRenderer() override { return *scene; }
+    IRenderer& Renderer() override { return *renderer; }
+    bool DrawsWithGl() const override { return true; }
+    void SetInputSink(InputSink sink) override { events.input = std::move(sink); }
+    glm::ivec2 DrawableSize() const override { return size; }
+    float DisplayDpi() const override { return window->DisplayDpi(); }
+
+    /// The window (for the debug panel's backend).
+    Window& GetWindow() { return *window; }
+    /// Blocks until the GPU has finished the frames so far (frame-time measurements).
+    void Finish() { renderer->Finish(); }
+
+private:
+    void RunOneFrame();
+    void WaitForNextFrame(double frameStart);
+
+    Engine& engine;
+    RunnerDesc desc;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<GlRenderer> renderer;
+    std::unique_ptr<SceneRenderer> scene;
+    std::shared_ptr<SteadyFrameClock> steadyClock;
+    std::shared_ptr<VirtualFrameClock> virtualClock;
+    detail::WindowEventRouter events;
+    glm::ivec2 size{0};
+    double lastFrameTime = -1.0;
+    bool stopped = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/detail/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+IPointerHandler* AsPointerHandler(Component* component) {
+    return component != nullptr ? dynamic_cast<IPointerHandler*>(component) : nullptr;
+}
+
+/// The component behind `weak` while it is not destroyed.
+std::shared_ptr<Component> Live(const std::weak_ptr<Component>& weak) {
+    auto c = weak.lock();
+    return c && !c->IsDestroyed() ? c : nullptr;
+}
+
+/// The nearest enabled pointer handler on `graphic`'s object or above it, up to the canvas's object.
+Component* FindHandler(const Graphic& graphic, const Canvas& canvas) {
+    const GameObject* stop = &canvas.GetGameObject();
+    for (const GameObject* o = &graphic.GetGameObject(); o != nullptr; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (c->IsActiveAndEnabled() && AsPointerHandler(c.get()) != nullptr) return c.get();
+        }
+        if (o == stop) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Find(Engine& engine) {
+    for (EventSystem* system : engine.GetScenes().FindObjectsOfType<EventSystem>(true)) {
+        if (!system->IsDestroyRequested()) return system;
+    }
+    return nullptr;
+}
+
+EventSystem& EventSystem::Get(Engine& engine) {
+    if (EventSystem* existing = Find(engine)) return *existing;
+    auto object = GameObject::Create("EventSystem", engine.GetScenes().GetPersistentScene());
+    return object->AddComponent<EventSystem>();
+}
+
+void EventSystem::OnEnable() {
+    // Before every other input callback, so gameplay input of the same frame can ask about the UI.
+    inputPhase = GetGameObject().GetEngine().GetLoop().Add(
+        LoopPhase::Input, [this] { Process(); }, -100);
+}
+
+void EventSystem::OnDisable() {
+    inputPhase.Reset();
+}
+
+void EventSystem::SetScreenSize(glm::vec2 pixels) {
+    if (!(pixels.x > 0.0f && pixels.y > 0.0f && std::isfinite(pixels.x) && std::isfinite(pixels.y))) {
+        throw std::invalid_argument("EventSystem: the screen size must be positive, got " +
+                                    std::to_string(pixels.x) + " x " + std::to_string(pixels.y));
+    }
+    screenSize = pixels;
+}
+
+Font* EventSystem::GetFont() {
+    if (!font && !fontFailed) {
+        try {
+            font = Font::LoadDefault();
+        } catch (const std::exception& e) {
+            fontFailed = true;
+            Log::Warning(std::string("UI text cannot be measured: ") + e.what());
+        }
+    }
+    return font.get();
+}
+
+void EventSystem::SetFont(std::shared_ptr<Font> value) {
+    font = std::move(value);
+    fontFailed = false;
+}
+
+void EventSystem::InjectPointerDown(glm::vec2 screen, std::int64_t pointerId) {
+    queue.emplace_back(PointerInput{PointerAction::Down, screen, pointerId});
+}
+
+void EventSystem::InjectPointerMove(glm::vec2 screen, std::int64_t pointerId) {
+    queue.emplace_back(PointerInput{PointerAction::Move, screen, pointerId});
+}
+
+void EventSystem::InjectPointerUp(glm::vec2 screen, std::int64_t pointerId) {
+    queue.emplace_back(PointerInput{PointerAction::Up, screen, pointerId});
+}
+
+void EventSystem::InjectText(std::string text) {
+    queue.emplace_back(std::move(text));
+}
+
+void EventSystem::InjectKey(UiKey key) {
+    queue.emplace_back(key);
+}
+
+void EventSystem::Process() {
+    pressTakenThisFrame = false;
+    auto batch = std::move(queue);
+    queue.clear();
+    LayoutAll();
+    for (const QueuedEvent& event : batch) {
+        // One failing handler must not lose the events after it.
+        try {
+            if (const auto* pointer = std::get_if<PointerInput>(&event)) {
+                LayoutAll();  // an earlier event's handler may have moved or opened something
+                Handle(*pointer);
+                continue;
+            }
+            Component* target = Selected();
+            if (target != nullptr && !target->IsActiveAndEnabled()) {
+                SetSelected(nullptr);
+                target = nullptr;
+            }
+            auto* keyboard = target != nullptr ? dynamic_cast<IKeyboardHandler*>(target) : nullptr;
+            if (keyboard == nullptr) continue;
+            if (const auto* text = std::get_if<std::string>(&event)) {
+                keyboard->OnTextInput(*text);
+            } else {
+                keyboard->OnKey(std::get<UiKey>(event));
+            }
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+void EventSystem::Handle(const PointerInput& input) {
+    const bool known = pointers.contains(input.pointerId);
+    PointerState& state = pointers[input.pointerId];
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    data.delta = known ? input.position - state.position : glm::vec2(0.0f);
+    data.pressPosition = state.pressPosition;
+    state.position = input.position;
+
+    const auto hits = Cast(input.position, true);
+    Component* handler = hits.empty() ? nullptr : hits.front().handler;
+    const bool interactable = !hits.empty() && hits.front().interactable;
+
+    switch (input.action) {
+        case PointerAction::Down: {
+            if (state.down) {
+                // A press whose release never came: end it without a click.
+                if (auto previous = Live(state.press)) AsPointerHandler(previous.get())->OnPointerUp(data);
+                state.press.reset();
+            }
+            state.down = true;
+            state.hovering = true;
+            state.pressPosition = input.position;
+            data.pressPosition = input.position;
+            state.pressOnUi = !hits.empty();
+            if (state.pressOnUi) pressTakenThisFrame = true;
+            UpdateHover(state, data, handler);
+            const bool takesKeys =
+                handler != nullptr && interactable && dynamic_cast<IKeyboardHandler*>(handler);
+            SetSelected(takesKeys ? handler : nullptr);
+            if (handler != nullptr && interactable) {
+                state.press = WeakFrom(*handler);
+                AsPointerHandler(handler)->OnPointerDown(data);
+            } else {
+                state.press.reset();
+            }
+            break;
+        }
+        case PointerAction::Move: {
+            if (!state.down) state.hovering = true;
+            UpdateHover(state, data, handler);
+            if (state.down) {
+                if (auto pressed = Live(state.press)) AsPointerHandler(pressed.get())->OnDrag(data);
+            }
+            break;
+        }
+        case PointerAction::Up: {
+            UpdateHover(state, data, handler);
+            if (state.down) {
+                state.down = false;
+                if (state.pressOnUi) pressTakenThisFrame = true;
+                if (auto pressed = Live(state.press)) {
+                    state.press.reset();
+                    IPointerHandler* target = AsPointerHandler(pressed.get());
+                    target->OnPointerUp(data);
+                    if (pressed.get() == handler && interactable) target->OnPointerClick(data);
+                }
+            }
+            // A lifted finger is over nothing; a mouse hovers again with its next move.
+            state.hovering = false;
+            UpdateHover(state, data, nullptr);
+            break;
+        }
+    }
+}
+
+void EventSystem::UpdateHover(PointerState& state, const PointerEventData& data, Component* handler) {
+    auto current = Live(state.hover);
+    if (current.get() == handler) return;
+    state.hover = handler != nullptr ? WeakFrom(*handler) : std::weak_ptr<Component>();
+    if (current) AsPointerHandler(current.get())->OnPointerExit(data);
+    if (handler != nullptr) AsPointerHandler(handler)->OnPointerEnter(data);
+}
+
+std::vector<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
+    std::vector<UiRaycastHit> hits;
+    if (!UiRect{glm::vec2(0.0f), screenSize}.Contains(screen)) return hits;
+    const std::vector<Canvas*> drawn = Canvases();
+    std::vector<detail::UiNode> nodes;
+    for (auto canvas = drawn.rbegin(); canvas != drawn.rend(); ++canvas) {
+        nodes.clear();
+        detail::UiTree::Collect(**canvas, nodes);
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+            if (!node->graphic->RaycastTarget() || !node->blocksRaycasts) continue;
+            if (!node->layoutRect.Contains(screen)) continue;
+            UiRaycastHit hit;
+            hit.graphic = node->graphic;
+            hit.canvas = *canvas;
+            hit.handler = FindHandler(*node->graphic, **canvas);
+            hit.interactable = hit.handler != nullptr && AsPointerHandler(hit.handler)->IsInteractable();
+            hits.push_back(hit);
+            if (firstOnly) return hits;
+        }
+    }
+    return hits;
+}
+
+std::optional<UiRaycastHit> EventSystem::Raycast(glm::vec2 screen) {
+    LayoutAll();
+    auto hits = Cast(screen, true);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<UiRaycastHit> EventSystem::RaycastAll(glm::vec2 screen) {
+    LayoutAll();
+    return Cast(screen, false);
+}
+
+bool EventSystem::IsPointerOverUi(glm::vec2 screen) {
+    return Raycast(screen).has_value();
+}
+
+bool EventSystem::IsPointerOverUi() {
+    LayoutAll();
+    for (const auto& [id, state] : pointers) {
+        if ((state.down || state.hovering) && !Cast(state.position, true).empty()) return true;
+    }
+    return false;
+}
+
+bool EventSystem::PressTakenByUi() const {
+    if (pressTakenThisFrame) return true;
+    return std::any_of(pointers.begin(), pointers.end(),
+                       [](const auto& entry) { return entry.second.down && entry.second.pressOnUi; });
+}
+
+bool EventSystem::PressTakenByUi(std::int64_t pointerId) const {
+    const auto it = pointers.find(pointerId);
+    return it != pointers.end() && it->second.pressOnUi;
+}
+
+Component* EventSystem::Selected() const {
+    auto c = Live(selected);
+    return c.get();
+}
+
+void EventSystem::SetSelected(Component* element) {
+    auto* wanted = element != nullptr ? dynamic_cast<IKeyboardHandler*>(element) : nullptr;
+    if (wanted == nullptr) element = nullptr;
+    Component* current = Selected();
+    if (current == element) return;
+    // The new selection is in place before the callbacks, so one that selects again wins.
+    selected = element != nullptr ? WeakFrom(*element) : std::weak_ptr<Component>();
+    if (current != nullptr) dynamic_cast<IKeyboardHandler*>(current)->OnDeselect();
+    if (element != nullptr && Selected() == element) wanted->OnSelect();
+}
+
+void EventSystem::Register(Canvas& canvas) {
+    Unregister(canvas);
+    canvas.enableSequence = nextSequence++;
+    canvases.push_back(WeakFrom(canvas));
+}
+
+void EventSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases, [&canvas](const std::weak_ptr<Canvas>& weak) {
+        auto c = weak.lock();
+        return !c || c.get() == &canvas;
+    });
+}
+
+std::vector<Canvas*> EventSystem::Canvases() const {
+    std::vector<Canvas*> drawn;
+    for (const auto& weak : canvases) {
+        auto c = weak.lock();
+        if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && c->IsRootCanvas()) drawn.push_back(c.get());
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+        return a->EnableSequence() < b->EnableSequence();
+    });
+    return drawn;
+}
+
+void EventSystem::LayoutAll() {
+    for (Canvas* canvas : Canvases()) detail::UiTree::Layout(*canvas);
+}
+
+}  // namespace engine

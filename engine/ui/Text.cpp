@@ -1,0 +1,110 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+TextAlign Horizontal(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return TextAlign::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Center;
+    }
+}
+
+TextVAlign Vertical(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return TextVAlign::Top;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return TextVAlign::Bottom;
+        default:
+            return TextVAlign::Middle;
+    }
+}
+
+}  // namespace
+
+Text::Text() : Graphic(glm::vec4(0.196f, 0.196f, 0.196f, 1.0f), false) {}
+
+Font* Text::MeasuringFont() const {
+    if (font) return font.get();
+    auto system = events.lock();
+    if (!system || system->IsDestroyed()) {
+        EventSystem& found = EventSystem::Get(GetGameObject().GetEngine());
+        events = WeakFrom(found);
+        return found.GetFont();
+    }
+    return system->GetFont();
+}
+
+float Text::PreferredWidth() const {
+    if (text.empty()) return 0.0f;
+    const Font* f = MeasuringFont();
+    return f != nullptr ? f->Measure(text, fontSize, bold).x : 0.0f;
+}
+
+float Text::PreferredHeight() const {
+    if (text.empty()) return 0.0f;
+    const Font* f = MeasuringFont();
+    if (f == nullptr) return 0.0f;
+    const float wrapWidth = wrap ? GetRectTransform().Size().x : 0.0f;
+    return f->Measure(text, fontSize, bold, wrapWidth).y;
+}
+
+void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiElement>& out) const {
+    if (text.empty()) return;
+    glm::vec4 colour = DrawColour();
+    colour.a *= placement.alpha;
+    const float size = fontSize * placement.pixelsPerUnit;
+    if (colour.a <= 0.0f || size <= 0.0f) return;
+    const UiRect& rect = placement.screenRect;
+
+    TextRun run;
+    run.text = text;
+    run.size = size;
+    run.colour = colour;
+    run.bold = bold;
+    run.align = Horizontal(alignment);
+    run.vAlign = Vertical(alignment);
+    run.wrapWidth = wrap ? rect.size.x : 0.0f;
+    run.position.x = run.align == TextAlign::Left    ? rect.min.x
+                     : run.align == TextAlign::Right ? rect.min.x + rect.size.x
+                                                     : rect.min.x + rect.size.x * 0.5f;
+    run.position.y = run.vAlign == TextVAlign::Top      ? rect.min.y
+                     : run.vAlign == TextVAlign::Bottom ? rect.min.y + rect.size.y
+                                                        : rect.min.y + rect.size.y * 0.5f;
+
+    const UiRect screen{glm::vec2(0.0f), placement.screenSize};
+    if (!rect.Overlaps(screen)) {
+        // Text may overflow its rectangle: leave it out only when the laid-out block is off screen too.
+        const Font* f = MeasuringFont();
+        if (f == nullptr) return;
+        const glm::vec2 block = f->Measure(text, size, bold, run.wrapWidth);
+        glm::vec2 min = run.position;
+        if (run.align == TextAlign::Center) min.x -= block.x * 0.5f;
+        if (run.align == TextAlign::Right) min.x -= block.x;
+        if (run.vAlign == TextVAlign::Middle) min.y -= block.y * 0.5f;
+        if (run.vAlign == TextVAlign::Bottom) min.y -= block.y;
+        if (!UiRect{min, block}.Overlaps(screen)) return;
+    }
+    out.emplace_back(std::move(run));
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/detail/UiTree.h"
+
+namespace engine {
+
+UiDrawStats UiRenderer::BuildDrawList(EventSystem& events, FrameData& frame) {
+    const std::vector<Canvas*> canvases = events.Canvases();
+    return BuildDrawList(std::span<Canvas* const>(canvases), frame);
+}
+
+UiDrawStats UiRenderer::BuildDrawList(std::span<Canvas* const> canvases, FrameData& frame) {
+    UiDrawStats stats;
+    for (Canvas* canvas : canvases) {
+        if (canvas == nullptr || canvas->IsDestroyed() || !canvas->IsActiveAndEnabled()) continue;
+        ++stats.canvases;
+        nodes.clear();
+        detail::UiTree::Collect(*canvas, nodes);
+        for (const detail::UiNode& node : nodes) {
+            const size_t before = frame.ui.size();
+            node.graphic->AppendDrawElements(node.placement, frame.ui);
+            const size_t added = frame.ui.size() - before;
+            if (added == 0) {
+                ++stats.culled;
+            } else {
+                ++stats.graphics;
+                stats.elements += static_cast<int>(added);
+            }
+        }
+    }
+    return stats;
+}
+
+}  // namespace engine

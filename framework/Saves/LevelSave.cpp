@@ -1,0 +1,18 @@
+#include "framework/Saves/LevelSave.h"
+
+#include "framework/Saves/detail/JsonValues.h"
+
+namespace corvela {
+
+void to_json(nlohmann::ordered_json& json, const LevelSave& save) {
+    json = nlohmann::ordered_json::object();
+    json["Level"] = save.Level;
+}
+
+void from_json(const nlohmann::ordered_json& json, LevelSave& save) {
+    detail::ForEachMember(json, "LevelSave", [&](std::string_view name, const nlohmann::ordered_json& value) {
+        if (detail::EqualsIgnoreCase(name, "Level")) save.Level = detail::ReadInt32(value);
+    });
+}
+
+}  // namespace corvela

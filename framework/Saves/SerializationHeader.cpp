@@ -1,0 +1,14 @@
+#include "framework/Saves/SerializationHeader.h"
+
+#include "framework/Saves/Serialization.h"
+
+namespace corvela {
+
+SerializationHeader::SerializationHeader()
+    : saveTimestamp(std::chrono::system_clock::now()), version(Serialization::CurrentVersion()) {}
+
+SerializationHeader::SerializationHeader(std::chrono::system_clock::time_point saveTimestamp,
+                                         std::int32_t version)
+    : saveTimestamp(saveTimestamp), version(version) {}
+
+}  // namespace corvela

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/detail/AtomicFileFaults.h"
+#include "tests/support/TestSupport.h"
+
+using engine::BackupPathFor;
+using engine::ReadFileWithBackup;
+using engine::TempPathFor;
+using engine::WriteFileAtomically;
+using engine::detail::AtomicWriteStep;
+
+namespace {
+
+std::optional<std::string> Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct SimulatedCrash : std::runtime_error {
+    SimulatedCrash() : std::runtime_error("simulated crash") {}
+};
+
+class AtomicFile : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::filesystem::path file = dir.Path() / "data" / "save.dat";
+    void TearDown() override { engine::detail::SetAtomicWriteFault({}); }
+};
+
+TEST_F(AtomicFile, EachWriteKeepsThePreviousVersionAsBackup) {
+    WriteFileAtomically(file, "one");
+    EXPECT_EQ(Read(file), "one");
+    EXPECT_FALSE(std::filesystem::exists(BackupPathFor(file)));
+    WriteFileAtomically(file, "two");
+    WriteFileAtomically(file, "three");
+    EXPECT_EQ(Read(file), "three");
+    EXPECT_EQ(Read(BackupPathFor(file)), "two");
+    EXPECT_FALSE(std::filesystem::exists(TempPathFor(file)));
+    EXPECT_EQ(BackupPathFor(file).filename(), "save.dat.bak");
+    EXPECT_EQ(TempPathFor(file).filename(), "save.dat.tmp");
+
+    WriteFileAtomically(file, "four", engine::BackupMode::KeepBackup);
+    EXPECT_EQ(Read(file), "four");
+    EXPECT_EQ(Read(BackupPathFor(file)), "two");
+}
+
+TEST_F(AtomicFile, ACrashAtAnyStepLeavesACompleteFile) {
+    struct Case {
+        AtomicWriteStep step;
+        const char* inFile;
+    };
+    for (const Case& c : {Case{AtomicWriteStep::TempWritten, "old"}, Case{AtomicWriteStep::BackupKept, "old"},
+                          Case{AtomicWriteStep::Replaced, "new"}}) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        std::filesystem::remove_all(file.parent_path());
+        WriteFileAtomically(file, "older");
+        WriteFileAtomically(file, "old");
+        engine::detail::SetAtomicWriteFault([&](AtomicWriteStep step) {
+            if (step == c.step) throw SimulatedCrash();
+        });
+        EXPECT_THROW(WriteFileAtomically(file, "new"), SimulatedCrash);
+        engine::detail::SetAtomicWriteFault({});
+        EXPECT_EQ(Read(file), c.inFile);
+        auto read = ReadFileWithBackup(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->bytes, c.inFile);
+        EXPECT_FALSE(read->fromBackup);
+    }
+}
+
+TEST_F(AtomicFile, AReaderNeverSeesTheFileMissingOrPartial) {
+    auto version = [](int n) { return std::string(1000 + n * 37, static_cast<char>('a' + n % 26)); };
+    WriteFileAtomically(file, version(0));
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            auto content = Read(file);
+            reads.fetch_add(1);
+            const bool whole = content && !content->empty() && (content->size() - 1000) % 37 == 0 &&
+                               content->find_first_not_of(content->front()) == std::string::npos;
+            if (!whole) bad.fetch_add(1);
+        }
+    });
+    for (int n = 1; n <= 60; ++n) WriteFileAtomically(file, version(n));
+    done = true;
+    reader.join();
+    EXPECT_EQ(bad.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(Read(file), version(60));
+}
+
+TEST_F(AtomicFile, ReadingFallsBackToTheBackup) {
+    EXPECT_FALSE(ReadFileWithBackup(file));
+    WriteFileAtomically(file, "good");
+    WriteFileAtomically(file, "garbage");
+    auto accept = [](std::string_view bytes) { return bytes == "good"; };
+    auto read = ReadFileWithBackup(file, accept);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->bytes, "good");
+    EXPECT_TRUE(read->fromBackup);
+
+    std::filesystem::remove(file);
+    read = ReadFileWithBackup(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->bytes, "good");
+    EXPECT_TRUE(read->fromBackup);
+    EXPECT_FALSE(ReadFileWithBackup(file, [](std::string_view) { return false; }));
+}
+
+TEST_F(AtomicFile, FailuresNameTheFileAndLeaveItUntouched) {
+    WriteFileAtomically(file, "kept");
+    std::filesystem::create_directory(TempPathFor(file));  // the temporary file cannot be created
+    try {
+        WriteFileAtomically(file, "lost");
+        FAIL() << "expected a failure";
+    } catch (const std::system_error& e) {
+        EXPECT_NE(std::string(e.what()).find("save.dat.tmp"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read(file), "kept");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/render/IRenderer.h"
+#include "engine/runner/CreateRunner.h"
+#include "engine/runner/HeadlessRenderRunner.h"
+#include "tests/support/TestSupport.h"
+
+using engine::GameObject;
+using engine::RunnerDesc;
+using engine::RunnerMode;
+
+namespace {
+
+// Asks the application to quit in the frame its countdown runs out.
+class QuitAfter : public engine::Component {
+public:
+    int frames = 3;
+
+protected:
+    void Update() override {
+        if (--frames == 0) GetGameObject().GetEngine().GetApplication().Quit(7);
+    }
+};
+
+// A red one-sided square filling the middle of the picture of a camera looking along +Z: drawn only when
+// its winding reaches the screen the way the renderer keeps.
+void BuildRedBoxScene(engine::Engine& engine) {
+    auto& scene = engine.GetScenes().CreateScene("Test");
+    auto camera = GameObject::Create("Camera", scene);
+    camera->GetTransform().SetLocalPosition({0, 0, -5});
+    camera->AddComponent<engine::Camera>();
+    auto square = GameObject::Create("Square", scene);
+    square->GetTransform().SetLocalEulerAngles({-90, 0, 0});  // the plane's up turns to face the camera
+    auto& mesh = square->AddComponent<engine::MeshRenderer>();
+    mesh.SetMesh(engine::MeshDesc::Plane(2, 2));
+    mesh.material.colour = {0.9f, 0.1f, 0.1f, 1.0f};
+}
+
+bool IsPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[8] = {};
+    in.read(header, 8);
+    return in.gcount() == 8 && std::string(header + 1, 3) == "PNG";
+}
+
+bool HasDisplay() {
+    return std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0';
+}
+
+// Takes the display away for one test, so window creation fails the same way everywhere.
+class NoDisplay {
+public:
+    NoDisplay() {
+        if (const char* d = std::getenv("DISPLAY")) display = d;
+        ::unsetenv("DISPLAY");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~NoDisplay() {
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (display) ::setenv("DISPLAY", display->c_str(), 1);
+    }
+
+private:
+    std::optional<std::string> display;
+};
+
+RunnerDesc Desc(RunnerMode mode) {
+    RunnerDesc desc;
+    desc.mode = mode;
+    desc.window.width = 180;
+    desc.window.height = 320;
+    desc.samples = 0;
+    desc.loadFont = false;
+    return desc;
+}
+
+TEST(HeadlessRunnerTest, RunsFramesOnTheVirtualClockWithoutWindowOrGl) {
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Headless));
+    ASSERT_TRUE(result);
+    engine::IRunner& runner = *result.runner;
+    EXPECT_FALSE(runner.DrawsWithGl());
+    EXPECT_EQ(runner.RunFrames(6), 6);
+    EXPECT_EQ(runner.Renderer().Stats().frames, 6u);
+    EXPECT_EQ(runner.Renderer().Stats().drawItems, 1);
+    EXPECT_EQ(runner.Renderer().Stats().drawCalls, 0);
+    EXPECT_NEAR(engine.GetTime().UnscaledTime(), 6.0 / 60.0, 1e-9);
+    EXPECT_TRUE(engine.GetApplication().IsPlaying());
+    // Nothing opened a window or made a GL context current.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    // The picture's size reached the camera.
+    EXPECT_FLOAT_EQ(engine::Camera::Main()->Aspect(), 180.0f / 320.0f);
+}
+
+TEST(HeadlessRunnerTest, QuitStopsAfterItsFrameAndNotifiesOnce) {
+    engine::Engine engine;
+    auto& scene = engine.GetScenes().CreateScene("Test");
+    GameObject::Create("Quitter", scene)->AddComponent<QuitAfter>();
+    int quitting = 0;
+    auto subscription = engine.GetApplication().OnQuitting([&quitting] { ++quitting; });
+    engine::HeadlessRenderRunner runner(engine, Desc(RunnerMode::Headless));
+    EXPECT_EQ(runner.RunFrames(10), 3);
+    EXPECT_TRUE(runner.Stopped());
+    EXPECT_EQ(runner.RunFrames(10), 0);
+    EXPECT_EQ(quitting, 1);
+    EXPECT_EQ(engine.GetApplication().ExitCode(), 7);
+}
+
+TEST(HeadlessRunnerTest, WithoutDisplayScreenshotsAreTheNullRenderersPictureAndSaySo) {
+    NoDisplay noDisplay;
+    testing_support::LogCapture log;
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    engine::HeadlessRenderRunner runner(engine, Desc(RunnerMode::Headless));
+    runner.RunFrames(2);
+    ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
+    EXPECT_TRUE(IsPng(dir / "shot.png"));
+    EXPECT_TRUE(log->Contains("no GL context for the screenshot"));
+    EXPECT_TRUE(log->Contains("NullRenderer"));
+}
+
+TEST(CreateRunnerTest, WithoutDisplayOffscreenFallsBackAndAWindowIsAnError) {
+    NoDisplay noDisplay;
+    testing_support::LogCapture log;
+    {
+        engine::Engine engine;
+        auto offscreen = engine::CreateRunner(engine, Desc(RunnerMode::Offscreen));
+        ASSERT_TRUE(offscreen);
+        EXPECT_FALSE(offscreen.runner->DrawsWithGl());
+        EXPECT_TRUE(log->Contains("running headless with the NullRenderer"));
+        EXPECT_EQ(offscreen.runner->RunFrames(2), 2);
+    }
+    engine::Engine engine;
+    auto window = engine::CreateRunner(engine, Desc(RunnerMode::Window));
+    EXPECT_FALSE(window);
+    EXPECT_NE(window.error.find("cannot open the window"), std::string::npos) << window.error;
+}
+
+// The tests below need a display (ctest runs them again under xvfb-run).
+
+TEST(GlRunnerTest, OffscreenDrawsTheSceneWithGlAndScreenshotsIt) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Offscreen));
+    ASSERT_TRUE(result);
+    engine::IRunner& runner = *result.runner;
+    ASSERT_TRUE(runner.DrawsWithGl());
+    EXPECT_EQ(runner.RunFrames(3), 3);
+    EXPECT_GT(runner.Renderer().Stats().drawCalls, 0);
+    const engine::Image image = runner.Renderer().ReadPixels();
+    ASSERT_FALSE(image.Empty());
+    const glm::ivec2 size = runner.DrawableSize();
+    const auto centre = image.At(size.x / 2, size.y / 2);
+    EXPECT_GT(centre.r, 2 * centre.g) << int(centre.r) << " " << int(centre.g);  // the square was not culled
+    EXPECT_GT(centre.r, 2 * centre.b);
+    const auto corner = image.At(2, 2);
+    EXPECT_GT(corner.b, 150);  // background
+    ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
+    EXPECT_TRUE(IsPng(dir / "shot.png"));
+}
+
+TEST(GlRunnerTest, WindowEventsReachTheSinkAndAQuitStopsTheRun) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Offscreen));
+    ASSERT_TRUE(result && result.runner->DrawsWithGl());
+    engine::IRunner& runner = *result.runner;
+    std::vector<engine::InputEventType> received;
+    runner.SetInputSink([&received](const engine::WindowEvent& e) { received.push_back(e.type); });
+    int quitting = 0;
+    auto subscription = engine.GetApplication().OnQuitting([&quitting] { ++quitting; });
+    EXPECT_EQ(runner.RunFrames(1), 1);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    EXPECT_EQ(runner.RunFrames(1), 1);
+    EXPECT_EQ(received, std::vector<engine::InputEventType>{engine::InputEventType::KeyDown});
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_EQ(runner.RunFrames(5), 0);
+    EXPECT_TRUE(runner.Stopped());
+    EXPECT_EQ(quitting, 1);
+}
+
+TEST(GlRunnerTest, HeadlessScreenshotRendersOffscreenOnceAndLeavesNoWindow) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    testing_support::LogCapture log;
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    engine::HeadlessRenderRunner runner(engine, Desc(RunnerMode::Headless));
+    runner.RunFrames(2);
+    ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
+    EXPECT_TRUE(IsPng(dir / "shot.png"));
+    EXPECT_TRUE(log->Contains("screenshot rendered off-screen")) << "no GL under this display";
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_EQ(runner.RunFrames(1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// render-preview: the renderer's test bench. Opens the window, draws the preview scene for a number of
+// frames (or until closed), optionally writes a screenshot of the last frame, or measures frame times.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "PreviewScene.h"
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/PngWriter.h"
+#include "engine/window/Window.h"
+
+namespace {
+
+struct Options {
+    int frames = 0;
+    std::string screenshot;
+    bool bench = false;
+    int benchFrames = 300;
+    bool hidden = false;
+    int width = 540;
+    int height = 960;
+    int samples = 4;
+    bool vsync = true;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+int Run(const Options& options) {
+    engine::WindowDesc desc;
+    desc.title = options.bench ? "Drowsel render benchmark" : "Drowsel render preview";
+    desc.width = options.width;
+    desc.height = options.height;
+    desc.hidden = options.hidden;
+    // Frame times are measured unthrottled.
+    desc.vsync = options.vsync && !options.bench;
+    auto created = engine::Window::Create(desc);
+    if (!created) {
+        std::fprintf(stderr, "render-preview: %s\n", created.error.c_str());
+        return 1;
+    }
+    engine::Window& window = *created.window;
+
+    std::shared_ptr<engine::Font> font;
+    try {
+        font = engine::Font::LoadDefault();
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("<color=yellow>render-preview: no text: ") + e.what() + "</color>");
+    }
+    auto meshes = std::make_shared<engine::MeshLibrary>();
+    glm::ivec2 size = window.DrawableSize();
+    engine::GlRendererDesc rendererDesc;
+    rendererDesc.meshes = meshes;
+    rendererDesc.font = font;
+    rendererDesc.width = size.x;
+    rendererDesc.height = size.y;
+    rendererDesc.samples = options.samples;
+    rendererDesc.present = !options.hidden;
+    engine::GlRenderer renderer(rendererDesc);
+    engine::Log::InfoF("render-preview: {}x{} drawable, {} driver, GL {}, dpi {}", size.x, size.y,
+                       window.VideoDriver(), engine::GlRenderer::ContextDescription(), window.DisplayDpi());
+
+    const int warmup = options.bench ? 30 : 0;
+    const int total = options.bench ? warmup + options.benchFrames : options.frames;
+    std::vector<double> times;
+    bool running = true;
+    for (int frame = 0; running && (total <= 0 || frame < total); ++frame) {
+        for (const auto& e : window.PollEvents()) {
+            if (e.type == engine::InputEventType::Quit) running = false;
+            if (e.type == engine::InputEventType::Resized) {
+                size = e.size;
+                renderer.Resize(size.x, size.y);
+            }
+        }
+        // A fixed step keeps screenshots of the same frame identical from run to run.
+        const float seconds = static_cast<float>(frame) / 60.0f;
+        const auto start = std::chrono::steady_clock::now();
+        const engine::FrameData data = options.bench ? preview::BuildBenchFrame(*meshes, size, seconds)
+                                                     : preview::BuildPreviewFrame(*meshes, size, seconds);
+        renderer.Render(data);
+        if (options.bench) {
+            renderer.Finish();
+            if (frame >= warmup) {
+                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                    .count());
+            }
+        }
+        const bool last = total > 0 && frame == total - 1;
+        if ((last || !running) && !options.screenshot.empty()) {
+            if (!engine::WritePng(options.screenshot, renderer.ReadPixels())) return 2;
+            engine::Log::InfoF("render-preview: wrote {}", options.screenshot);
+        }
+        window.Swap();
+    }
+
+    if (options.bench) {
+        const auto& stats = renderer.Stats();
+        std::printf("render-preview bench: %dx%d, %d samples, %s\n", size.x, size.y, options.samples,
+                    engine::GlRenderer::ContextDescription().c_str());
+        std::printf("  scene: %d items (%d visible, %d batches, %d shadows), %d billboards, %d UI quads, %d glyphs, "
+                    "%d draw calls\n",
+                    stats.drawItems, stats.visibleItems, stats.opaqueBatches, stats.shadows, stats.billboards,
+                    stats.uiQuads, stats.glyphs, stats.drawCalls);
+        const double median = Percentile(times, 0.5);
+        const double p95 = Percentile(times, 0.95);
+        std::printf("  frame time over %zu frames (build + render + finish): median %.2f ms, p95 %.2f ms "
+                    "(target median <= 8 ms: %s)\n",
+                    times.size(), median, p95, median <= 8.0 ? "met" : "missed");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Draws the renderer's preview scene in a window."};
+    app.add_option("--frames", options.frames, "Frames to draw before exiting (0: until the window closes)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    app.add_flag("--bench", options.bench, "Measure frame times of a heavy scene and print median and p95");
+    app.add_option("--bench-frames", options.benchFrames, "Frames measured in --bench mode")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--hidden", options.hidden, "Render off-screen into a hidden window");
+    app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber);
+    app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber);
+    app.add_option("--samples", options.samples, "Multisample count for the 3D scene (0: off)")
+        ->check(CLI::Range(0, 16));
+    app.add_flag("!--no-vsync", options.vsync, "Do not wait for vertical sync");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "render-preview: %s\n", e.what());
+        return 1;
+    }
+}
