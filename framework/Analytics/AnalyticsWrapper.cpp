@@ -6,7 +6,8 @@ namespace corvela {
 
 void AnalyticsWrapper::SendEvent(const std::string& eventName, const Parameters& parameters) {
     if (!analytics) {
-        throw std::logic_error("AnalyticsWrapper has no analytics service; bind sdk::firebase::FirebaseAnalytics");
+        throw std::logic_error(
+            "AnalyticsWrapper has no analytics service; bind sdk::firebase::FirebaseAnalytics");
     }
     std::vector<sdk::firebase::Parameter> values;
     values.reserve(parameters.size());

@@ -19,7 +19,8 @@ namespace {
 /// as fast as they can, and no wait measured in frames says anything about a network.
 bool FramesRunOnVirtualTime() {
     const engine::Engine* running = engine::Engine::Current();
-    return running != nullptr && dynamic_cast<const engine::VirtualFrameClock*>(&running->GetClock()) != nullptr;
+    return running != nullptr &&
+           dynamic_cast<const engine::VirtualFrameClock*>(&running->GetClock()) != nullptr;
 }
 
 /// Blocks the calling thread until `task` completes or `milliseconds` of real time have passed; true when
@@ -72,10 +73,11 @@ engine::Task<> ApplyFetchedConfigsCommand::Execute() {
     UpdateCache(loaded, remoteFetcher, configCache, cacheSaver, context).Forget();
 }
 
-engine::Task<> ApplyFetchedConfigsCommand::UpdateCache(bool loaded, std::shared_ptr<IConfigFetcher> remoteFetcher,
-                                                      std::shared_ptr<IConfigCache> configCache,
-                                                      std::shared_ptr<ICacheSaver> cacheSaver,
-                                                      engine::SynchronizationContext* context) {
+engine::Task<> ApplyFetchedConfigsCommand::UpdateCache(bool loaded,
+                                                       std::shared_ptr<IConfigFetcher> remoteFetcher,
+                                                       std::shared_ptr<IConfigCache> configCache,
+                                                       std::shared_ptr<ICacheSaver> cacheSaver,
+                                                       engine::SynchronizationContext* context) {
     if (!loaded) {
         engine::Task<> fetching = remoteFetcher->WaitFetching();
         co_await fetching;

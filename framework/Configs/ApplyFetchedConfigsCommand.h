@@ -28,11 +28,10 @@ public:
     static constexpr int FetchTimeoutMilliseconds = 5000;
 
     static auto Inject() {
-        return engine::di::Members(engine::di::Id(&ApplyFetchedConfigsCommand::remoteFetcher,
-                                                  FetcherId(FetcherOrigin::Remote)),
-                                   &ApplyFetchedConfigsCommand::configTypeFiller,
-                                   &ApplyFetchedConfigsCommand::configurableProvider,
-                                   &ApplyFetchedConfigsCommand::cacheSaver, &ApplyFetchedConfigsCommand::configCache);
+        return engine::di::Members(
+            engine::di::Id(&ApplyFetchedConfigsCommand::remoteFetcher, FetcherId(FetcherOrigin::Remote)),
+            &ApplyFetchedConfigsCommand::configTypeFiller, &ApplyFetchedConfigsCommand::configurableProvider,
+            &ApplyFetchedConfigsCommand::cacheSaver, &ApplyFetchedConfigsCommand::configCache);
     }
 
     engine::Task<> Execute() override;

@@ -23,11 +23,13 @@ public:
     }
 
     ConfigAnalyticsRouter() = default;
-    ConfigAnalyticsRouter(std::shared_ptr<IMetaExtractor> metaExtractor, std::shared_ptr<IConfigCache> configCache,
+    ConfigAnalyticsRouter(std::shared_ptr<IMetaExtractor> metaExtractor,
+                          std::shared_ptr<IConfigCache> configCache,
                           std::shared_ptr<IAnalyticsWrapper> analyticsWrapper);
 
     /// Errors of the analytics service are not caught here.
-    void SendEventAboutAppliedConfig(std::string_view key, bool useMultiConfig, std::string_view config) override;
+    void SendEventAboutAppliedConfig(std::string_view key, bool useMultiConfig,
+                                     std::string_view config) override;
 
 private:
     std::shared_ptr<IMetaExtractor> metaExtractor;

@@ -27,7 +27,8 @@ public:
 
     /// Its meta extractor and version provider are injected.
     ConfigCache() = default;
-    ConfigCache(std::shared_ptr<IMetaExtractor> metaExtractor, std::shared_ptr<IVersionProvider> versionProvider);
+    ConfigCache(std::shared_ptr<IMetaExtractor> metaExtractor,
+                std::shared_ptr<IVersionProvider> versionProvider);
 
     /// The source of fresh values (the remote fetcher); must be set before the first lookup.
     void SetProvider(std::shared_ptr<IConfigProvider> provider) { this->provider = std::move(provider); }

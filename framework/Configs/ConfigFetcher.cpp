@@ -17,7 +17,8 @@ namespace corvela {
 namespace {
 
 constexpr const char* StartedTwiceMessage =
-    "One instance of ConfigFetcher should only be started once! Beware that a lot of other parts of code could "
+    "One instance of ConfigFetcher should only be started once! Beware that a lot of other parts of code "
+    "could "
     "be already using the values provided by the first run. Hence getting other values will lead to "
     "inconsistencies in config values.";
 constexpr const char* NotStartedMessage = "You should call StartFetching first";

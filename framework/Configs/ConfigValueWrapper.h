@@ -12,7 +12,8 @@ class ConfigValueWrapper final : public IConfigValueWrapper {
 public:
     explicit ConfigValueWrapper(std::string value) { SetStringValue(std::move(value)); }
     /// `preprocess(raw)` is computed once, here, and kept.
-    ConfigValueWrapper(const std::string& raw, const std::function<std::string(const std::string&)>& preprocess) {
+    ConfigValueWrapper(const std::string& raw,
+                       const std::function<std::string(const std::string&)>& preprocess) {
         SetStringValue(preprocess(raw));
     }
 

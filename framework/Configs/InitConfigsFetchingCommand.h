@@ -15,11 +15,10 @@ namespace corvela {
 class InitConfigsFetchingCommand final : public Command {
 public:
     static auto Inject() {
-        return engine::di::Members(engine::di::Id(&InitConfigsFetchingCommand::localFetcher,
-                                                  FetcherId(FetcherOrigin::Local)),
-                                   engine::di::Id(&InitConfigsFetchingCommand::remoteFetcher,
-                                                  FetcherId(FetcherOrigin::Remote)),
-                                   &InitConfigsFetchingCommand::cacheSaver);
+        return engine::di::Members(
+            engine::di::Id(&InitConfigsFetchingCommand::localFetcher, FetcherId(FetcherOrigin::Local)),
+            engine::di::Id(&InitConfigsFetchingCommand::remoteFetcher, FetcherId(FetcherOrigin::Remote)),
+            &InitConfigsFetchingCommand::cacheSaver);
     }
 
     /// Completes at once; an error in any step fails the command with that error.

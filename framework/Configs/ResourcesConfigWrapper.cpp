@@ -39,7 +39,8 @@ std::vector<std::string> ResourcesConfigWrapper::GetKeys(std::string_view) {
     return keys;
 }
 
-std::unique_ptr<IConfigValueWrapper> ResourcesConfigWrapper::GetValue(std::string_view key, std::string_view) {
+std::unique_ptr<IConfigValueWrapper> ResourcesConfigWrapper::GetValue(std::string_view key,
+                                                                      std::string_view) {
     auto it = index.find(std::string(key));
     if (it == index.end()) {
         throw ConfigKeyNotFoundError("No config resource is named \"" + std::string(key) + "\"");

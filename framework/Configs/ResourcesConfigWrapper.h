@@ -30,7 +30,8 @@ public:
     /// Every name read, in order; the namespace is ignored.
     std::vector<std::string> GetKeys(std::string_view configNamespace) override;
     /// The text of `key` with "<NEWLINE>" replaced by "\r\n"; throws `ConfigKeyNotFoundError` when absent.
-    std::unique_ptr<IConfigValueWrapper> GetValue(std::string_view key, std::string_view configNamespace) override;
+    std::unique_ptr<IConfigValueWrapper> GetValue(std::string_view key,
+                                                  std::string_view configNamespace) override;
     /// Logs `error` as an exception.
     void LogExceptionDetails(const std::exception_ptr& error) override;
 

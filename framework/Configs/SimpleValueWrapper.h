@@ -12,7 +12,8 @@ class SimpleValueWrapper final : public IConfigValueWrapper {
 public:
     explicit SimpleValueWrapper(std::string value) : value(std::move(value)) {}
     /// `preprocess(raw)` is computed once, here, and kept.
-    SimpleValueWrapper(const std::string& raw, const std::function<std::string(const std::string&)>& preprocess)
+    SimpleValueWrapper(const std::string& raw,
+                       const std::function<std::string(const std::string&)>& preprocess)
         : value(preprocess(raw)) {}
 
     const std::string& StringValue() const override { return value; }

@@ -48,7 +48,8 @@ std::vector<std::string> FirebaseRemoteConfigWrapper::GetKeys(std::string_view c
     return keys;
 }
 
-std::unique_ptr<IConfigValueWrapper> FirebaseRemoteConfigWrapper::GetValue(std::string_view key, std::string_view) {
+std::unique_ptr<IConfigValueWrapper> FirebaseRemoteConfigWrapper::GetValue(std::string_view key,
+                                                                           std::string_view) {
     return std::make_unique<ConfigValueWrapper>(Service().GetValue(key).StringValue, ReplaceConfigNewlines);
 }
 

@@ -18,7 +18,8 @@ public:
 
     /// Obtains the service's instance from `source` (default: the service's default instance); when that
     /// fails, the error is logged as an exception and the wrapper keeps no instance.
-    explicit FirebaseRemoteConfigWrapper(const InstanceSource& source = &sdk::firebase::FirebaseRemoteConfig::DefaultInstance);
+    explicit FirebaseRemoteConfigWrapper(
+        const InstanceSource& source = &sdk::firebase::FirebaseRemoteConfig::DefaultInstance);
 
     /// How old the service's last fetch may be before it asks the server again: one hour.
     static std::chrono::seconds GetCacheTime() { return std::chrono::hours(1); }
@@ -31,7 +32,8 @@ public:
     /// The service's keys with that prefix; logs them.
     std::vector<std::string> GetKeys(std::string_view configNamespace) override;
     /// The service's text for `key`, "<NEWLINE>" replaced by "\r\n".
-    std::unique_ptr<IConfigValueWrapper> GetValue(std::string_view key, std::string_view configNamespace) override;
+    std::unique_ptr<IConfigValueWrapper> GetValue(std::string_view key,
+                                                  std::string_view configNamespace) override;
     /// Logs the service's integer error code first when the failure is the service's own error.
     void LogExceptionDetails(const std::exception_ptr& error) override;
 

@@ -6,8 +6,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <fcntl.h>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -28,8 +28,8 @@ struct DrowselRun {
 /// Runs drowsel with `arguments` and its data in `data`; waits at most two minutes (generous: a loaded
 /// machine under sanitizers), killing it then.
 DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{DROWSEL_EXECUTABLE, "--headless", "--frames", "300", "--platform", "android",
-                                  "--data-dir",       data.Path().string()};
+    std::vector<std::string> argv{DROWSEL_EXECUTABLE, "--headless", "--frames",   "300",
+                                  "--platform",       "android",    "--data-dir", data.Path().string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
     for (auto& argument : argv) raw.push_back(argument.data());
@@ -38,7 +38,8 @@ DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<st
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     const std::string console = (data.Path() / "console.txt").string();
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, raw[0], &files, nullptr, raw.data(), environ);
@@ -71,26 +72,30 @@ DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<st
 std::optional<corvela::Config> Cached(const testing_support::TempDir& data, const std::string& key) {
     std::ifstream in(data.Path() / "cache.dat", std::ios::binary);
     if (!in) return std::nullopt;
-    const auto save = corvela::CacheSaver::Decode(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    const auto save =
+        corvela::CacheSaver::Decode(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
     for (const auto& [k, config] : save.configs)
         if (k == key) return config;
     return std::nullopt;
 }
 
-bool Contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& fragment) {
+    return text.find(fragment) != std::string::npos;
+}
 
 }  // namespace
 
 TEST(RemoteConfigScenario, ServedLevelSettingsAreAppliedAndCached) {
     testing_support::TempDir data;
-    loopback::LoopbackServer server(loopback::Serve(
-        R"({"levels_settings":"_meta:{\"abTestName\":\"pace\",\"abVariant\":\"slow\"})"
-        R"({\"LevelEndDelay\":1.0,\"LevelFailDelay\":1.5,\"LevelCompleteDelay\":9.0}"})"));
+    loopback::LoopbackServer server(
+        loopback::Serve(R"({"levels_settings":"_meta:{\"abTestName\":\"pace\",\"abVariant\":\"slow\"})"
+                        R"({\"LevelEndDelay\":1.0,\"LevelFailDelay\":1.5,\"LevelCompleteDelay\":9.0}"})"));
     const DrowselRun run = RunDrowsel(data, {"--remote-config", server.Url()});
 
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(server.hits, 1);
-    EXPECT_TRUE(Contains(run.log, "RC: Using Firebase Remote Configs as main configs provider, Resources Configs as backup."));
+    EXPECT_TRUE(Contains(
+        run.log, "RC: Using Firebase Remote Configs as main configs provider, Resources Configs as backup."));
     EXPECT_TRUE(Contains(run.log, "<color=yellow>Keys from FBRC</color>: levels_settings")) << run.log;
     EXPECT_FALSE(Contains(run.log, "Configs fetching timeout reached.")) << run.log;
     EXPECT_FALSE(Contains(run.log, "Exception while applying primary config values for key levels_settings"));
@@ -113,9 +118,11 @@ TEST(RemoteConfigScenario, WithNoServerReachableStartUpGoesOnWithTheBackups) {
     const DrowselRun run = RunDrowsel(data, {"--remote-config", nobody.Url()});
 
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_TRUE(Contains(run.log, "Firebase remote configs error code 3. See next error for exception details."))
+    EXPECT_TRUE(
+        Contains(run.log, "Firebase remote configs error code 3. See next error for exception details."))
         << run.log;
-    EXPECT_FALSE(Contains(run.log, "Configs fetching timeout reached.")) << "start-up did not wait the 5000 ms";
+    EXPECT_FALSE(Contains(run.log, "Configs fetching timeout reached."))
+        << "start-up did not wait the 5000 ms";
 
     std::ifstream packaged(testing_support::ResourcesDir() / "Configs" / "levels_settings.json");
     std::stringstream text;

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
+#include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/Configurables/KnownConfigurables.h"
 #include "framework/Configs/Parser.h"
-#include "framework/Configs/ConfigFetcher.h"
-#include "engine/base/Log.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 
 namespace {

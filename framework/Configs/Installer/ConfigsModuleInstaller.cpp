@@ -72,7 +72,8 @@ std::vector<ModuleVerificationResult> ConfigsModuleInstaller::FindModuleErrors()
 
 std::vector<std::shared_ptr<IConfigServiceProvider>> ConfigsModuleInstaller::ServiceProviders(
     const std::shared_ptr<engine::Resources>& resources) {
-    return {std::make_shared<ResourcesConfigs>(resources), std::make_shared<FirebaseConfigsServiceProvider>()};
+    return {std::make_shared<ResourcesConfigs>(resources),
+            std::make_shared<FirebaseConfigsServiceProvider>()};
 }
 
 void ConfigsModuleInstaller::InstallBindings() {
@@ -82,8 +83,8 @@ void ConfigsModuleInstaller::InstallBindings() {
     // The remote service's set-up: its default instance fetches from the configured endpoint, or fails at
     // once when none is configured.
     const auto remoteSettings = c.TryResolve<sdk::firebase::RemoteConfigSettings>();
-    sdk::firebase::FirebaseRemoteConfig::InitializeDefault(remoteSettings ? *remoteSettings
-                                                                          : sdk::firebase::RemoteConfigSettings{});
+    sdk::firebase::FirebaseRemoteConfig::InitializeDefault(
+        remoteSettings ? *remoteSettings : sdk::firebase::RemoteConfigSettings{});
 
     // Main: the first of the highest priority; backup: the first of the lowest (discovery order breaks ties).
     const auto providers = ServiceProviders(resources);
@@ -100,8 +101,8 @@ void ConfigsModuleInstaller::InstallBindings() {
             backupProvider = provider;
         }
     }
-    engine::Log::Info("RC: Using " + mainProvider->Name() + " as main configs provider, " + backupProvider->Name() +
-                      " as backup.");
+    engine::Log::Info("RC: Using " + mainProvider->Name() + " as main configs provider, " +
+                      backupProvider->Name() + " as backup.");
 
     c.Bind<CacheIoWorker>()
         .FromMethod<CacheIoWorker>([](engine::di::Container&) {
@@ -135,7 +136,8 @@ void ConfigsModuleInstaller::InstallBindings() {
         c.Bind<sdk::firebase::FirebaseAnalytics>()
             .FromMethod<sdk::firebase::FirebaseAnalytics>([](engine::di::Container&) {
                 return std::make_shared<sdk::firebase::FirebaseAnalytics>(
-                    RunningApplication().PersistentDataPath() / sdk::firebase::FirebaseAnalytics::DefaultOutboxName);
+                    RunningApplication().PersistentDataPath() /
+                    sdk::firebase::FirebaseAnalytics::DefaultOutboxName);
             })
             .AsSingle();
     }

@@ -19,7 +19,8 @@ class ConfigsModuleInstaller : public ModuleInstaller {
 public:
     /// The module's self-check error when the "CacheSettings" asset cannot be loaded.
     static constexpr const char* MissingCacheSettingsError =
-        "Please, add CacheSettings asset to Resources/Settings via Create menu (Corvela/Configs/Cache/Settings)";
+        "Please, add CacheSettings asset to Resources/Settings via Create menu "
+        "(Corvela/Configs/Cache/Settings)";
     /// The installation error when there is no config source at all.
     static constexpr const char* NoServiceProvidersError =
         "No service providers for Corvela.Configs. There should be at lease Resource service provider.";

@@ -14,7 +14,8 @@ TEST(AnalyticsWrapper, SendsOneTextParameterPerEntryInOrder) {
     container.BindInstance(std::make_shared<sdk::firebase::FirebaseAnalytics>(data.Path() / "outbox.jsonl"));
     container.Bind<IAnalyticsWrapper>().To<AnalyticsWrapper>().AsSingle();
     container.Resolve<IAnalyticsWrapper>()->SendEvent(
-        "ab_test_config_applied", {{"config_name", "levels_order"}, {"ab_test_name", "order"}, {"variant", "7"}});
+        "ab_test_config_applied",
+        {{"config_name", "levels_order"}, {"ab_test_name", "order"}, {"variant", "7"}});
 
     std::ifstream in(data.Path() / "outbox.jsonl");
     std::string line;

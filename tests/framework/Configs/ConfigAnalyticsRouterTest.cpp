@@ -40,9 +40,11 @@ protected:
     }
 
     testing_support::LogCapture log;
-    std::shared_ptr<configs_test::ScriptedProvider> remote = std::make_shared<configs_test::ScriptedProvider>();
+    std::shared_ptr<configs_test::ScriptedProvider> remote =
+        std::make_shared<configs_test::ScriptedProvider>();
     std::shared_ptr<ConfigCache> cache = std::make_shared<ConfigCache>(
-        std::make_shared<MetaExtractor>(), std::make_shared<configs_test::FixedVersionProvider>(AppVersion{1, 0, 0}, false));
+        std::make_shared<MetaExtractor>(),
+        std::make_shared<configs_test::FixedVersionProvider>(AppVersion{1, 0, 0}, false));
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     ConfigAnalyticsRouter router{std::make_shared<MetaExtractor>(), cache, analytics};
 };
@@ -57,9 +59,11 @@ TEST_F(ConfigAnalyticsRouterTest, ReportsOnlyValuesOfAnABTest) {
         {"no meta", R"(["a","b"])", {}},
         {"meta without a test", R"(_meta:{"type":"every_time"}["a"])", {}},
         {"empty test name", R"(_meta:{"abTestName":"","abVariant":"B"}["a"])", {}},
-        {"a test and its variant", R"(_meta:{"abTestName":"order_test","abVariant":"B"}["a"])",
+        {"a test and its variant",
+         R"(_meta:{"abTestName":"order_test","abVariant":"B"}["a"])",
          {AbEvent("levels_order", "order_test", "B")}},
-        {"a test without a variant", R"(_meta:{"abTestName":"order_test"}["a"])",
+        {"a test without a variant",
+         R"(_meta:{"abTestName":"order_test"}["a"])",
          {AbEvent("levels_order", "order_test", "")}},
     };
     for (const auto& c : cases) {
@@ -76,9 +80,11 @@ TEST_F(ConfigAnalyticsRouterTest, TheMetaComesFromTheCacheWhenTheSecondaryDelive
     remote->values["levels_order"] = R"(_meta:{"abTestName":"order_test","abVariant":"A"}{"x":1})";
     auto failingPrimary = std::make_shared<configs_test::ScriptedProvider>();  // knows no key
     auto local = configs_test::LoadedFetcher({{"levels_order", R"({"x":2})"}});
-    BackedUpConfigApplier applier(failingPrimary, local, std::shared_ptr<IConfigAnalyticsRouter>(&router, [](auto*) {}));
+    BackedUpConfigApplier applier(failingPrimary, local,
+                                  std::shared_ptr<IConfigAnalyticsRouter>(&router, [](auto*) {}));
     std::string applied;
-    applier.ApplyConfigOf("levels_order", [&](std::string_view text) { applied = text; }, false);
+    applier.ApplyConfigOf(
+        "levels_order", [&](std::string_view text) { applied = text; }, false);
 
     EXPECT_EQ(applied, R"({"x":2})");
     EXPECT_EQ(analytics->sent, (std::vector<SentEvent>{AbEvent("levels_order", "order_test", "A")}));
@@ -91,8 +97,11 @@ TEST_F(ConfigAnalyticsRouterTest, AValueTheCacheCannotFindIsSplitItself) {
 
     router.SendEventAboutAppliedConfig("broken", false, R"(_meta:{"abTestName":"x")");
     EXPECT_EQ(analytics->sent.size(), 1u);
-    EXPECT_TRUE(log->Has(LogLevel::Error, R"(Failed to parse config for analytics: _meta:{"abTestName":"x")"));
-    EXPECT_TRUE(log->Has(LogLevel::Error, "Failed to get meta for config: broken\n" R"(_meta:{"abTestName":"x")"));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Error, R"(Failed to parse config for analytics: _meta:{"abTestName":"x")"));
+    EXPECT_TRUE(log->Has(LogLevel::Error,
+                         "Failed to get meta for config: broken\n"
+                         R"(_meta:{"abTestName":"x")"));
 }
 
 TEST_F(ConfigAnalyticsRouterTest, AnAnalyticsFailureReachesTheCaller) {

@@ -17,8 +17,8 @@
 #include "framework/Configs/ConfigCache.h"
 #include "framework/Configs/ConfigClassBuilder.h"
 #include "framework/Configs/ConfigurableProvider.h"
-#include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Configs/IPostProcessable.h"
+#include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Configs/MetaExtractor.h"
 #include "framework/Configs/Parser.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
@@ -41,10 +41,11 @@ public:
     std::thread::id filledOn;
 
     const corvela::ConfigClassDescriptor& ConfigDescriptor() const override {
-        static const auto table = corvela::ConfigClassBuilder<Greetings>()
-                                      .Json("Main", &Greetings::Main, {.Key = "greeting"})
-                                      .Json("Levels", &Greetings::Levels, {.Key = "level_", .IsMultiConfig = true})
-                                      .Build();
+        static const auto table =
+            corvela::ConfigClassBuilder<Greetings>()
+                .Json("Main", &Greetings::Main, {.Key = "greeting"})
+                .Json("Levels", &Greetings::Levels, {.Key = "level_", .IsMultiConfig = true})
+                .Build();
         return table;
     }
     void PostProcess() override { filledOn = std::this_thread::get_id(); }
@@ -166,12 +167,14 @@ protected:
     testing_support::TempDir data;
     engine::Engine engineInstance{engine::EngineDesc{.persistentDataPath = data.Path()}};
     engine::di::Container container;
-    std::shared_ptr<ConfigFetcher> local = std::make_shared<ConfigFetcher>(std::make_shared<MemoryConfigWrapper>(
-        ConfigPairs{{"greeting", R"({"text":"local"})"}, {"level_1", R"([{"text":"first"}])"}}));
+    std::shared_ptr<ConfigFetcher> local =
+        std::make_shared<ConfigFetcher>(std::make_shared<MemoryConfigWrapper>(
+            ConfigPairs{{"greeting", R"({"text":"local"})"}, {"level_1", R"([{"text":"first"}])"}}));
     std::shared_ptr<MemoryConfigWrapper> remoteSource = std::make_shared<MemoryConfigWrapper>();
     std::shared_ptr<ConfigFetcher> remote = std::make_shared<ConfigFetcher>(remoteSource);
     std::shared_ptr<ConfigCache> cache = std::make_shared<ConfigCache>(
-        std::make_shared<MetaExtractor>(), std::make_shared<configs_test::FixedVersionProvider>(AppVersion{1, 0, 0}, false));
+        std::make_shared<MetaExtractor>(),
+        std::make_shared<configs_test::FixedVersionProvider>(AppVersion{1, 0, 0}, false));
     std::shared_ptr<CacheIoWorker> io = std::make_shared<CacheIoWorker>(data.Path());
     std::shared_ptr<ConfigurableProvider> configurables = std::make_shared<ConfigurableProvider>();
     std::shared_ptr<Greetings> greetings = std::make_shared<Greetings>();
@@ -222,7 +225,8 @@ TEST_F(ConfigCommandsTest, AfterTheTimeoutTheDefaultsAreAppliedAndTheCacheWaitsF
     remoteSource->pending.SetResult();
     ASSERT_TRUE(PumpUntil([&] { return CacheFileExists(); }));
     EXPECT_EQ(CachedValue("greeting"), R"({"text":"local"})") << "the late values were never taken";
-    EXPECT_TRUE(log->Contains("Remote config loading error: canceled = False, faulted = False, timedOut = True"));
+    EXPECT_TRUE(
+        log->Contains("Remote config loading error: canceled = False, faulted = False, timedOut = True"));
     EXPECT_TRUE(Unhandled().empty());
 }
 

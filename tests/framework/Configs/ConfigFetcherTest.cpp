@@ -17,12 +17,15 @@ using engine::LogLevel;
 namespace {
 
 const std::string StartedTwice =
-    "One instance of ConfigFetcher should only be started once! Beware that a lot of other parts of code could be "
-    "already using the values provided by the first run. Hence getting other values will lead to inconsistencies "
+    "One instance of ConfigFetcher should only be started once! Beware that a lot of other parts of code "
+    "could be "
+    "already using the values provided by the first run. Hence getting other values will lead to "
+    "inconsistencies "
     "in config values.";
 const std::string NotLoaded =
     "You should not call this method until the end of the fetching process. Use WaitFor to wait for it to "
-    "finish.Providing you with default values here may lead to inconsistencies between default and server-config "
+    "finish.Providing you with default values here may lead to inconsistencies between default and "
+    "server-config "
     "values!";
 
 template <class F>
@@ -62,7 +65,8 @@ TEST_F(ConfigFetcherTest, KeysIgnoreCaseAndKeepTheirFirstPlace) {
     fetcher->Wait();
 
     EXPECT_TRUE(fetcher->IsLoaded());
-    EXPECT_EQ(fetcher->GetAllConfigPairs(), (ConfigPairs{{"levels_order", "d1"}, {"timer", "r2"}, {"new_key", "r3"}}));
+    EXPECT_EQ(fetcher->GetAllConfigPairs(),
+              (ConfigPairs{{"levels_order", "d1"}, {"timer", "r2"}, {"new_key", "r3"}}));
     for (const char* key : {"levels_order", "LEVELS_ORDER", "Levels_Order"}) {
         EXPECT_EQ(fetcher->GetConfigOf(key), "d1") << key;
     }
@@ -95,8 +99,9 @@ TEST_F(ConfigFetcherTest, AFailedFetchAnswersWithTheDefaults) {
         seeded->StartFetching();
         seeded->Wait();
 
-        EXPECT_EQ(LoadingLines(), (std::vector<std::string>{"Setting Fetcher IsLoaded to False", c.loadingError,
-                                                            "Setting Fetcher IsLoaded to True"}))
+        EXPECT_EQ(LoadingLines(),
+                  (std::vector<std::string>{"Setting Fetcher IsLoaded to False", c.loadingError,
+                                            "Setting Fetcher IsLoaded to True"}))
             << c.name;
         EXPECT_EQ(failing->loggedErrors, 1) << c.name << ": the source logs the details of its failure";
         EXPECT_EQ(failing->applyCalls, 0) << c.name;
@@ -145,8 +150,9 @@ TEST_F(ConfigFetcherTest, AfterATimeoutALateAnswerIsNeverCopied) {
 
         late->pending.SetResult();
         remote->Wait();
-        std::vector<std::string> expected{"Configs fetching timeout reached.", "Setting Fetcher IsLoaded to False",
-                                          "Remote config loading error: canceled = False, faulted = False, timedOut = True"};
+        std::vector<std::string> expected{
+            "Configs fetching timeout reached.", "Setting Fetcher IsLoaded to False",
+            "Remote config loading error: canceled = False, faulted = False, timedOut = True"};
         if (withDefaults) {
             expected.push_back("Setting Fetcher IsLoaded to True");
         }
@@ -175,8 +181,8 @@ TEST_F(ConfigFetcherTest, AFetchThatWinsEndsTheWaitAndTheLaterTimeoutDoesNothing
     EXPECT_FALSE(fetcher->WasFetchingTimedOut());
     EXPECT_FALSE((*log).Has(LogLevel::Warning, "Configs fetching timeout reached."));
     EXPECT_EQ(fetcher->GetConfigOf("k"), "remote");
-    EXPECT_EQ(LoadingLines(),
-              (std::vector<std::string>{"Setting Fetcher IsLoaded to True", "Setting Fetcher IsLoaded to True"}));
+    EXPECT_EQ(LoadingLines(), (std::vector<std::string>{"Setting Fetcher IsLoaded to True",
+                                                        "Setting Fetcher IsLoaded to True"}));
 }
 
 TEST_F(ConfigFetcherTest, WaitingOnALoadedFetcherCompletesAtOnce) {
@@ -191,7 +197,8 @@ TEST_F(ConfigFetcherTest, TimeoutAndFetchRacingAreDecidedOnce) {
     // The fetch's end and the timeout arrive on two threads at once; whichever wins, the fetcher answers with
     // one consistent set: the remote values without a timeout, or the defaults after one.
     for (int round = 0; round < 200; ++round) {
-        auto racing = std::make_shared<MemoryConfigWrapper>(ConfigPairs{{"k", "remote"}, {"only_remote", "r"}});
+        auto racing =
+            std::make_shared<MemoryConfigWrapper>(ConfigPairs{{"k", "remote"}, {"only_remote", "r"}});
         racing->deferFetch = true;
         auto remote = std::make_shared<ConfigFetcher>(racing);
         remote->SetDefault({{"k", "default"}});
@@ -210,7 +217,8 @@ TEST_F(ConfigFetcherTest, TimeoutAndFetchRacingAreDecidedOnce) {
         if (remote->WasFetchingTimedOut()) {
             EXPECT_EQ(remote->GetAllConfigPairs(), (ConfigPairs{{"k", "default"}})) << round;
         } else {
-            EXPECT_EQ(remote->GetAllConfigPairs(), (ConfigPairs{{"k", "remote"}, {"only_remote", "r"}})) << round;
+            EXPECT_EQ(remote->GetAllConfigPairs(), (ConfigPairs{{"k", "remote"}, {"only_remote", "r"}}))
+                << round;
         }
     }
 }
@@ -269,7 +277,10 @@ TEST_F(ConfigFetcherTest, AMultiConfigJoinsItsFamilyInStoredOrder) {
     const Case cases[] = {
         {"first-stored order", {{"level_b", "[1,2]"}, {"level_a", "[3]"}}, "level_", "[1,2,3]"},
         {"nothing under the prefix", {{"levels_order", "[9]"}}, "level_", "[]"},
-        {"blank values are skipped", {{"level_a", " \r\n "}, {"level_b", ""}, {"level_c", "[4]"}}, "level_", "[4]"},
+        {"blank values are skipped",
+         {{"level_a", " \r\n "}, {"level_b", ""}, {"level_c", "[4]"}},
+         "level_",
+         "[4]"},
         {"trimmed, re-bracketed", {{"level_a", "  [ {\"x\":1} ]\n"}}, "level_", "[ {\"x\":1} ]"},
         {"any case", {{"Level_A", "[1]"}, {"LEVEL_b", "[2]"}}, "LeVeL_", "[1,2]"},
         {"only the family", {{"levels_order", "[9]"}, {"level_1", "[1]"}}, "level_", "[1]"},

@@ -17,8 +17,8 @@
 #include "framework/Configs/ConfigKeyNotFoundError.h"
 #include "framework/Configs/IConfigProvider.h"
 #include "framework/Configs/IConfigServiceWrapper.h"
-#include "framework/Configs/SimpleValueWrapper.h"
 #include "framework/Configs/IVersionProvider.h"
+#include "framework/Configs/SimpleValueWrapper.h"
 #include "framework/Configs/VersionProvider.h"
 #include "framework/Configs/detail/IPreferences.h"
 
@@ -101,7 +101,8 @@ public:
     }
     std::unique_ptr<corvela::IConfigValueWrapper> GetValue(std::string_view key, std::string_view) override {
         for (const auto& [k, v] : pairs)
-            if (k == key) return std::make_unique<corvela::SimpleValueWrapper>(v, corvela::ReplaceConfigNewlines);
+            if (k == key)
+                return std::make_unique<corvela::SimpleValueWrapper>(v, corvela::ReplaceConfigNewlines);
         throw corvela::ConfigKeyNotFoundError("no value for " + std::string(key));
     }
     void LogExceptionDetails(const std::exception_ptr& error) override {
@@ -143,7 +144,8 @@ inline bool Finishes(const engine::Task<>& task, std::chrono::seconds limit = st
 
 /// A fetcher over `pairs` that has been started and whose fetch is over.
 inline std::shared_ptr<corvela::ConfigFetcher> LoadedFetcher(corvela::ConfigPairs pairs) {
-    auto fetcher = std::make_shared<corvela::ConfigFetcher>(std::make_shared<MemoryConfigWrapper>(std::move(pairs)));
+    auto fetcher =
+        std::make_shared<corvela::ConfigFetcher>(std::make_shared<MemoryConfigWrapper>(std::move(pairs)));
     fetcher->StartFetching();
     fetcher->Wait();
     return fetcher;

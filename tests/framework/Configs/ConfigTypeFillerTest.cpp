@@ -130,7 +130,8 @@ namespace {
 class ConfigTypeFillerTest : public ::testing::Test {
 protected:
     void Fill(AutoConfigurable& obj) {
-        auto applier = std::make_shared<BackedUpConfigApplier>(primary->Fetcher(), secondary->Fetcher(), router);
+        auto applier =
+            std::make_shared<BackedUpConfigApplier>(primary->Fetcher(), secondary->Fetcher(), router);
         auto fillers = std::make_shared<ConfigPropertyFillerFactory>(applier, std::make_shared<Parser>());
         ConfigTypeFiller(fillers, std::make_shared<PostProcessorsFactory>()).Fill(obj);
     }

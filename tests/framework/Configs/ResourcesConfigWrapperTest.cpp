@@ -50,8 +50,8 @@ TEST_F(ResourcesConfigWrapperTest, TwoResourcesWithOneNameFailTheLocalFetch) {
     Write("Configs/a.json", "[1]");
     Write("Configs/sub/a.json", "[2]");
     Write("Configs/b.json", "[3]");
-    auto local = std::make_shared<ConfigFetcher>(ResourcesConfigs(std::make_shared<engine::Resources>(root.Path()))
-                                                     .CreateWrapper());
+    auto local = std::make_shared<ConfigFetcher>(
+        ResourcesConfigs(std::make_shared<engine::Resources>(root.Path())).CreateWrapper());
     local->StartFetching();
     local->Wait();
     EXPECT_FALSE(local->IsLoaded());

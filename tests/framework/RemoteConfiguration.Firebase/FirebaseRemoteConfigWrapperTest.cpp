@@ -23,7 +23,8 @@ std::shared_ptr<sdk::firebase::FirebaseRemoteConfig> ServiceFor(const std::strin
     return std::make_shared<sdk::firebase::FirebaseRemoteConfig>(settings);
 }
 
-std::shared_ptr<ConfigFetcher> RemoteFetcherOver(std::shared_ptr<sdk::firebase::FirebaseRemoteConfig> service) {
+std::shared_ptr<ConfigFetcher> RemoteFetcherOver(
+    std::shared_ptr<sdk::firebase::FirebaseRemoteConfig> service) {
     auto fetcher = std::make_shared<ConfigFetcher>(
         std::make_shared<FirebaseRemoteConfigWrapper>([service] { return service; }));
     fetcher->SetDefault({{"timer_config", "packaged"}, {"greeting", "packaged"}});
@@ -48,7 +49,8 @@ TEST_F(FirebaseRemoteConfigWrapperTest, ServedValuesReachTheFetcher) {
     EXPECT_EQ(fetcher->GetConfigOf("greeting"), "packaged");
     EXPECT_TRUE(log->Has(LogLevel::Info, "FBRC FetchAsync called"));
     EXPECT_TRUE(log->Has(LogLevel::Info, "FBRC ApplyFetched called"));
-    EXPECT_TRUE(log->Has(LogLevel::Info, "<color=yellow>Keys from FBRC</color>: Timer_Config, level_2, level_1"));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Info, "<color=yellow>Keys from FBRC</color>: Timer_Config, level_2, level_1"));
     EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
 
     // The fetch asks for an hour of cache expiration: a second one right after makes no request.
@@ -76,8 +78,8 @@ TEST_F(FirebaseRemoteConfigWrapperTest, AServerThatNeverAnswersEndsInTheTimeout)
 
     gate.Release();
     fetcher->Wait();
-    EXPECT_TRUE(
-        log->Has(LogLevel::Error, "Remote config loading error: canceled = False, faulted = False, timedOut = True"));
+    EXPECT_TRUE(log->Has(LogLevel::Error,
+                         "Remote config loading error: canceled = False, faulted = False, timedOut = True"));
     EXPECT_FALSE(log->Contains("FBRC ApplyFetched called")) << "the late answer is not taken";
     EXPECT_EQ(fetcher->GetConfigOf("timer_config"), "packaged");
     EXPECT_TRUE(fetcher->IsLoaded());
@@ -126,7 +128,8 @@ TEST_F(FirebaseRemoteConfigWrapperTest, WithoutTheServiceTheFetcherKeepsItsDefau
     auto fetcher = std::make_shared<ConfigFetcher>(wrapper);
     fetcher->SetDefault({{"greeting", "packaged"}});
     fetcher->StartFetching();
-    EXPECT_THROW(fetcher->Wait(), std::logic_error) << "activation without the service fails the fetch-over step";
+    EXPECT_THROW(fetcher->Wait(), std::logic_error)
+        << "activation without the service fails the fetch-over step";
     EXPECT_TRUE(fetcher->IsLoaded());
     EXPECT_EQ(fetcher->GetConfigOf("greeting"), "packaged");
 }

@@ -24,14 +24,16 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
 TEST(FirebaseAnalytics, AppendsEventsAndUserPropertiesAsJsonLines) {
     testing_support::TempDir data;
     FirebaseAnalytics analytics(data.Path() / FirebaseAnalytics::DefaultOutboxName);
-    analytics.LogEvent("LevelEnded", {{"result", std::string("win")}, {"level", std::int64_t{3}}, {"time", 12.5}});
+    analytics.LogEvent("LevelEnded",
+                       {{"result", std::string("win")}, {"level", std::int64_t{3}}, {"time", 12.5}});
     analytics.SetUserProperty("cohort", "b\"quoted\"");
     analytics.LogEvent("FPS", {});
 
-    EXPECT_EQ(Lines(analytics.OutboxFile()),
-              (std::vector<std::string>{R"({"event":"LevelEnded","parameters":{"result":"win","level":3,"time":12.5}})",
-                                        R"({"userProperty":"cohort","value":"b\"quoted\""})",
-                                        R"({"event":"FPS","parameters":{}})"}));
+    EXPECT_EQ(
+        Lines(analytics.OutboxFile()),
+        (std::vector<std::string>{
+            R"({"event":"LevelEnded","parameters":{"result":"win","level":3,"time":12.5}})",
+            R"({"userProperty":"cohort","value":"b\"quoted\""})", R"({"event":"FPS","parameters":{}})"}));
 
     FirebaseAnalytics nextRun(analytics.OutboxFile());
     nextRun.LogEvent("LevelStarted", {});
@@ -44,7 +46,8 @@ TEST(FirebaseAnalytics, ConcurrentRecordsStayWholeLines) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&analytics, t] {
-            for (int i = 0; i < 50; ++i) analytics.LogEvent("e", {{"thread", std::int64_t{t}}, {"i", std::int64_t{i}}});
+            for (int i = 0; i < 50; ++i)
+                analytics.LogEvent("e", {{"thread", std::int64_t{t}}, {"i", std::int64_t{i}}});
         });
     for (auto& thread : threads) thread.join();
     const auto lines = Lines(analytics.OutboxFile());

@@ -49,16 +49,19 @@ protected:
         container->BindInstance(std::make_shared<engine::Resources>(root));
     }
     void Install(ConfigsModuleInstaller& installer, const std::string& endpoint = "") {
-        container->BindInstance(
-            std::make_shared<sdk::firebase::RemoteConfigSettings>(sdk::firebase::RemoteConfigSettings{
-                .endpoint = endpoint, .connectTimeout = std::chrono::seconds(30), .readTimeout = std::chrono::seconds(30)}));
+        container->BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
+            sdk::firebase::RemoteConfigSettings{.endpoint = endpoint,
+                                                .connectTimeout = std::chrono::seconds(30),
+                                                .readTimeout = std::chrono::seconds(30)}));
         installer.InjectMembers(*container);
         installer.InstallBindings();
     }
     std::shared_ptr<IConfigFetcher> Fetcher(FetcherOrigin origin) {
         return container->Resolve<IConfigFetcher>(FetcherId(origin));
     }
-    const BackedUpConfigApplier& Applier() { return *container->Resolve<ConfigTypeFiller>()->FillerFactory()->ConfigApplier(); }
+    const BackedUpConfigApplier& Applier() {
+        return *container->Resolve<ConfigTypeFiller>()->FillerFactory()->ConfigApplier();
+    }
 
     testing_support::LogCapture log;
     testing_support::TempDir data;
@@ -69,8 +72,9 @@ protected:
 TEST_F(ConfigsModuleInstallerTest, BindsTheFetchersTheCacheAndOneInstanceOfEveryConfigClass) {
     ConfigsModuleInstaller installer;
     Install(installer);
-    EXPECT_TRUE(log->Has(LogLevel::Info,
-                         "RC: Using Firebase Remote Configs as main configs provider, Resources Configs as backup."));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Info,
+                 "RC: Using Firebase Remote Configs as main configs provider, Resources Configs as backup."));
     const auto report = container->Validate();
     EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors[0]);
     container->Complete();
@@ -81,17 +85,22 @@ TEST_F(ConfigsModuleInstallerTest, BindsTheFetchersTheCacheAndOneInstanceOfEvery
     EXPECT_NE(std::dynamic_pointer_cast<ResourcesConfigWrapper>(local->ServiceWrapper()), nullptr);
     EXPECT_EQ(container->Resolve<IConfigProvider>(), std::static_pointer_cast<IConfigProvider>(local));
 
-    EXPECT_EQ(Applier().Primary(), std::dynamic_pointer_cast<IConfigProvider>(container->Resolve<IConfigCache>()))
+    EXPECT_EQ(Applier().Primary(),
+              std::dynamic_pointer_cast<IConfigProvider>(container->Resolve<IConfigCache>()))
         << "the packaged CacheSettings enable the cache";
     EXPECT_EQ(Applier().Secondary(), std::static_pointer_cast<IConfigProvider>(local));
     EXPECT_EQ(Applier().AnalyticsRouter(), container->Resolve<IConfigAnalyticsRouter>());
 
     const auto configurables = container->Resolve<IConfigurableProvider>()->Configurables();
     ASSERT_EQ(configurables.size(), 4u);
-    EXPECT_EQ(configurables[0], std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::LevelBasedConfigs>()));
-    EXPECT_EQ(configurables[1], std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::DrowselConfigs>()));
-    EXPECT_EQ(configurables[2], std::static_pointer_cast<AutoConfigurable>(container->Resolve<InterstitialConfig>()));
-    EXPECT_EQ(configurables[3], std::static_pointer_cast<AutoConfigurable>(container->Resolve<WalletConfig>()));
+    EXPECT_EQ(configurables[0],
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::LevelBasedConfigs>()));
+    EXPECT_EQ(configurables[1],
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::DrowselConfigs>()));
+    EXPECT_EQ(configurables[2],
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<InterstitialConfig>()));
+    EXPECT_EQ(configurables[3],
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<WalletConfig>()));
     EXPECT_EQ(container->Resolve<game::LevelBasedConfigs>(), container->Resolve<game::LevelBasedConfigs>());
 }
 
@@ -112,17 +121,21 @@ TEST_F(ConfigsModuleInstallerTest, TheCacheIsThePrimarySourceOnlyWhenEnabledAndB
         std::ofstream(content.Path() / "CacheSettings.json")
             << (c.cacheEnabled ? R"({"isCacheEnabled": true})" : R"({"isCacheEnabled": false})");
         UseContent(content.Path());
-        std::unique_ptr<ConfigsModuleInstaller> installer =
-            c.oneProvider ? std::make_unique<ResourcesOnlyInstaller>() : std::make_unique<ConfigsModuleInstaller>();
+        std::unique_ptr<ConfigsModuleInstaller> installer = c.oneProvider
+                                                                ? std::make_unique<ResourcesOnlyInstaller>()
+                                                                : std::make_unique<ConfigsModuleInstaller>();
         Install(*installer);
         const std::shared_ptr<IConfigProvider> expected =
             c.cachePrimary ? std::dynamic_pointer_cast<IConfigProvider>(container->Resolve<IConfigCache>())
                            : std::static_pointer_cast<IConfigProvider>(Fetcher(FetcherOrigin::Remote));
         EXPECT_EQ(Applier().Primary(), expected) << c.name;
-        EXPECT_EQ(Applier().Secondary(), std::static_pointer_cast<IConfigProvider>(Fetcher(FetcherOrigin::Local)))
+        EXPECT_EQ(Applier().Secondary(),
+                  std::static_pointer_cast<IConfigProvider>(Fetcher(FetcherOrigin::Local)))
             << c.name;
     }
-    EXPECT_TRUE(log->Has(LogLevel::Info, "RC: Using Resources Configs as main configs provider, Resources Configs as backup."));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Info,
+                 "RC: Using Resources Configs as main configs provider, Resources Configs as backup."));
 }
 
 TEST_F(ConfigsModuleInstallerTest, ChecksForItsSettingsAndForASource) {
@@ -143,8 +156,9 @@ TEST_F(ConfigsModuleInstallerTest, ChecksForItsSettingsAndForASource) {
         Install(none);
         FAIL() << "installing without a source must fail";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "No service providers for Corvela.Configs. There should be at lease Resource service provider.");
+        EXPECT_STREQ(
+            error.what(),
+            "No service providers for Corvela.Configs. There should be at lease Resource service provider.");
     }
 }
 
@@ -164,7 +178,8 @@ TEST_F(ConfigsModuleInstallerTest, RemoteValuesAreAppliedReportedAndCached) {
     auto applying = apply->Execute();
     const auto cacheFile = data.Path() / "cache.dat";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(applying.IsCompleted() && std::filesystem::exists(cacheFile)) && std::chrono::steady_clock::now() < deadline) {
+    while (!(applying.IsCompleted() && std::filesystem::exists(cacheFile)) &&
+           std::chrono::steady_clock::now() < deadline) {
         engineInstance.GetMainQueue().RunPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -174,10 +189,12 @@ TEST_F(ConfigsModuleInstallerTest, RemoteValuesAreAppliedReportedAndCached) {
     auto levels = container->Resolve<game::LevelBasedConfigs>();
     EXPECT_FLOAT_EQ(levels->LevelSettings.LevelCompleteDelay, 7.5f) << "the remote value, its meta stripped";
     EXPECT_FLOAT_EQ(levels->LevelSettings.LevelFailDelay, 0.0f) << "silent members keep their defaults";
-    EXPECT_FALSE(levels->LevelsOrder.MainLevelsOrder.empty()) << "keys the server lacks come from the backups";
+    EXPECT_FALSE(levels->LevelsOrder.MainLevelsOrder.empty())
+        << "keys the server lacks come from the backups";
     EXPECT_GT(container->Resolve<game::DrowselConfigs>()->ObjectsRespawnConfig.RespawnDelay, 0)
         << "an unparsable remote value falls back to the backup";
-    EXPECT_TRUE(log->Contains("Exception while applying primary config values for key objects_respawn_delay"));
+    EXPECT_TRUE(
+        log->Contains("Exception while applying primary config values for key objects_respawn_delay"));
 
     std::ifstream outbox(data.Path() / "firebase_analytics.jsonl");
     std::string line;
