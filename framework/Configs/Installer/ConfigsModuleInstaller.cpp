@@ -20,6 +20,7 @@
 #include "framework/Configs/Parser.h"
 #include "framework/Configs/ResourcesConfigs.h"
 #include "framework/Configs/VersionProvider.h"
+#include "framework/Configs/detail/EnginePreferences.h"
 #include "framework/Configs/detail/MemoryPreferences.h"
 #include "framework/RemoteConfiguration.Firebase/FirebaseConfigsServiceProvider.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
@@ -112,9 +113,12 @@ void ConfigsModuleInstaller::InstallBindings() {
     c.Bind<IMetaExtractor>().To<MetaExtractor>().AsSingle();
     c.Bind<IVersionProvider>()
         .FromMethod<VersionProvider>([](engine::di::Container& container) {
-            // Until the platform's preferences store is bound, the last seen version lasts one run.
-            std::shared_ptr<detail::IPreferences> preferences = container.TryResolve<detail::IPreferences>();
-            if (!preferences) {
+            // The last seen version lives in the device's preferences store, when one is bound; without one
+            // it lasts for this run only.
+            std::shared_ptr<detail::IPreferences> preferences;
+            if (auto store = container.TryResolve<engine::Preferences>()) {
+                preferences = std::make_shared<detail::EnginePreferences>(store);
+            } else {
                 preferences = std::make_shared<detail::MemoryPreferences>();
             }
             return std::make_shared<VersionProvider>(preferences, RunningApplication().Version());

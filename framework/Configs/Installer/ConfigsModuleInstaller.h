@@ -13,7 +13,8 @@ namespace corvela {
 
 /// Installs with priority High. Expects the container to hold the `engine::Resources` of the content
 /// folder and, optionally, the `sdk::firebase::RemoteConfigSettings` of the remote service (without them
-/// the remote fetch fails at once and the packaged values are used). The objects it binds read the
+/// the remote fetch fails at once and the packaged values are used) and the device's `engine::Preferences`
+/// (without it the last seen app version is kept for one run only). The objects it binds read the
 /// persistent data folder and the version text from the running engine when they are created.
 class ConfigsModuleInstaller : public ModuleInstaller {
 public:

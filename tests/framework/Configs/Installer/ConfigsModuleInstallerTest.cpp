@@ -5,10 +5,12 @@
 #include "engine/async/Timers.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
+#include "engine/platform/Preferences.h"
 #include "framework/Configs/ApplyFetchedConfigsCommand.h"
 #include "framework/Configs/CacheSaver.h"
 #include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/Configurables/KnownConfigurables.h"
+#include "framework/Configs/IVersionProvider.h"
 #include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
@@ -136,6 +138,22 @@ TEST_F(ConfigsModuleInstallerTest, TheCacheIsThePrimarySourceOnlyWhenEnabledAndB
     EXPECT_TRUE(
         log->Has(LogLevel::Info,
                  "RC: Using Resources Configs as main configs provider, Resources Configs as backup."));
+}
+
+TEST_F(ConfigsModuleInstallerTest, TheLastSeenVersionComesFromTheBoundPreferencesStore) {
+    auto store = std::make_shared<engine::Preferences>(engine::Preferences::FileIn(data.Path()));
+    store->Set("_version", engineInstance.GetApplication().Version());
+    container->BindInstance(store);
+    ConfigsModuleInstaller installer;
+    Install(installer);
+    container->Complete();
+    EXPECT_FALSE(container->Resolve<IVersionProvider>()->IsNewVersion()) << "this version was seen before";
+
+    UseContent(testing_support::ResourcesDir());  // no store bound
+    ConfigsModuleInstaller withoutStore;
+    Install(withoutStore);
+    container->Complete();
+    EXPECT_TRUE(container->Resolve<IVersionProvider>()->IsNewVersion());
 }
 
 TEST_F(ConfigsModuleInstallerTest, ChecksForItsSettingsAndForASource) {
