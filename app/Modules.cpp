@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Input/InputInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
@@ -15,6 +16,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         corvela::ModuleRegistry r;
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
+        r.Register<corvela::ConfigsModuleInstaller>("Corvela.Configs");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");

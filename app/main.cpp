@@ -32,6 +32,7 @@
 #include "game/LevelBased/LevelBasedInstaller.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/RandomSeed.h"
+#include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::string platform;
+    std::string remoteConfig;
     uint64_t seed = 0;
 };
 
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: the per-user data folder)");
     cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
     auto* seedOption = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
+                   "without it the packaged configs are used");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -152,6 +157,8 @@ int main(int argc, char** argv) {
         container.BindInstance(instantiator);
         if (seedOption->count() > 0) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{options.seed}));
         services.BindInto(container);
+        container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
+            sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
         appContext->InstallBindings();
     });

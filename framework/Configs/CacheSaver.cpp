@@ -7,8 +7,7 @@
 
 namespace corvela {
 
-CacheSaver::CacheSaver(std::shared_ptr<IConfigCache> configCache,
-                       std::shared_ptr<const CacheIoWorker> ioWorker)
+CacheSaver::CacheSaver(std::shared_ptr<IConfigCache> configCache, std::shared_ptr<CacheIoWorker> ioWorker)
     : configCache(std::move(configCache)), ioWorker(std::move(ioWorker)) {}
 
 std::vector<std::uint8_t> CacheSaver::Encode(const CacheSave& save) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/di/Inject.h"
 #include "framework/Configs/CacheIoWorker.h"
 #include "framework/Configs/CacheSave.h"
 #include "framework/Configs/ICacheSaver.h"
@@ -15,7 +16,11 @@ namespace corvela {
 /// Saves and loads the config cache through a `CacheIoWorker`. Main thread.
 class CacheSaver final : public ICacheSaver {
 public:
-    CacheSaver(std::shared_ptr<IConfigCache> configCache, std::shared_ptr<const CacheIoWorker> ioWorker);
+    static auto Inject() { return engine::di::Members(&CacheSaver::configCache, &CacheSaver::ioWorker); }
+
+    /// Its cache and file worker are injected.
+    CacheSaver() = default;
+    CacheSaver(std::shared_ptr<IConfigCache> configCache, std::shared_ptr<CacheIoWorker> ioWorker);
 
     void Save() override;
     void Load() override;
@@ -27,7 +32,7 @@ public:
 
 private:
     std::shared_ptr<IConfigCache> configCache;
-    std::shared_ptr<const CacheIoWorker> ioWorker;
+    std::shared_ptr<CacheIoWorker> ioWorker;
 };
 
 }  // namespace corvela

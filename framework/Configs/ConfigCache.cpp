@@ -12,8 +12,8 @@
 
 namespace corvela {
 
-ConfigCache::ConfigCache(std::shared_ptr<const IMetaExtractor> metaExtractor,
-                         std::shared_ptr<const IVersionProvider> versionProvider)
+ConfigCache::ConfigCache(std::shared_ptr<IMetaExtractor> metaExtractor,
+                         std::shared_ptr<IVersionProvider> versionProvider)
     : metaExtractor(std::move(metaExtractor)), versionProvider(std::move(versionProvider)) {}
 
 void ConfigCache::Initialize() {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/di/Inject.h"
+#include "engine/di/Lifecycle.h"
 #include "framework/Configs/IConfigCache.h"
 #include "framework/Configs/IConfigProvider.h"
 #include "framework/Configs/IConfigRule.h"
@@ -17,10 +19,16 @@
 namespace corvela {
 
 /// The config cache; a config provider whose answers survive between runs. Main thread only.
-class ConfigCache final : public IConfigCache, public IConfigProvider {
+class ConfigCache final : public IConfigCache, public IConfigProvider, public engine::di::IInitializable {
 public:
-    ConfigCache(std::shared_ptr<const IMetaExtractor> metaExtractor,
-                std::shared_ptr<const IVersionProvider> versionProvider);
+    static auto Inject() {
+        return engine::di::Members(&ConfigCache::metaExtractor, &ConfigCache::versionProvider);
+    }
+
+    /// Its meta extractor and version provider are injected.
+    ConfigCache() = default;
+    ConfigCache(std::shared_ptr<IMetaExtractor> metaExtractor,
+                std::shared_ptr<IVersionProvider> versionProvider);
 
     /// The source of fresh values (the remote fetcher); must be set before the first lookup.
     void SetProvider(std::shared_ptr<IConfigProvider> provider) { this->provider = std::move(provider); }
@@ -28,7 +36,7 @@ public:
 
     /// Builds the rule chain Priority -> EveryTime -> ConcreteVersion -> NewVersion -> Type; once, before
     /// the first lookup.
-    void Initialize();
+    void Initialize() override;
     /// Head of the rule chain; null before `Initialize()`.
     const std::shared_ptr<IConfigRule>& Rule() const { return rule; }
 
@@ -45,8 +53,8 @@ private:
     Config* Find(std::string_view key);
     void Store(std::string_view key, Config config);
 
-    std::shared_ptr<const IMetaExtractor> metaExtractor;
-    std::shared_ptr<const IVersionProvider> versionProvider;
+    std::shared_ptr<IMetaExtractor> metaExtractor;
+    std::shared_ptr<IVersionProvider> versionProvider;
     std::shared_ptr<IConfigProvider> provider;
     std::shared_ptr<IConfigRule> rule;
     // Insertion-ordered map: the stored form keeps the order in which keys were first cached.

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/di/Lifecycle.h"
 #include "framework/Configs/IVersionProvider.h"
 #include "framework/Configs/detail/IPreferences.h"
 
 namespace corvela {
 
 /// The version facts of this run; `Initialize()` must run once before they are read. Main thread.
-class VersionProvider final : public IVersionProvider {
+class VersionProvider final : public IVersionProvider, public engine::di::IInitializable {
 public:
     /// Preferences key of the last seen version text.
     static constexpr std::string_view VersionKey = "_version";
@@ -18,7 +19,7 @@ public:
     VersionProvider(std::shared_ptr<detail::IPreferences> preferences, std::string applicationVersion);
 
     /// Reads and replaces the stored version; fixes `CurrentVersion` and `IsNewVersion` for the run.
-    void Initialize();
+    void Initialize() override;
 
     AppVersion CurrentVersion() const override { return currentVersion; }
     bool IsNewVersion() const override { return isNewVersion; }

@@ -2,6 +2,8 @@
 
 #include "framework/Commands/BindSignalCommandToBinder.h"
 #include "framework/Commands/SignalWrapper.h"
+#include "framework/Configs/ApplyFetchedConfigsCommand.h"
+#include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Core/StartApp.h"
 #include "framework/Core/StartModulesCommand.h"
 #include "framework/Saves/StartProcessingSavesCommand.h"
@@ -21,8 +23,10 @@ void GameFlowInstaller::InstallBindings() {
     // Slots of modules that are not part of this build yet stay out of the sequence.
     corvela::BindSignalToCommand<corvela::StartApp>(c)
         .To<InitSplashCommand>()
+        .To<corvela::InitConfigsFetchingCommand>()
         .To<corvela::StartProcessingSavesCommand>()
         .To<corvela::StartModulesCommand>()
+        .To<corvela::ApplyFetchedConfigsCommand>()
         .To<corvela::WaitAndApplySaveCommand>()
         .To<corvela::TryUnblockSavesCommand>()
         .To<SwitchToGameCommand>()

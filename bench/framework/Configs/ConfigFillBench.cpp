@@ -1,21 +1,28 @@
 // Filling every config object from the packaged backup values, next to parsing the same texts with
-// nlohmann alone (the floor any typed filling stands on).
+// nlohmann alone (the floor any typed filling stands on), and the start-up fetch of those backups.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
+#include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/Configurables/KnownConfigurables.h"
 #include "framework/Configs/Parser.h"
-#include "framework/Configs/detail/ConfigValueTable.h"
+#include "framework/Configs/ResourcesConfigWrapper.h"
 
 namespace {
 
-std::shared_ptr<corvela::detail::ConfigValueTable> Backups() {
-    static const auto pairs = corvela::detail::ReadConfigFolder(DROWSEL_SOURCE_DIR "/resources/Configs");
-    return std::make_shared<corvela::detail::ConfigValueTable>(pairs);
+// The packaged values through the local fetcher, as start-up reads them.
+std::shared_ptr<corvela::ConfigFetcher> Backups() {
+    engine::Log::SetConsole(false);
+    auto fetcher = std::make_shared<corvela::ConfigFetcher>(std::make_shared<corvela::ResourcesConfigWrapper>(
+        std::make_shared<engine::Resources>(DROWSEL_SOURCE_DIR "/resources")));
+    fetcher->StartFetching();
+    fetcher->Wait();
+    return fetcher;
 }
 
 void BM_FillAllConfigObjects(benchmark::State& state) {
@@ -47,5 +54,15 @@ void BM_ParseSameTextsWithNlohmannOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseSameTextsWithNlohmannOnly)->Unit(benchmark::kMicrosecond);
+
+// What start-up pays before the remote fetch starts: every packaged file read (no resource cache) and the
+// local fetcher's fetch-over step on a worker thread, waited for.
+void BM_FetchPackagedConfigs(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Backups()->GetAllConfigPairs().size());
+    }
+}
+BENCHMARK(BM_FetchPackagedConfigs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

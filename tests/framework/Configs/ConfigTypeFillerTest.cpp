@@ -7,7 +7,7 @@
 #include "framework/Configs/ConfigurableProvider.h"
 #include "framework/Configs/IPostProcessable.h"
 #include "framework/Configs/Parser.h"
-#include "framework/Configs/detail/ConfigValueTable.h"
+#include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
 namespace filler_test {
@@ -130,7 +130,8 @@ namespace {
 class ConfigTypeFillerTest : public ::testing::Test {
 protected:
     void Fill(AutoConfigurable& obj) {
-        auto applier = std::make_shared<BackedUpConfigApplier>(primary, secondary, router);
+        auto applier =
+            std::make_shared<BackedUpConfigApplier>(primary->Fetcher(), secondary->Fetcher(), router);
         auto fillers = std::make_shared<ConfigPropertyFillerFactory>(applier, std::make_shared<Parser>());
         ConfigTypeFiller(fillers, std::make_shared<PostProcessorsFactory>()).Fill(obj);
     }
@@ -145,8 +146,8 @@ protected:
     }
 
     testing_support::LogCapture log;
-    std::shared_ptr<detail::ConfigValueTable> primary = std::make_shared<detail::ConfigValueTable>();
-    std::shared_ptr<detail::ConfigValueTable> secondary = std::make_shared<detail::ConfigValueTable>();
+    std::shared_ptr<configs_test::ConfigValues> primary = std::make_shared<configs_test::ConfigValues>();
+    std::shared_ptr<configs_test::ConfigValues> secondary = std::make_shared<configs_test::ConfigValues>();
     std::shared_ptr<RecordingRouter> router = std::make_shared<RecordingRouter>();
 };
 

@@ -1,69 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <httplib.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <thread>
 
 #include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
+#include "tests/sdk/FirebaseRemoteConfig/LoopbackServer.h"
 
 using namespace sdk::firebase;
 using namespace std::chrono_literals;
+using loopback::LoopbackServer;
+using loopback::RefusingPort;
+using loopback::Serve;
 
 namespace {
-
-// A cpp-httplib server on 127.0.0.1 with a port the system picks; it answers "/config" with `handler`.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(const httplib::Server::Handler& handler) {
-        server.Get("/config", [this, handler](const httplib::Request& request, httplib::Response& response) {
-            ++hits;
-            handler(request, response);
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-    }
-    ~LoopbackServer() {
-        // stop() only takes effect once the accept loop runs.
-        for (int i = 0; i < 10000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/config"; }
-
-    std::atomic<int> hits{0};
-
-private:
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-};
-
-// A port on 127.0.0.1 that is bound but not listening: connecting to it is refused at once.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd); }
-    int port = 0;
-
-private:
-    int fd = -1;
-};
 
 RemoteConfigSettings SettingsFor(const std::string& url) {
     RemoteConfigSettings settings;
@@ -71,13 +21,6 @@ RemoteConfigSettings SettingsFor(const std::string& url) {
     settings.connectTimeout = 30s;  // generous: a loaded CI machine must not turn success into a timeout
     settings.readTimeout = 30s;
     return settings;
-}
-
-auto Serve(std::string body, int status = 200) {
-    return [body = std::move(body), status](const httplib::Request&, httplib::Response& response) {
-        response.status = status;
-        response.set_content(body, "application/json");
-    };
 }
 
 RemoteConfigErrorCode FetchError(FirebaseRemoteConfig& config) {

@@ -11,7 +11,8 @@
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
 #include "framework/Configs/Configurables/WalletConfig.h"
 #include "framework/Configs/Parser.h"
-#include "framework/Configs/detail/ConfigValueTable.h"
+#include "framework/Configs/ResourcesConfigWrapper.h"
+#include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;
@@ -19,9 +20,13 @@ using engine::LogLevel;
 
 namespace {
 
-std::shared_ptr<detail::ConfigValueTable> Backups() {
-    return std::make_shared<detail::ConfigValueTable>(
-        detail::ReadConfigFolder((testing_support::ResourcesDir() / "Configs").string()));
+// The packaged values, read the way the app reads them.
+std::shared_ptr<ConfigFetcher> Backups() {
+    auto fetcher = std::make_shared<ConfigFetcher>(std::make_shared<ResourcesConfigWrapper>(
+        std::make_shared<engine::Resources>(testing_support::ResourcesDir())));
+    fetcher->StartFetching();
+    fetcher->Wait();
+    return fetcher;
 }
 
 std::vector<std::shared_ptr<AutoConfigurable>> FillAll(std::shared_ptr<IConfigProvider> primary,
@@ -45,7 +50,7 @@ T& As(const std::shared_ptr<AutoConfigurable>& object) {
 TEST(KnownConfigurables, EveryConfigKeyHasABackupValue) {
     auto backups = Backups();
     std::set<std::string> keys;
-    for (const auto& [key, value] : backups->Pairs()) keys.insert(key);
+    for (const auto& [key, value] : backups->GetAllConfigPairs()) keys.insert(key);
     for (const auto& object : CreateKnownConfigurables()) {
         for (const auto& property : object->ConfigDescriptor().Properties()) {
             if (property.Descriptor().IsMultiConfig) {
@@ -111,9 +116,9 @@ TEST(KnownConfigurables, BrokenRemoteValuesFallBackToTheBackups) {
         R"({"CyclingStartNumber":"one","RespawnDelay":"soon","defaultValues":[{"name":"Laser"}],
             "InterstitialsEnabled":1,"Currencies":{"gold":1.5},"LevelFailDelay":true})"};
     for (const auto& text : junk) {
-        auto remote = std::make_shared<detail::ConfigValueTable>();
-        for (const auto& [key, value] : backups->Pairs()) remote->Set(key, text);
-        auto objects = FillAll(remote, backups);
+        ConfigPairs broken;
+        for (const auto& [key, value] : backups->GetAllConfigPairs()) broken.emplace_back(key, text);
+        auto objects = FillAll(configs_test::LoadedFetcher(broken), backups);
         auto& levels = As<game::LevelBasedConfigs>(objects[0]);
         EXPECT_EQ(levels.LevelsOrder.MainLevelsOrder,
                   As<game::LevelBasedConfigs>(expected[0]).LevelsOrder.MainLevelsOrder)

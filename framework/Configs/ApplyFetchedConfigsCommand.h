@@ -1,0 +1,55 @@
+#pragma once
+// Start-up step: waits (bounded) for the remote configs, fills every config object, then brings the config
+// cache up to date and writes it without holding up start-up.
+#include <memory>
+
+#include "engine/async/SynchronizationContext.h"
+#include "engine/di/Inject.h"
+#include "framework/Commands/Command.h"
+#include "framework/Configs/ConfigTypeFiller.h"
+#include "framework/Configs/FetcherOrigin.h"
+#include "framework/Configs/ICacheSaver.h"
+#include "framework/Configs/IConfigCache.h"
+#include "framework/Configs/IConfigFetcher.h"
+#include "framework/Configs/IConfigurableProvider.h"
+
+namespace corvela {
+
+/// Waits for the remote fetch at most `FetchTimeoutMilliseconds`, fills the config objects in list order and
+/// starts the detached cache update. Never fails: an error while waiting or filling is logged and leaves the
+/// later objects unfilled. Runs on the main thread and comes back to it.
+///
+/// The wait is asynchronous and counts on the shared timers' clock. When the engine's frames run on a
+/// virtual clock (headless runs), it blocks the main thread instead, for at most that long in real time:
+/// frames there outpace any network, so a virtual timeout would decide the outcome by machine load.
+class ApplyFetchedConfigsCommand final : public Command {
+public:
+    /// The longest wait for the remote configs.
+    static constexpr int FetchTimeoutMilliseconds = 5000;
+
+    static auto Inject() {
+        return engine::di::Members(
+            engine::di::Id(&ApplyFetchedConfigsCommand::remoteFetcher, FetcherId(FetcherOrigin::Remote)),
+            &ApplyFetchedConfigsCommand::configTypeFiller, &ApplyFetchedConfigsCommand::configurableProvider,
+            &ApplyFetchedConfigsCommand::cacheSaver, &ApplyFetchedConfigsCommand::configCache);
+    }
+
+    engine::Task<> Execute() override;
+
+    /// The cache update: saves at once when the remote configs were loaded in time; otherwise waits for the
+    /// fetch-over step, comes back to `context`, refreshes every key the remote source knows and saves.
+    /// Its failures are the returned task's (a detached run reports them as unhandled errors).
+    static engine::Task<> UpdateCache(bool loaded, std::shared_ptr<IConfigFetcher> remoteFetcher,
+                                      std::shared_ptr<IConfigCache> configCache,
+                                      std::shared_ptr<ICacheSaver> cacheSaver,
+                                      engine::SynchronizationContext* context);
+
+private:
+    std::shared_ptr<IConfigFetcher> remoteFetcher;
+    std::shared_ptr<ConfigTypeFiller> configTypeFiller;
+    std::shared_ptr<IConfigurableProvider> configurableProvider;
+    std::shared_ptr<ICacheSaver> cacheSaver;
+    std::shared_ptr<IConfigCache> configCache;
+};
+
+}  // namespace corvela
