@@ -1,6 +1,12 @@
 #include "app/Content.h"
 
+#include "engine/anim/AnimatorRegistration.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/di/ComponentInjectors.h"
+#include "engine/graphics/GraphicsComponents.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/di/SceneContext.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "framework/Core/AppRoot.h"
@@ -10,7 +16,7 @@
 
 namespace app {
 
-void RegisterContent(engine::ComponentRegistry& registry) {
+void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& resources) {
     registry.Register<engine::di::SceneContext>("SceneContext").Field("installers", &engine::di::SceneContext::installers);
     registry.Register<corvela::AppRoot>("AppRoot");
     registry.Register<corvela::CoroutineProvider>("CoroutineProvider");
@@ -20,6 +26,13 @@ void RegisterContent(engine::ComponentRegistry& registry) {
         .Field("defaultSceneToLoad", &game::StartSceneLoader::defaultSceneToLoad);
     registry.Register<game::SimpleSplash>("SimpleSplash");
     registry.Register<game::GameSceneChecker>("GameSceneChecker");
+
+    engine::RegisterGraphicsComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterUiComponents(registry);
+    engine::RegisterAnimator(registry, resources);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterFxComponents(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
 }

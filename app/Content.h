@@ -3,11 +3,12 @@
 
 namespace engine {
 class ComponentRegistry;
+class Resources;
 }
 
 namespace app {
 
 /// Registers every component type that scenes and templates may name, and every injectable one.
-void RegisterContent(engine::ComponentRegistry& registry);
+void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& resources);
 
 }  // namespace app

@@ -9,11 +9,11 @@
 
 #include "app/Content.h"
 #include "app/Modules.h"
+#include "app/Presentation.h"
 #include "engine/async/Timers.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/HeadlessRunner.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     auto resources = std::make_shared<engine::Resources>();
     engine::ComponentRegistry registry;
-    app::RegisterContent(registry);
+    app::RegisterContent(registry, *resources);
     if (options.validate) return Validate(build, platform, resources);
 
     std::filesystem::path dataDir =
@@ -97,17 +97,8 @@ int main(int argc, char** argv) {
         if (!firstFailure) firstFailure = text;
     });
 
-    if (!options.headless) {
-        engine::Log::Warning("No window runner in this build yet; running headless");
-        options.headless = true;
-    }
-
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
-    engine::HeadlessRunner runner(engine);
-    engine::Timers::Shared().SetMode(engine::Timers::Mode::Manual);
-    auto timerHook = runner.OnBeforeFrame([base = engine::Timers::Shared().Now()](double seconds) {
-        engine::Timers::Shared().AdvanceTo(base + static_cast<int64_t>(seconds * 1000.0));
-    });
+    app::Presentation presentation(engine, options.headless);
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
 
@@ -131,8 +122,13 @@ int main(int argc, char** argv) {
     });
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
-    const int frames = options.frames > 0 ? options.frames : 600;
-    runner.RunFrames(frames);
+    // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
+    const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
+    const int ran = presentation.Runner().RunFrames(frames);
+    if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {
+        std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
+        return 1;
+    }
 
     bool started = false;
     if (auto* context = engine::di::SceneContext::Latest())
@@ -142,6 +138,6 @@ int main(int argc, char** argv) {
                   << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Ran " + std::to_string(frames) + " frames</color>");
+    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
     return engine.GetApplication().ExitCode();
 }

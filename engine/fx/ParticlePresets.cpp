@@ -111,4 +111,16 @@ Desc ParticlePresets::LevelConfetti() {
     return d;
 }
 
+const std::vector<std::string>& ParticlePresets::Names() {
+    static const std::vector<std::string> names{"SleepingZ", "HitStars", "LevelConfetti"};
+    return names;
+}
+
+std::optional<Desc> ParticlePresets::ByName(std::string_view name) {
+    if (name == "SleepingZ") return SleepingZ();
+    if (name == "HitStars") return HitStars();
+    if (name == "LevelConfetti") return LevelConfetti();
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -1,5 +1,10 @@
 #pragma once
 // The game's stock effects as descriptions, ready to play or to write out as content JSON and tune.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/fx/ParticleSystemDesc.h"
 
 namespace engine {
@@ -12,6 +17,11 @@ struct ParticlePresets {
     static ParticleSystemDesc HitStars();
     /// Confetti shot up over the level on completion and fluttering down, with a child of sparkles.
     static ParticleSystemDesc LevelConfetti();
+
+    /// The preset names content may use: "SleepingZ", "HitStars", "LevelConfetti".
+    static const std::vector<std::string>& Names();
+    /// The preset called `name`, or nothing for an unknown name.
+    static std::optional<ParticleSystemDesc> ByName(std::string_view name);
 };
 
 }  // namespace engine

@@ -214,8 +214,8 @@ void EventSystem::UpdateHover(PointerState& state, const PointerEventData& data,
     if (handler != nullptr) AsPointerHandler(handler)->OnPointerEnter(data);
 }
 
-std::vector<RaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
-    std::vector<RaycastHit> hits;
+std::vector<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
+    std::vector<UiRaycastHit> hits;
     if (!UiRect{glm::vec2(0.0f), screenSize}.Contains(screen)) return hits;
     const std::vector<Canvas*> drawn = Canvases();
     std::vector<detail::UiNode> nodes;
@@ -225,7 +225,7 @@ std::vector<RaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
         for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
             if (!node->graphic->RaycastTarget() || !node->blocksRaycasts) continue;
             if (!node->layoutRect.Contains(screen)) continue;
-            RaycastHit hit;
+            UiRaycastHit hit;
             hit.graphic = node->graphic;
             hit.canvas = *canvas;
             hit.handler = FindHandler(*node->graphic, **canvas);
@@ -237,14 +237,14 @@ std::vector<RaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
     return hits;
 }
 
-std::optional<RaycastHit> EventSystem::Raycast(glm::vec2 screen) {
+std::optional<UiRaycastHit> EventSystem::Raycast(glm::vec2 screen) {
     LayoutAll();
     auto hits = Cast(screen, true);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 screen) {
+std::vector<UiRaycastHit> EventSystem::RaycastAll(glm::vec2 screen) {
     LayoutAll();
     return Cast(screen, false);
 }

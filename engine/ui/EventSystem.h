@@ -41,7 +41,7 @@ class Font;
 class Graphic;
 
 /// One graphic under a raycast point.
-struct RaycastHit {
+struct UiRaycastHit {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
     /// The component that takes presses on the graphic (nearest IPointerHandler at or above it), or null.
@@ -80,9 +80,9 @@ public:
     void Process();
 
     /// The topmost blocking graphic at `screen`, or nothing.
-    std::optional<RaycastHit> Raycast(glm::vec2 screen);
+    std::optional<UiRaycastHit> Raycast(glm::vec2 screen);
     /// Every blocking graphic at `screen`, topmost first.
-    std::vector<RaycastHit> RaycastAll(glm::vec2 screen);
+    std::vector<UiRaycastHit> RaycastAll(glm::vec2 screen);
     /// True when the last known position of any pointer is over a blocking graphic.
     bool IsPointerOverUi();
     /// True when `screen` is over a blocking graphic.
@@ -129,7 +129,7 @@ private:
     void LayoutAll();
     void Handle(const PointerInput& input);
     void UpdateHover(PointerState& state, const PointerEventData& data, Component* handler);
-    std::vector<RaycastHit> Cast(glm::vec2 screen, bool firstOnly);
+    std::vector<UiRaycastHit> Cast(glm::vec2 screen, bool firstOnly);
 
     glm::vec2 screenSize{1080.0f, 1920.0f};
     std::shared_ptr<Font> font;

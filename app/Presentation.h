@@ -1,0 +1,50 @@
+#pragma once
+// Puts the engine's per-run systems together around one runner: physics, input actions, audio, haptics,
+// particles, tweens, the UI event system, the scene renderer's UI, particle and pose sources, and window
+// events routed to UI first, gameplay second.
+#include <memory>
+#include <string>
+
+#include "engine/core/Subscription.h"
+#include "engine/runner/CreateRunner.h"
+
+namespace engine {
+class AudioService;
+class Engine;
+class HapticsService;
+class InputSystem;
+class ParticleService;
+class PhysicsWorld;
+class TweenService;
+}  // namespace engine
+
+namespace app {
+
+class Presentation {
+public:
+    /// Opens the runner `headless` asks for (a window otherwise; without a display it falls back to headless
+    /// and says so) and creates the systems for `engine` (kept by reference; must outlive this).
+    Presentation(engine::Engine& engine, bool headless);
+    ~Presentation();
+
+    engine::IRunner& Runner() { return *runner; }
+    engine::InputSystem& Input() { return *input; }
+    bool Headless() const { return headless; }
+
+private:
+    void Route(const engine::WindowEvent& event);
+
+    engine::Engine& engine;
+    bool headless;
+    std::unique_ptr<engine::IRunner> runner;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::AudioService> audio;
+    std::unique_ptr<engine::HapticsService> haptics;
+    std::unique_ptr<engine::ParticleService> particles;
+    std::unique_ptr<engine::TweenService> tweens;
+    engine::Subscription screenSize;
+    engine::Subscription timers;
+};
+
+}  // namespace app
