@@ -1,12 +1,11 @@
 #include "framework/Ui/CloudsTransition.h"
 
 #include "engine/core/GameObject.h"
-#include "framework/Ui/CloudsAnimator.h"
 
 namespace corvela {
 
 void CloudsTransition::Awake() {
-    if (auto* found = GetComponent<CloudsAnimator>()) animator = engine::WeakFrom(*found);
+    if (auto* found = GetComponent<engine::Animator>()) animator = engine::WeakFrom(*found);
 }
 
 void CloudsTransition::Show() {

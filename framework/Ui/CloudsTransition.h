@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 
 namespace corvela {
 
-class CloudsAnimator;
 
 /// Brings the clouds in and takes them away.
 class CloudsTransition final : public engine::Component {
@@ -21,13 +21,13 @@ public:
     /// Sets the parameter to false: the clouds go away.
     void Hide();
     /// The animator taken from the object at Awake (null when there is none).
-    CloudsAnimator* Animator() const { return animator.lock().get(); }
+    engine::Animator* Animator() const { return animator.lock().get(); }
 
 protected:
     void Awake() override;
 
 private:
-    std::weak_ptr<CloudsAnimator> animator;
+    std::weak_ptr<engine::Animator> animator;
 };
 
 }  // namespace corvela

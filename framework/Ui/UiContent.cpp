@@ -6,7 +6,6 @@
 
 #include "framework/Ui/BottomUpFader.h"
 #include "framework/Ui/BumpCrossFader.h"
-#include "framework/Ui/CloudsAnimator.h"
 #include "framework/Ui/CloudsFader.h"
 #include "framework/Ui/CloudsTransition.h"
 #include "framework/Ui/DefaultFader.h"
@@ -68,10 +67,6 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Register<BumpCrossFader>("BumpCrossFader").Field("scale", &BumpCrossFader::scale).Field("time", &BumpCrossFader::time);
     registry.Register<CloudsFader>("CloudsFader").Field("duration", &CloudsFader::duration);
     registry.Register<CloudsTransition>("CloudsTransition").Field("key", &CloudsTransition::key);
-    registry.Register<CloudsAnimator>("CloudsAnimator")
-        .Field("parameter", &CloudsAnimator::parameter)
-        .Field("coverDuration", &CloudsAnimator::coverDuration)
-        .Field("travel", &CloudsAnimator::travel);
 
     RegisterWindow<InfoPopUp>(registry, "InfoPopUp").Field("text", &InfoPopUp::text).Field("lifetime", &InfoPopUp::lifetime);
 }

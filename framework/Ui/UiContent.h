@@ -11,8 +11,8 @@
 
 namespace corvela {
 
-/// Registers UiRoot, UiBackground, WindowButton, the faders, CloudsTransition, CloudsAnimator and
-/// InfoPopUp with their fields. Throws std::invalid_argument when a name is taken.
+/// Registers UiRoot, UiBackground, WindowButton, the faders, CloudsTransition and InfoPopUp
+/// with their fields. Throws std::invalid_argument when a name is taken.
 void RegisterUiContent(engine::ComponentRegistry& registry);
 
 /// Registers window class T under `name` with the fields every window has ("showBackground"), and makes

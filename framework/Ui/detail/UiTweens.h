@@ -1,46 +1,31 @@
 #pragma once
-// The tween manager the window framework animates with: one per engine, owned by a component on a
-// persistent object "UiTweens" created on first use, advanced once per frame in the Update phase with
-// the frame's scaled and unscaled times. Destroying the engine destroys it with its tweens (no callbacks).
-// Main thread only.
-#include <memory>
-
+// The window framework animates with the tween manager of the run's engine::TweenService (installed by
+// the runner; tests install their own). Main thread only.
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace corvela::detail {
 
-/// Owner of the UI's tween manager.
-class UiTweens final : public engine::Component {
+/// Access to the engine's tween manager for the faders and pop-ups.
+class UiTweens {
 public:
-    /// The manager of `engine`, creating its owner in the persistent scene when there is none.
+    /// The manager of `engine`'s TweenService; throws std::logic_error when none is installed.
     static engine::TweenManager& Of(engine::Engine& engine);
-    /// The manager of `engine`, or null when it has none (never creates one: safe while tearing down).
+    /// The manager, or null when `engine` has no TweenService.
     static engine::TweenManager* Find(engine::Engine& engine);
-    /// Kills the tweens tagged with `key` when `engine` has a manager.
+    /// Kills the tweens tagged with `key` when `engine` has a TweenService (safe while tearing down).
     static void KillByTarget(engine::Engine& engine, const void* key);
-
-    engine::TweenManager& Manager() { return manager; }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::TweenManager manager;
-    engine::Subscription tick;
 };
 
 /// Where a UI object sits in its parent: the RectTransform's anchored position (x, y; z is 0) when it
-/// has a RectTransform, else the Transform's local position. Tweens move
-/// objects through this so that lazy UI layout never fights them.
+/// has a RectTransform, else the Transform's local position. Tweens move objects through this so that
+/// lazy UI layout never fights them.
 glm::vec3 LocalPlacement(engine::GameObject& object);
 void SetLocalPlacement(engine::GameObject& object, const glm::vec3& value);
 
