@@ -13,6 +13,8 @@
 #include "framework/Core/CoroutineProvider.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
+#include "game/LevelBased/PrefabArea.h"
+#include "game/LevelBased/PrefabLevelParent.h"
 
 namespace app {
 
@@ -26,6 +28,9 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
         .Field("defaultSceneToLoad", &game::StartSceneLoader::defaultSceneToLoad);
     registry.Register<game::SimpleSplash>("SimpleSplash");
     registry.Register<game::GameSceneChecker>("GameSceneChecker");
+    registry.Register<game::PrefabArea>("PrefabArea").Field("areaId", &game::PrefabArea::areaId);
+    registry.Register<game::PrefabLevelParent>("PrefabLevelParent")
+        .Field("forceRecreateLevel", &game::PrefabLevelParent::forceRecreateLevel);
 
     engine::RegisterGraphicsComponents(registry);
     engine::RegisterPhysicsComponents(registry);
@@ -35,6 +40,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterFxComponents(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
+    engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
 }
 
 }  // namespace app

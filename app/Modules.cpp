@@ -2,6 +2,7 @@
 
 #include "framework/Core/CoreInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
+#include "game/LevelBased/LevelBasedInstaller.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<game::GameFlowInstaller>("Game.Flow");
+        r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         return r;
     }();
     return registry;

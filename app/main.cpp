@@ -25,12 +25,16 @@
 #include "framework/Core/AppContext.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
+#include "game/LevelBased/LevelBasedInstaller.h"
+#include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/RandomSeed.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     bool validate = false;
+    bool validateLevels = false;
     int frames = -1;
     std::string screenshot;
     std::string dataDir;
@@ -57,6 +61,19 @@ int Validate(corvela::BuildType build, corvela::PlatformType platform, const std
     return 1;
 }
 
+/// Prints the report matching the packaged level configs to the packaged level areas. Returns the exit code.
+int ValidateLevels(engine::Resources& resources) {
+    try {
+        auto configs = game::LoadPackagedLevelBasedConfigs(resources);
+        game::PrefabLevelsValidator validator(std::shared_ptr<engine::Resources>(&resources, [](engine::Resources*) {}));
+        std::fputs(validator.Validate(configs->LevelConfigs).c_str(), stdout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "drowsel: cannot validate the levels: %s\n", error.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +81,13 @@ int main(int argc, char** argv) {
     CLI::App cli{"Drowsel: flick an object, wake every sleeper of the level at once."};
     cli.add_flag("--headless", options.headless, "run without a window, on a virtual clock");
     cli.add_flag("--validate", options.validate, "install every module, check every dependency and exit");
+    cli.add_flag("--validate-levels", options.validateLevels,
+                 "report which level configs have no area and which areas no level uses, and exit");
     cli.add_option("--frames", options.frames, "stop after this many frames (exit 0 when start-up succeeded)");
     cli.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
     cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: the per-user data folder)");
     cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
-    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    auto* seedOption = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -82,6 +101,7 @@ int main(int argc, char** argv) {
     engine::ComponentRegistry registry;
     app::RegisterContent(registry, *resources);
     if (options.validate) return Validate(build, platform, resources);
+    if (options.validateLevels) return ValidateLevels(*resources);
 
     std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : std::filesystem::path(options.dataDir);
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
         container.BindInstance(resources);
         container.BindInstance(instantiator);
+        if (seedOption->count() > 0) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{options.seed}));
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
         appContext->InstallBindings();
     });

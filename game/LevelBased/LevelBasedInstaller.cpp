@@ -1,0 +1,115 @@
+#include "game/LevelBased/LevelBasedInstaller.h"
+
+#include "engine/di/SceneBindings.h"
+#include "engine/signals/SignalBus.h"
+#include "framework/Commands/BindSignalCommandToBinder.h"
+#include "framework/Commands/SignalWrapper.h"
+#include "framework/Configs/Parser.h"
+#include "game/Game.Flow/FlowCommands.h"
+#include "game/Game.Flow/Scenes.h"
+#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/LevelCommands.h"
+#include "game/LevelBased/LevelConfigProvider.h"
+#include "game/LevelBased/LevelProvider.h"
+#include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/LevelStateTracker.h"
+#include "game/LevelBased/PerFrameTicker.h"
+#include "game/LevelBased/PrefabLevelBuilder.h"
+#include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/TimeCounter.h"
+#include "game/LevelBased/TimeCounterController.h"
+
+namespace game {
+
+std::shared_ptr<corvela::IModuleInitializer> LevelBasedInstaller::ModuleInitializer() {
+    // The debug hot keys (fail, complete, restart) join here with the hot-key debug service.
+    return std::make_shared<corvela::EmptyModuleInitializer>();
+}
+
+std::shared_ptr<LevelBasedConfigs> LoadPackagedLevelBasedConfigs(engine::Resources& resources) {
+    const corvela::Parser parser;
+    auto configs = std::make_shared<LevelBasedConfigs>();
+    configs->LevelsOrder = parser.ParseJson<StraightLevelsOrder>(resources.LoadText("Configs/levels_order"));
+    configs->LevelSettings = parser.ParseJson<LevelSettings>(resources.LoadText("Configs/levels_settings"));
+    for (const auto& asset : resources.ListTexts("Configs")) {
+        if (!asset.name.starts_with("level_")) continue;
+        auto part = parser.ParseJson<std::vector<LevelConfig>>(asset.text);
+        configs->LevelConfigs.insert(configs->LevelConfigs.end(), part.begin(), part.end());
+    }
+    return configs;
+}
+
+void LevelBasedInstaller::InstallBindings() {
+    auto& c = *Container;
+
+    c.Bind<ILevelBuilder>().To<PrefabLevelBuilder>().AsSingle();
+    c.BindInterfacesAndSelfTo<LevelProvider>().AsSingle();
+    c.Bind<ILevelConfigProvider>().To<LevelConfigProvider>().AsSingle();
+    c.Bind<ILevelsValidator>().To<PrefabLevelsValidator>().AsSingle();
+    c.BindInterfacesAndSelfTo<LevelStateTracker>().AsSingle();
+    c.BindInterfacesAndSelfTo<TimeCounterController>().AsSingle();
+    c.Bind<PerFrameTicker>().AsSingle();
+    c.Bind<ITimeCounter>()
+        .FromMethod<TimeCounter>([](engine::di::Container& container) {
+            return TimeCounter::Create(*container.Resolve<PerFrameTicker>());
+        })
+        .AsTransient();
+
+    // The gameplay module owns the pause tracker; until it exists the level flow binds the one it needs.
+    if (!c.HasBinding<PauseTracker>()) {
+        c.Bind<PauseTracker>()
+            .FromMethod<PauseTracker>(engine::di::NewComponentOnNewGameObject<PauseTracker>())
+            .AsSingle();
+    }
+    // Until a configuration module binds the level configs, they come from the packaged backup.
+    if (!c.HasBinding<LevelBasedConfigs>()) {
+        c.Bind<LevelBasedConfigs>()
+            .FromMethod<LevelBasedConfigs>([](engine::di::Container& container) {
+                auto resources = container.TryResolve<engine::Resources>();
+                return LoadPackagedLevelBasedConfigs(resources ? *resources : *std::make_shared<engine::Resources>());
+            })
+            .AsSingle();
+    }
+
+    auto bus = c.Resolve<engine::SignalBus>();
+    bus->DeclareSignal<SwitchingToHome>();
+    bus->DeclareSignal<PrepareLevel>();
+    bus->DeclareSignal<LevelReadyToStart>();
+    bus->DeclareSignal<SkippingHome>();
+    bus->DeclareSignal<SwitchingToGame>();
+    bus->DeclareSignal<LevelStarted>();
+    bus->DeclareSignal<LevelCompleting>();
+    bus->DeclareSignal<LevelCompleted>();
+    bus->DeclareSignal<ProcessFail>();
+    bus->DeclareSignal<LevelRestarting>();
+    bus->DeclareSignal<LevelFailing>();
+    bus->DeclareSignal<LevelFailed>();
+    bus->DeclareSignal<LevelEnding>();
+    bus->DeclareSignal<LevelEnded>();
+
+    // Commands of modules not built yet (input, cameras, level view, windows, ads, revive) join their slots
+    // when those modules land; signals whose sequences hold nothing else yet stay unbound.
+    using corvela::BindSignalToCommand;
+    using corvela::SignalWrapper;
+    BindSignalToCommand<SwitchingToHome>(c).To<PrepareCurrentLevelCommand>().To<WaitFrameCommand>();
+    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>();
+    BindSignalToCommand<SkippingHome>(c).To<PrepareCurrentLevelCommand>().To<SignalWrapper<SwitchingToGame>>();
+    BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
+    BindSignalToCommand<LevelCompleting>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelCompletingCommand>();
+    BindSignalToCommand<LevelCompleted>(c)
+        .To<MoveToNextLevelCommand>()
+        .To<SignalWrapper<LevelEnded>>()
+        .To<SignalWrapper<SwitchingToHome>>();
+    BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
+    BindSignalToCommand<LevelFailing>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelFailingCommand>();
+    BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
+    BindSignalToCommand<LevelRestarting>(c)
+        .To<SignalWrapper<LevelEnding>>()
+        .To<WaitFrameCommand>()
+        .To<SignalWrapper<SwitchingToHome>>();
+
+    // Enters the level loop once the game scene is there; the gameplay module takes this binding over.
+    BindSignalToCommand<GameSceneLoaded>(c).To<SignalWrapper<SwitchingToHome>>();
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// The level module ("Game.LevelBased"): level progress, areas, state, time counters and the level flow table.
+#include <memory>
+#include <string>
+
+#include "engine/resources/Resources.h"
+#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "framework/Core/ModuleInstaller.h"
+
+namespace game {
+
+class LevelBasedInstaller : public corvela::ModuleInstaller {
+public:
+    std::string Name() const override { return "Game.LevelBased"; }
+    std::shared_ptr<corvela::IModuleInitializer> ModuleInitializer() override;
+    void InstallBindings() override;
+};
+
+/// The level configs of the packaged backup: "Configs/levels_order", "Configs/levels_settings" and every
+/// "Configs/level_..." array joined in resource-path order. Throws when one of them cannot be read.
+std::shared_ptr<LevelBasedConfigs> LoadPackagedLevelBasedConfigs(engine::Resources& resources);
+
+}  // namespace game

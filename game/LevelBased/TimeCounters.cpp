@@ -1,0 +1,46 @@
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/PerFrameTicker.h"
+#include "game/LevelBased/TimeCounter.h"
+#include "game/LevelBased/TimeCounterController.h"
+
+namespace game {
+
+void PerFrameTicker::Tick() {
+    std::erase_if(tickables, [](const auto& weak) { return weak.expired(); });
+    // A copy, so that a tick that creates a counter does not disturb the walk.
+    const auto current = tickables;
+    for (const auto& weak : current)
+        if (auto tickable = weak.lock()) tickable->Tick();
+}
+
+size_t PerFrameTicker::Count() const {
+    return static_cast<size_t>(
+        std::count_if(tickables.begin(), tickables.end(), [](const auto& weak) { return !weak.expired(); }));
+}
+
+std::shared_ptr<TimeCounter> TimeCounter::Create(PerFrameTicker& ticker, FrameTime frameTime) {
+    auto counter = std::make_shared<TimeCounter>();
+    counter->frameTime = frameTime ? std::move(frameTime) : FrameTime([] {
+        auto* engine = engine::Engine::Current();
+        return engine ? engine->GetTime().UnscaledDeltaTime() : 0.0f;
+    });
+    ticker.Add(counter);
+    return counter;
+}
+
+void TimeCounter::Tick() {
+    if (!isPaused) time += frameTime();
+}
+
+void TimeCounterController::Initialize() {
+    auto& bus = *signalBus;
+    subscriptions.push_back(bus.SubscribeScoped<LevelStarted>([this](const LevelStarted&) { gamePlayTimeCounter->Init(); }));
+    subscriptions.push_back(bus.SubscribeScoped<ProcessFail>([this](const ProcessFail&) { gamePlayTimeCounter->Pause(); }));
+    subscriptions.push_back(bus.SubscribeScoped<LevelEnding>([this](const LevelEnding&) { gamePlayTimeCounter->Pause(); }));
+    totalTimeCounter->Init();
+}
+
+}  // namespace game

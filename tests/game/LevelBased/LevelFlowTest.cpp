@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/LevelProvider.h"
+#include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/LevelStateTracker.h"
+#include "tests/game/LevelBased/LevelTestSupport.h"
+
+namespace {
+
+using engine::LogLevel;
+using game::LevelState;
+using level_test::LevelWorld;
+
+constexpr int Generous = 600;  // frames: far more than any step needs
+
+/// The level module installed with a level parent in the scene and the saved progress applied.
+class LevelFlow : public ::testing::Test {
+protected:
+    explicit LevelFlow(std::shared_ptr<game::LevelBasedConfigs> configs = level_test::DefaultConfigs())
+        : world(std::move(configs)) {
+        world.Install();
+        parent = &world.CreateParent();
+        provider = world.container->Resolve<game::LevelProvider>();
+        tracker = world.container->Resolve<game::LevelStateTracker>();
+        readySubscription = world.bus->SubscribeScoped<game::LevelReadyToStart>(
+            [this](const game::LevelReadyToStart& s) { readyLevels.push_back(s.level->LevelNumber()); });
+        homeSubscription = world.bus->SubscribeScoped<game::SwitchingToHome>([this](const auto&) { ++homes; });
+        endedSubscription = world.bus->SubscribeScoped<game::LevelEnded>([this](const auto&) { ++ended; });
+    }
+    void Restore(int level) { provider->Deserialize(corvela::LevelSave(level), {}); }
+    bool RunUntilState(LevelState state) {
+        return world.runner.RunUntil([&] { return tracker->CurrentState() == state; }, Generous);
+    }
+    bool Loading(int level, const std::string& id, const std::string& area) {
+        return world.log->Has(LogLevel::Info, "<color=green>Loading level " + std::to_string(level) + " with id: " + id +
+                                                  ", area: " + area + " </color>");
+    }
+
+    LevelWorld world;
+    game::PrefabLevelParent* parent = nullptr;
+    std::shared_ptr<game::LevelProvider> provider;
+    std::shared_ptr<game::LevelStateTracker> tracker;
+    std::vector<int> readyLevels;
+    int homes = 0;
+    int ended = 0;
+    engine::ScopedSubscription readySubscription, homeSubscription, endedSubscription;
+};
+
+TEST_F(LevelFlow, TheLoopPreparesPlaysCompletesAndPreparesTheNextLevel) {
+    Restore(1);
+    world.Fire<game::GameSceneLoaded>();  // enters the loop
+    EXPECT_EQ(tracker->CurrentState(), LevelState::Preparing);
+    EXPECT_TRUE(readyLevels.empty());  // the area comes one frame later
+    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
+    EXPECT_EQ(readyLevels, std::vector<int>{1});
+    EXPECT_TRUE(Loading(1, "tut", "Area_A"));
+    ASSERT_NE(parent->AreaInstance(), nullptr);
+    EXPECT_EQ(parent->AreaInstance()->AreaId(), "Area_A");
+
+    world.Fire<game::LevelStarted>();
+    world.Fire<game::LevelCompleting>();
+    EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
+    world.runner.RunFrames(Generous);  // the completion wait ends; nothing more happens until the player goes on
+    EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
+
+    const int savesBefore = world.scheduler->requests;
+    world.Fire<game::LevelCompleted>();
+    EXPECT_EQ(provider->CurrentLevelNumber(), 2);
+    EXPECT_EQ(world.scheduler->requests, savesBefore + 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(homes, 2);
+    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
+    EXPECT_EQ(readyLevels, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Loading(2, "one", "Area_B"));
+    EXPECT_EQ(parent->AreaInstance()->AreaId(), "Area_B");
+    EXPECT_EQ(provider->Serialize()->Level, 2);
+}
+
+TEST_F(LevelFlow, RestartingAndFailingKeepTheNumberAndRebuildThePlayedArea) {
+    Restore(2);
+    world.Fire<game::SwitchingToHome>();
+    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
+    auto* first = parent->AreaInstance();
+
+    world.Fire<game::LevelStarted>();
+    world.Fire<game::LevelRestarting>();
+    ASSERT_TRUE(world.runner.RunUntil([&] { return readyLevels.size() == 2; }, Generous));
+    EXPECT_EQ(readyLevels, (std::vector<int>{2, 2}));
+    EXPECT_NE(parent->AreaInstance(), first);  // played in: rebuilt
+
+    world.Fire<game::LevelStarted>();
+    world.Fire<game::ProcessFail>();
+    EXPECT_EQ(tracker->CurrentState(), LevelState::Failing);
+    world.runner.RunFrames(Generous);
+    world.Fire<game::LevelFailed>();
+    ASSERT_TRUE(world.runner.RunUntil([&] { return readyLevels.size() == 3; }, Generous));
+    EXPECT_EQ(readyLevels, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(provider->CurrentLevelNumber(), 2);
+    EXPECT_EQ(world.scheduler->requests, 0);
+    EXPECT_EQ(ended, 1);  // LevelFailed ends the level; a restart does not fire LevelEnded
+}
+
+TEST_F(LevelFlow, PreparingTwiceWithoutPlayingKeepsTheArea) {
+    Restore(1);
+    world.Fire<game::SwitchingToHome>();
+    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
+    auto* area = parent->AreaInstance();
+    world.Fire<game::SwitchingToHome>();
+    ASSERT_TRUE(world.runner.RunUntil([&] { return readyLevels.size() == 2; }, Generous));
+    EXPECT_EQ(parent->AreaInstance(), area);
+    EXPECT_EQ(world.parentObject->ChildCount(), 1u);
+}
+
+TEST_F(LevelFlow, SkippingHomeStartsTheLevelOneFrameAfterPreparing) {
+    Restore(1);
+    int started = 0;
+    auto subscription = world.bus->SubscribeScoped<game::LevelStarted>([&](const auto&) { ++started; });
+    world.Fire<game::SkippingHome>();
+    ASSERT_TRUE(RunUntilState(LevelState::Started));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(readyLevels, std::vector<int>{1});
+}
+
+TEST_F(LevelFlow, QuittingDuringTheEndWaitCancelsIt) {
+    Restore(1);
+    auto pauseTracker = world.container->Resolve<game::PauseTracker>();
+    ASSERT_NE(pauseTracker, nullptr);
+    world.Fire<game::LevelStarted>();
+    world.Fire<game::LevelCompleting>();
+    world.runner.RunFrames(2);
+    world.engineInstance.GetApplication().NotifyQuitting();
+    EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application quitting"));
+    EXPECT_TRUE(world.log->Contains(
+        "Error occurred while processing command for signal: game::LevelCompleting. See next log for more details"));
+    world.runner.RunFrames(Generous);  // the cancelled timer never resumes anything
+}
+
+TEST_F(LevelFlow, PauseChangesAreRelayedWithTheirLog) {
+    auto pauseTracker = world.container->Resolve<game::PauseTracker>();
+    std::vector<bool> seen;
+    auto subscription = pauseTracker->OnApplicationPause([&](bool paused) { seen.push_back(paused); });
+    world.engineInstance.GetApplication().NotifyPause(true);
+    world.engineInstance.GetApplication().NotifyPause(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application paused <color=blue>true</color>"));
+}
+
+TEST_F(LevelFlow, WithoutAppliedProgressTheFirstLevelIsPrepared) {
+    world.Fire<game::SwitchingToHome>();
+    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
+    EXPECT_EQ(provider->CurrentLevelNumber(), 1);
+    EXPECT_TRUE(world.log->Contains("No saved level progress was applied"));
+}
+
+class BrokenLevelFlow : public LevelFlow {
+protected:
+    BrokenLevelFlow()
+        : LevelFlow(level_test::Configs({}, {"one", "ghost"}, {{"one", "Area_Missing", false}})) {}
+};
+
+TEST_F(BrokenLevelFlow, AMissingNextLevelStopsTheCompletedSequenceBeforeHome) {
+    level_test::WriteArea(world.content.Path(), "Area_Missing", "Area_Missing");
+    Restore(1);
+    world.Fire<game::LevelCompleted>();
+    EXPECT_EQ(provider->CurrentLevelNumber(), 1);
+    EXPECT_EQ(homes, 0);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(world.log->Contains("Cannot find config for ghost"));
+}
+
+TEST_F(BrokenLevelFlow, AnAreaThatCannotBePutInPlaceLeavesHomeWaiting) {
+    // The template names its area, so the level builds; instantiating it fails on the unknown field.
+    std::ofstream(world.content.Path() / "Levels" / "Generated" / "Area_Missing.json")
+        << R"({"name": "x", "components": [{"type": "PrefabArea", "areaId": "Area_Missing", "bogus": 1}]})";
+    Restore(1);
+    world.Fire<game::SwitchingToHome>();
+    world.runner.RunFrames(Generous);
+    EXPECT_TRUE(readyLevels.empty());
+    EXPECT_EQ(tracker->CurrentState(), LevelState::Preparing);
+    EXPECT_EQ(parent->AreaInstance(), nullptr);
+    EXPECT_EQ(world.parentObject->ChildCount(), 0u);
+    EXPECT_TRUE(world.log->Contains("Error occurred while processing command for signal: game::PrepareLevel"));
+
+    // Home is still waiting for its level: the next LevelReadyToStart lets it go on.
+    world.Fire(game::LevelReadyToStart{provider->CurrentLevel()});
+    EXPECT_EQ(readyLevels, std::vector<int>{1});
+}
+
+}  // namespace

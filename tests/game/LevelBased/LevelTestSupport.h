@@ -1,0 +1,143 @@
+#pragma once
+// A headless level-module world: engine, runner, manual timers, a container with the level module installed
+// over given configs and a temporary content folder of area templates, and a game-scene level parent.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/Timers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/di/ComponentInjectors.h"
+#include "engine/di/Container.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Instantiator.h"
+#include "engine/resources/Resources.h"
+#include "engine/signals/SignalBus.h"
+#include "framework/AsyncTools/AsyncTools.h"
+#include "framework/AsyncTools/NextFrameHelper.h"
+#include "framework/Saves/ISaveScheduler.h"
+#include "game/Game.Flow/Scenes.h"
+#include "game/LevelBased/LevelBasedInstaller.h"
+#include "game/LevelBased/PrefabArea.h"
+#include "game/LevelBased/PrefabLevelParent.h"
+#include "tests/support/TestSupport.h"
+
+namespace level_test {
+
+class CountingScheduler final : public corvela::ISaveScheduler {
+public:
+    void ScheduleSave() override { ++requests; }
+    int requests = 0;
+};
+
+/// Writes an area template whose root PrefabArea says `areaId` to <root>/Levels/Generated/<file>.json.
+inline void WriteArea(const std::filesystem::path& root, const std::string& file, const std::string& areaId) {
+    const auto folder = root / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (file + ".json"))
+        << R"({"name": ")" << file << R"(", "components": [{"type": "PrefabArea", "areaId": ")" << areaId
+        << R"("}], "children": [{"name": "Floor"}]})";
+}
+
+inline std::shared_ptr<game::LevelBasedConfigs> Configs(std::vector<std::string> tutorials,
+                                                        std::vector<std::string> mains,
+                                                        std::vector<game::LevelConfig> levels) {
+    auto configs = std::make_shared<game::LevelBasedConfigs>();
+    configs->LevelsOrder.TutorialLevelsOrder = std::move(tutorials);
+    configs->LevelsOrder.MainLevelsOrder = std::move(mains);
+    configs->LevelsOrder.CyclingEnabled = true;
+    configs->LevelSettings.LevelCompleteDelay = 0.5f;
+    configs->LevelSettings.LevelFailDelay = 0.25f;
+    configs->LevelConfigs = std::move(levels);
+    return configs;
+}
+
+/// Three levels: "tut" (area A), "one" (area B), "two" (area A again); areas A and B exist.
+inline std::shared_ptr<game::LevelBasedConfigs> DefaultConfigs() {
+    return Configs({"tut"}, {"one", "two"}, {{"tut", "Area_A", false}, {"one", "Area_B", false}, {"two", "Area_A", false}});
+}
+
+class LevelWorld {
+public:
+    explicit LevelWorld(std::shared_ptr<game::LevelBasedConfigs> levelConfigs = DefaultConfigs(),
+                        bool withSaveScheduler = true)
+        : configs(std::move(levelConfigs)) {
+        if (!withSaveScheduler) scheduler.reset();
+        corvela::NextFrameHelper::Reset();
+        corvela::AsyncTools::Initialize(&engineInstance.GetMainQueue());
+        corvela::NextFrameHelper::Initialize();
+        engine::Timers::Shared().SetMode(engine::Timers::Mode::Manual);
+        timerHook = runner.OnBeforeFrame([base = engine::Timers::Shared().Now()](double seconds) {
+            engine::Timers::Shared().AdvanceTo(base + static_cast<int64_t>(seconds * 1000.0));
+        });
+        WriteArea(content.Path(), "Area_A", "Area_A");
+        WriteArea(content.Path(), "Area_B", "Area_B");
+        registry.Register<game::PrefabArea>("PrefabArea").Field("areaId", &game::PrefabArea::areaId);
+        engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
+        resources = std::make_shared<engine::Resources>(content.Path());
+        instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
+    }
+    ~LevelWorld() {
+        // The timers are process-wide: let every wait of this world fire while its engine still exists, and
+        // let the sequences still running reach their end.
+        engine::Timers::Shared().AdvanceBy(24LL * 3600 * 1000);
+        runner.RunFrames(5);
+        if (parentObject) engine::Object::DestroyImmediate(*parentObject);
+        corvela::NextFrameHelper::Reset();
+    }
+
+    /// Binds the world's services, installs the level module and completes the container.
+    void Install() {
+        auto& c = *container;
+        c.BindInstance(std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
+        c.BindInstance(bus);
+        c.BindInstance(resources);
+        c.BindInstance(instantiator);
+        c.BindInstance(configs);
+        if (scheduler) c.Bind<corvela::ISaveScheduler>().FromInstance(scheduler);
+        bus->DeclareSignal<game::GameSceneLoaded>();
+        game::LevelBasedInstaller installer;
+        installer.InjectMembers(c);
+        installer.InstallBindings();
+        c.Complete();
+        ticks = engineInstance.GetLoop().Add(engine::LoopPhase::Update, [this] { container->Tick(); });
+    }
+
+    /// The game scene's level parent, injected and awake (bound in the container), started after one frame.
+    game::PrefabLevelParent& CreateParent(bool forceRecreate = false) {
+        parentObject = engine::GameObject::Create("PrefabLevelParent");
+        parentObject->SetActive(false);
+        auto& parent = parentObject->AddComponent<game::PrefabLevelParent>();
+        parent.forceRecreateLevel = forceRecreate;
+        engine::di::ComponentInjectors::InjectInto(parent, *container);
+        parentObject->SetActive(true);
+        runner.RunFrames(1);
+        return parent;
+    }
+
+    template <class S>
+    void Fire(S signal = S{}) {
+        bus->Fire(signal);
+    }
+
+    testing_support::LogCapture log;
+    testing_support::TempDir content;
+    engine::Engine engineInstance;
+    engine::HeadlessRunner runner{engineInstance};
+    engine::ComponentRegistry registry;
+    std::shared_ptr<engine::Resources> resources;
+    std::shared_ptr<engine::Instantiator> instantiator;
+    std::shared_ptr<game::LevelBasedConfigs> configs;
+    std::shared_ptr<CountingScheduler> scheduler = std::make_shared<CountingScheduler>();
+    std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
+    std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
+    std::shared_ptr<engine::GameObject> parentObject;
+    engine::Subscription timerHook;
+    engine::Subscription ticks;
+};
+
+}  // namespace level_test

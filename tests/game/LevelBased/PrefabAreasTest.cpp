@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "game/LevelBased/ILevelBuilder.h"
+#include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/PrefabLevelsValidator.h"
+#include "tests/game/LevelBased/LevelTestSupport.h"
+
+namespace {
+
+using level_test::LevelWorld;
+
+class LevelParentTest : public ::testing::Test {
+protected:
+    void Use(bool forceRecreate) {
+        world.Install();
+        parent = &world.CreateParent(forceRecreate);
+        builder = world.container->Resolve<game::ILevelBuilder>();
+    }
+    /// Sets level `n` and lets the frame end (when replaced areas go).
+    game::PrefabArea* Set(int n) {
+        parent->SetLevel(*builder->BuildLevel(n));
+        auto* area = parent->AreaInstance();
+        world.runner.RunFrames(1);
+        return area;
+    }
+    size_t Areas() const { return world.parentObject->ChildCount(); }
+
+    LevelWorld world;
+    game::PrefabLevelParent* parent = nullptr;
+    std::shared_ptr<game::ILevelBuilder> builder;
+};
+
+TEST_F(LevelParentTest, ResolvableFromTheContainerWhileItLives) {
+    Use(false);
+    EXPECT_EQ(world.container->Resolve<game::PrefabLevelParent>().get(), parent);
+    engine::Object::DestroyImmediate(*world.parentObject);
+    world.parentObject.reset();
+    EXPECT_EQ(world.container->TryResolve<game::PrefabLevelParent>(), nullptr);
+}
+
+TEST_F(LevelParentTest, SameAreaIsKeptUntilALevelStartsInIt) {
+    Use(false);
+    auto* first = Set(1);  // area A, injected and under the parent
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->AreaId(), "Area_A");
+    EXPECT_EQ(&first->GetTransform().Parent()->GetGameObject(), world.parentObject.get());
+    EXPECT_EQ(Set(3), first);  // level 3 plays in area A too, nothing started: kept
+    EXPECT_EQ(Set(1), first);
+    EXPECT_EQ(Areas(), 1u);
+
+    world.Fire<game::LevelStarted>();
+    EXPECT_TRUE(parent->IsAreaInstanceUsed());
+    auto* replay = Set(1);  // same area, but played in: a fresh copy
+    EXPECT_NE(replay, first);
+    EXPECT_FALSE(parent->IsAreaInstanceUsed());
+    EXPECT_EQ(Areas(), 1u);
+    EXPECT_EQ(replay->AreaId(), "Area_A");
+}
+
+TEST_F(LevelParentTest, ADifferentAreaReplacesTheInstanceAtTheEndOfTheFrame) {
+    Use(false);
+    auto* a = Set(1);
+    auto weakA = engine::WeakFrom(a->GetGameObject());
+    parent->SetLevel(*builder->BuildLevel(2));
+    EXPECT_EQ(parent->AreaInstance()->AreaId(), "Area_B");
+    EXPECT_EQ(Areas(), 2u);  // the old one goes at the end of the frame
+    world.runner.RunFrames(1);
+    EXPECT_EQ(Areas(), 1u);
+    EXPECT_TRUE(weakA.expired() || weakA.lock()->IsDestroyed());
+}
+
+TEST_F(LevelParentTest, ForcedRecreationReplacesEveryTime) {
+    Use(true);
+    auto* first = Set(1);
+    auto* second = Set(1);
+    EXPECT_NE(first, second);
+    EXPECT_NE(Set(3), second);
+    EXPECT_EQ(Areas(), 1u);
+}
+
+std::vector<game::LevelConfig> Levels(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    std::vector<game::LevelConfig> out;
+    for (auto [id, area] : rows) out.push_back({id, area, false});
+    return out;
+}
+
+TEST(PrefabLevelsValidator, ReportsMissingMultipleAndUnusedAreas) {
+    testing_support::TempDir content;
+    level_test::WriteArea(content.Path(), "A1", "Area_A");
+    level_test::WriteArea(content.Path(), "A2", "Area_A");
+    level_test::WriteArea(content.Path(), "A3", "Area_A");
+    level_test::WriteArea(content.Path(), "B", "Area_B");
+    level_test::WriteArea(content.Path(), "C", "Area_C");
+    std::ofstream(content.Path() / "Levels" / "Generated" / "Readme.txt") << "not an area";
+    game::PrefabLevelsValidator validator(std::make_shared<engine::Resources>(content.Path()));
+    const auto report = validator.Validate(Levels({{"one", "Area_A"}, {"two", "Area_Z"}, {"three", "Area_B"}}));
+    EXPECT_EQ(report,
+              "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
+              "Amount of area prefabs loaded: 5;\n"
+              "Amount of levels loaded: 3\n"
+              " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id matching!\n"
+              " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id matching!\n"
+              " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
+              "with id <color=red>Area_Z</color>!\n"
+              " <color=yellow>Warning</color> Area prefab with id <color=yellow>Area_C</color> wasn't used in current "
+              "levels list.\n");
+}
+
+TEST(PrefabLevelsValidator, WithNoAreasEveryConfigHasNoMatch) {
+    testing_support::TempDir content;
+    game::PrefabLevelsValidator validator(std::make_shared<engine::Resources>(content.Path()));
+    const auto report = validator.Validate(Levels({{"one", "Area_A"}, {"two", "Area_B"}}));
+    EXPECT_EQ(report,
+              "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
+              "Amount of area prefabs loaded: 0;\n"
+              "Amount of levels loaded: 2\n"
+              " <color=red>Error</color> Level config with id: <color=red>one</color> hasn't matching areas prefab "
+              "with id <color=red>Area_A</color>!\n"
+              " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
+              "with id <color=red>Area_B</color>!\n");
+}
+
+TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
+    auto resources = std::make_shared<engine::Resources>(testing_support::ResourcesDir());
+    auto configs = game::LoadPackagedLevelBasedConfigs(*resources);
+    ASSERT_FALSE(configs->LevelConfigs.empty());
+    const auto report = game::PrefabLevelsValidator(resources).Validate(configs->LevelConfigs);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
+}
+
+}  // namespace
