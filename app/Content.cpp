@@ -11,8 +11,10 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
+#include "framework/Ui/UiContent.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
+#include "game/LevelBased/Windows/LevelWindowsContent.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 
@@ -38,6 +40,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterAnimator(registry, resources);
     engine::RegisterAudioComponents(registry);
     engine::RegisterFxComponents(registry);
+    corvela::RegisterUiContent(registry);
+    game::RegisterLevelWindows(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

@@ -45,7 +45,7 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Register<UiRoot>("UiRoot")
         .Field("windowsParent", &UiRoot::windowsParent)
         .Field("popUpsParent", &UiRoot::popUpsParent)
-        .Field("type",
+        .Field("rootType",
                [](UiRoot& root, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
                    root.type = RootTypeFromJson(value);
                })

@@ -25,7 +25,8 @@ public:
     std::weak_ptr<engine::Transform> windowsParent;
     /// Parent of pop-ups (content field "popUpsParent"); the windows parent when unset.
     std::weak_ptr<engine::Transform> popUpsParent;
-    /// Which windows this root takes.
+    /// Which windows this root takes (content field "rootType": "Global" or "Local", since "type" names
+    /// the component there).
     UiRootType type = UiRootType::Local;
     /// Resource path of the background template (a UiBackground next to a Button and an Image).
     std::string back;

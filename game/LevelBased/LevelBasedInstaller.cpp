@@ -18,6 +18,11 @@
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/TimeCounter.h"
 #include "game/LevelBased/TimeCounterController.h"
+#include "game/LevelBased/Windows/GameWindow.h"
+#include "game/LevelBased/Windows/HomeWindow.h"
+#include "game/LevelBased/Windows/LevelCompletedWindow.h"
+#include "game/LevelBased/Windows/LevelFailedWindow.h"
+#include "game/LevelBased/Windows/WindowCommands.h"
 
 namespace game {
 
@@ -87,25 +92,38 @@ void LevelBasedInstaller::InstallBindings() {
     bus->DeclareSignal<LevelEnding>();
     bus->DeclareSignal<LevelEnded>();
 
-    // Commands of modules not built yet (input, cameras, level view, windows, ads, revive) join their slots
+    // Commands of modules not built yet (input, cameras, level view, ads, revive) join their slots
     // when those modules land; signals whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
-    BindSignalToCommand<SwitchingToHome>(c).To<PrepareCurrentLevelCommand>().To<WaitFrameCommand>();
+    BindSignalToCommand<SwitchingToHome>(c)
+        .To<PrepareCurrentLevelCommand>()
+        .To<WaitFrameCommand>()
+        .To<WindowCreationWrapper<HomeWindow>>();
     BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>();
     BindSignalToCommand<SkippingHome>(c).To<PrepareCurrentLevelCommand>().To<SignalWrapper<SwitchingToGame>>();
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
-    BindSignalToCommand<LevelCompleting>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelCompletingCommand>();
+    BindSignalToCommand<LevelStarted>(c).To<WindowCreationWrapper<GameWindow>>();
+    BindSignalToCommand<LevelCompleting>(c)
+        .To<SignalWrapper<LevelEnding>>()
+        .To<WaitAfterLevelCompletingCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
+        .To<WindowCreationWrapper<LevelCompletedWindow>>();
     BindSignalToCommand<LevelCompleted>(c)
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
     BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
-    BindSignalToCommand<LevelFailing>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelFailingCommand>();
+    BindSignalToCommand<LevelFailing>(c)
+        .To<SignalWrapper<LevelEnding>>()
+        .To<WaitAfterLevelFailingCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
+        .To<WindowCreationWrapper<LevelFailedWindow>>();
     BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
     BindSignalToCommand<LevelRestarting>(c)
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitFrameCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
         .To<SignalWrapper<SwitchingToHome>>();
 
     // Enters the level loop once the game scene is there; the gameplay module takes this binding over.
