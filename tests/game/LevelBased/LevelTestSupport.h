@@ -20,6 +20,7 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Saves/ISaveScheduler.h"
+#include "framework/Ui/UiBuilder.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 #include "game/LevelBased/PrefabArea.h"
@@ -99,6 +100,8 @@ public:
         c.BindInstance(instantiator);
         c.BindInstance(configs);
         if (scheduler) c.Bind<corvela::ISaveScheduler>().FromInstance(scheduler);
+        // The flow's window commands need the builder; this world has no UI root, so no window opens.
+        c.Bind<corvela::UiBuilder>().AsSingle();
         bus->DeclareSignal<game::GameSceneLoaded>();
         game::LevelBasedInstaller installer;
         installer.InjectMembers(c);
