@@ -58,6 +58,7 @@ void BumpCrossFader::FadeIn(std::function<void()> onFinished) {
     object.GetTransform().SetLocalScale(restScale * scale);
     tweens.To<glm::vec3>(ScaleGetter(weak), ScaleSetter(weak), restScale, time)
         .SetEase(engine::Ease::OutBack)
+        .SetUpdate(unscaledTime)
         .SetTarget(this)
         .OnComplete([done = std::move(onFinished)] {
             if (done) done();
@@ -65,7 +66,9 @@ void BumpCrossFader::FadeIn(std::function<void()> onFinished) {
     if (auto* group = Group()) {
         group->SetAlpha(0.0f);
         auto weakGroup = engine::WeakFrom(*group);
-        tweens.To<float>(AlphaGetter(weakGroup), AlphaSetter(weakGroup), 1.0f, FadeInSeconds).SetTarget(this);
+        tweens.To<float>(AlphaGetter(weakGroup), AlphaSetter(weakGroup), 1.0f, FadeInSeconds)
+            .SetUpdate(unscaledTime)
+            .SetTarget(this);
     }
 }
 
@@ -75,11 +78,14 @@ void BumpCrossFader::FadeOut(std::function<void()> onFinished) {
     auto& tweens = detail::UiTweens::Of(object.GetEngine());
     tweens.KillByTarget(this);
     auto weak = engine::WeakFrom(object);
-    tweens.To<glm::vec3>(ScaleGetter(weak), ScaleSetter(weak), restScale * ShrunkScale, FadeOutSeconds).SetTarget(this);
+    tweens.To<glm::vec3>(ScaleGetter(weak), ScaleSetter(weak), restScale * ShrunkScale, FadeOutSeconds)
+        .SetUpdate(unscaledTime)
+        .SetTarget(this);
     auto* group = Group();
     if (group == nullptr) group = &object.AddComponent<engine::CanvasGroup>();
     auto weakGroup = engine::WeakFrom(*group);
     tweens.To<float>(AlphaGetter(weakGroup), AlphaSetter(weakGroup), 0.0f, FadeOutSeconds)
+        .SetUpdate(unscaledTime)
         .SetTarget(this)
         .OnComplete([done = std::move(onFinished)] {
             if (done) done();

@@ -1,6 +1,6 @@
 #pragma once
 // Pops a window in (a small scale-up that overshoots, with a quick fade) and shrinks it out with a fade.
-// Adds a CanvasGroup to its object when it has none. Scaled time.
+// Adds a CanvasGroup to its object when it has none. Scaled time unless `unscaledTime` is set.
 #include <glm/vec3.hpp>
 
 #include "framework/Ui/UiFader.h"
@@ -18,6 +18,8 @@ public:
     float scale = 0.8f;
     /// Seconds of the pop-in scaling (out-back ease).
     float time = 0.2f;
+    /// True plays on unscaled time, so the transition also runs while the game is paused.
+    bool unscaledTime = false;
 
     /// Scales from `scale` to full size over `time` and fades in over 0.1 s; completes when the scaling ends.
     void FadeIn(std::function<void()> onFinished) override;

@@ -64,7 +64,8 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Register<DefaultFader>("DefaultFader");
     RegisterSlideFader<BottomUpFader>(registry, "BottomUpFader");
     RegisterSlideFader<RightLeftFader>(registry, "RightLeftFader");
-    registry.Register<BumpCrossFader>("BumpCrossFader").Field("scale", &BumpCrossFader::scale).Field("time", &BumpCrossFader::time);
+    registry.Register<BumpCrossFader>("BumpCrossFader").Field("scale", &BumpCrossFader::scale).Field("time", &BumpCrossFader::time)
+        .Field("unscaledTime", &BumpCrossFader::unscaledTime);
     registry.Register<CloudsFader>("CloudsFader").Field("duration", &CloudsFader::duration);
     registry.Register<CloudsTransition>("CloudsTransition").Field("key", &CloudsTransition::key);
 

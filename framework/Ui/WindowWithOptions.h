@@ -44,7 +44,7 @@ public:
         typed = std::dynamic_pointer_cast<TOptions>(chosen);
         if (typed) return true;
         engine::Log::ErrorF("Error while opening window {0}: options must have type {1} but have {2}", Describe(),
-                            engine::TypeName<TOptions>(), chosen ? engine::Demangle(typeid(*chosen)) : "null");
+                            engine::Demangle(typeid(TOptions)), chosen ? engine::Demangle(typeid(*chosen)) : "null");
         return false;
     }
 
