@@ -20,7 +20,9 @@ constexpr int Padding = 1;
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Font: cannot open font file " + path.string());
+    if (!in) {
+        throw std::runtime_error("Font: cannot open font file " + path.string());
+    }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return data;
 }
@@ -47,18 +49,22 @@ struct Font::Bucket {
 };
 
 Font::Font(std::unique_ptr<Face> r, std::unique_ptr<Face> b) : regular(std::move(r)), bold(std::move(b)) {
-    for (auto& bucket : buckets) bucket = std::make_unique<Bucket>();
+    for (auto& bucket : buckets) {
+        bucket = std::make_unique<Bucket>();
+    }
 }
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& regularPath, const std::filesystem::path& boldPath) {
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& regularPath,
+                                 const std::filesystem::path& boldPath) {
     auto load = [](const std::filesystem::path& path) {
         auto face = std::make_unique<Face>();
         face->data = ReadFile(path);
-        const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        // stb_truetype trusts the tables it is pointed at; refuse files too short for their header.
-        if (face->data.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        // stb_truetype trusts the tables it is pointed at: refuse files too short for a header before
+        // it reads one (fonts are our own packaged files, not outside input).
+        const int offset = face->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
             throw std::runtime_error("Font: not a TrueType font: " + path.string());
         }
         stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
@@ -88,7 +94,9 @@ std::shared_ptr<Font> Font::LoadDefault() {
         }
     }
     std::string tried;
-    for (const auto& folder : SearchFolders()) tried += (tried.empty() ? "" : ", ") + folder.string();
+    for (const auto& folder : SearchFolders()) {
+        tried += (tried.empty() ? "" : ", ") + folder.string();
+    }
     throw std::runtime_error("Font: DejaVuSans.ttf and DejaVuSans-Bold.ttf not found in " + tried);
 }
 
@@ -108,7 +116,9 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
     TextLayout layout;
     const float size = std::max(style.size, 0.0f);
     layout.lineHeight = LineHeight(size);
-    if (text.empty() || size <= 0.0f) return layout;
+    if (text.empty() || size <= 0.0f) {
+        return layout;
+    }
 
     struct Item {
         char32_t cp;
@@ -134,7 +144,9 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
         const glm::vec4 colour = run.colour.value_or(style.colour);
         for (char32_t cp : DecodeUtf8(run.text)) {
             any = true;
-            if (cp == U'\r') continue;
+            if (cp == U'\r') {
+                continue;
+            }
             if (cp == U'\n') {
                 lines.emplace_back();
                 pen = 0.0f;
@@ -142,26 +154,32 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
                 previous = 0;
                 continue;
             }
-            if (cp == U'\t') cp = U' ';
+            if (cp == U'\t') {
+                cp = U' ';
+            }
             int advanceUnits = 0;
             int bearing = 0;
             stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advanceUnits, &bearing);
             const float advance = static_cast<float>(advanceUnits) * scale;
             float kern = 0.0f;
             if (previous != 0 && previousBold == run.bold) {
-                kern = static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(previous),
-                                                                        static_cast<int>(cp))) *
+                kern = static_cast<float>(stbtt_GetCodepointKernAdvance(
+                           &face.info, static_cast<int>(previous), static_cast<int>(cp))) *
                        scale;
             }
             Line* line = &lines.back();
-            if (style.wrapWidth > 0.0f && cp != U' ' && !line->items.empty() && pen + kern + advance > style.wrapWidth) {
+            if (style.wrapWidth > 0.0f && cp != U' ' && !line->items.empty() &&
+                pen + kern + advance > style.wrapWidth) {
                 Line next;
                 if (breakAt > 0 && breakAt < line->items.size()) {
                     // Move the word being written to the next line.
                     const float shift = line->items[breakAt].x;
-                    next.items.assign(line->items.begin() + static_cast<std::ptrdiff_t>(breakAt), line->items.end());
+                    next.items.assign(line->items.begin() + static_cast<std::ptrdiff_t>(breakAt),
+                                      line->items.end());
                     line->items.resize(breakAt);
-                    for (auto& item : next.items) item.x -= shift;
+                    for (auto& item : next.items) {
+                        item.x -= shift;
+                    }
                     pen -= shift;
                 } else {
                     pen = 0.0f;
@@ -174,17 +192,23 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
             }
             line->items.push_back({cp, run.bold, colour, pen + kern, advance});
             pen += kern + advance;
-            if (cp == U' ') breakAt = line->items.size();
+            if (cp == U' ') {
+                breakAt = line->items.size();
+            }
             previous = cp;
             previousBold = run.bold;
         }
     }
-    if (!any) return layout;
+    if (!any) {
+        return layout;
+    }
 
     for (const Line& line : lines) {
         float width = 0.0f;
         for (const Item& item : line.items) {
-            if (line.wrapped && item.cp == U' ') continue;
+            if (line.wrapped && item.cp == U' ') {
+                continue;
+            }
             width = std::max(width, item.x + item.advance);
         }
         layout.lineWidths.push_back(width);
@@ -194,16 +218,26 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
 
     const float ascent = static_cast<float>(regular->ascent) * regular->Scale(size);
     float top = 0.0f;
-    if (style.vAlign == TextVAlign::Middle) top = -layout.size.y * 0.5f;
-    if (style.vAlign == TextVAlign::Bottom) top = -layout.size.y;
+    if (style.vAlign == TextVAlign::Middle) {
+        top = -layout.size.y * 0.5f;
+    }
+    if (style.vAlign == TextVAlign::Bottom) {
+        top = -layout.size.y;
+    }
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const float width = layout.lineWidths[l];
         float left = 0.0f;
-        if (style.align == TextAlign::Center) left = -width * 0.5f;
-        if (style.align == TextAlign::Right) left = -width;
+        if (style.align == TextAlign::Center) {
+            left = -width * 0.5f;
+        }
+        if (style.align == TextAlign::Right) {
+            left = -width;
+        }
         const float baseline = top + ascent + layout.lineHeight * static_cast<float>(l);
         for (const Item& item : lines[l].items) {
-            if (item.cp == U' ') continue;
+            if (item.cp == U' ') {
+                continue;
+            }
             layout.glyphs.push_back({item.cp, item.bold, item.colour, {left + item.x, baseline}});
         }
     }
@@ -212,7 +246,9 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
 
 int Font::BucketFor(float sizePx) {
     for (int i = 0; i < BucketCount; ++i) {
-        if (BucketSizes[static_cast<std::size_t>(i)] >= sizePx) return i;
+        if (BucketSizes[static_cast<std::size_t>(i)] >= sizePx) {
+            return i;
+        }
     }
     return BucketCount - 1;
 }
@@ -225,14 +261,17 @@ const AtlasGlyph& Font::Glyph(int bucketIndex, bool boldFace, char32_t codepoint
     bucketIndex = std::clamp(bucketIndex, 0, BucketCount - 1);
     Bucket& bucket = *buckets[static_cast<std::size_t>(bucketIndex)];
     const std::uint64_t key = (static_cast<std::uint64_t>(boldFace) << 32) | codepoint;
-    if (auto it = bucket.glyphs.find(key); it != bucket.glyphs.end()) return it->second;
+    if (auto it = bucket.glyphs.find(key); it != bucket.glyphs.end()) {
+        return it->second;
+    }
 
     GlyphAtlas& atlas = bucket.atlas;
     const float bucketSize = BucketSizes[static_cast<std::size_t>(bucketIndex)];
     if (atlas.width == 0) {
         atlas.width = bucketSize <= 32.0f ? 512 : 1024;
         atlas.height = 64;
-        atlas.pixels.assign(static_cast<std::size_t>(atlas.width * atlas.height), 0);
+        atlas.pixels.assign(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height),
+                            0);
         ++atlas.version;
     }
     const Face& face = boldFace ? *bold : *regular;
@@ -257,21 +296,26 @@ const AtlasGlyph& Font::Glyph(int bucketIndex, bool boldFace, char32_t codepoint
     }
     while (bucket.shelfY + glyph.height + Padding > atlas.height && atlas.height < AtlasMaxHeight) {
         atlas.height *= 2;
-        atlas.pixels.resize(static_cast<std::size_t>(atlas.width * atlas.height), 0);
+        atlas.pixels.resize(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height),
+                            0);
     }
     if (bucket.shelfY + glyph.height + Padding > atlas.height) {
         if (!bucket.warnedFull) {
             bucket.warnedFull = true;
-            Log::WarningF("<color=yellow>Font: glyph atlas for {} px is full; further glyphs are not drawn</color>",
-                          bucketSize);
+            Log::WarningF(
+                "<color=yellow>Font: glyph atlas for {} px is full; further glyphs are not drawn</color>",
+                bucketSize);
         }
         glyph.present = false;
         return bucket.glyphs.emplace(key, glyph).first->second;
     }
     glyph.x = bucket.shelfX;
     glyph.y = bucket.shelfY;
-    stbtt_MakeGlyphBitmap(&face.info, &atlas.pixels[static_cast<std::size_t>(glyph.y * atlas.width + glyph.x)],
-                          glyph.width, glyph.height, atlas.width, scale, scale, glyphIndex);
+    stbtt_MakeGlyphBitmap(
+        &face.info,
+        &atlas.pixels[static_cast<std::size_t>(glyph.y) * static_cast<std::size_t>(atlas.width) +
+                      static_cast<std::size_t>(glyph.x)],
+        glyph.width, glyph.height, atlas.width, scale, scale, glyphIndex);
     bucket.shelfX += glyph.width + Padding;
     bucket.shelfHeight = std::max(bucket.shelfHeight, glyph.height);
     ++atlas.version;

@@ -20,10 +20,12 @@ class Font {
 public:
     /// Number of size buckets, and the em size in pixels each is rasterised at.
     static constexpr int BucketCount = 12;
-    static constexpr std::array<float, BucketCount> BucketSizes{12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160};
+    static constexpr std::array<float, BucketCount> BucketSizes{12, 16, 20, 24, 32,  40,
+                                                                48, 64, 80, 96, 128, 160};
 
     /// Loads both faces; throws std::runtime_error naming the file that is missing or not a font.
-    static std::shared_ptr<Font> Load(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    static std::shared_ptr<Font> Load(const std::filesystem::path& regular,
+                                      const std::filesystem::path& bold);
     /// DejaVu Sans and DejaVu Sans Bold, from the first of SearchFolders() that holds both.
     static std::shared_ptr<Font> LoadDefault();
     /// Where LoadDefault looks, in order: the build's resource copy, then the system font folder.

@@ -85,7 +85,9 @@ struct UiQuad {
     FillMethod fillMethod = FillMethod::Horizontal;
 };
 
+/// Which edge of each line the anchor's x is: left edge, centre or right edge.
 enum class TextAlign : std::uint8_t { Left, Center, Right };
+/// Which part of the text block the anchor's y is.
 enum class TextVAlign : std::uint8_t { Top, Middle, Bottom };
 
 /// A text label. Rich-text tags (<color=...>, <b>) style parts of it; "\n" breaks lines.

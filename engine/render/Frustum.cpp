@@ -11,13 +11,17 @@ Frustum::Frustum(const glm::mat4& m) {
     planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
     for (auto& p : planes) {
         const float length = glm::length(glm::vec3(p));
-        if (length > 0.0f) p /= length;
+        if (length > 0.0f) {
+            p /= length;
+        }
     }
 }
 
 bool Frustum::IntersectsSphere(const glm::vec3& centre, float radius) const {
     for (const auto& p : planes) {
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+            return false;
+        }
     }
     return true;
 }

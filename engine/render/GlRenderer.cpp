@@ -27,11 +27,30 @@ namespace detail {
 
 namespace {
 
+/// The shaders' sRGB decoding (gamma 2), done once per frame or batch instead of per pixel.
 glm::vec3 ToLinear(glm::vec3 c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+    c = glm::max(c, glm::vec3(0.0f));
+    return c * c;
 }
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT(performance-no-int-to-ptr)
+bool IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string renderer(name);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// GL takes buffer offsets as pointers.
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 /// Uploads `bytes` into a stream buffer, growing it when needed (orphaning keeps the driver from
 /// waiting on the previous frame's use).
@@ -43,7 +62,9 @@ void Stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
     } else {
         glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
-    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    if (bytes > 0) {
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
 }
 
 struct BillboardInstance {
@@ -242,7 +263,9 @@ void GlState::CreateBuffers() {
 
 void GlState::CreateTargets() {
     DestroyTargets();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
     glGenFramebuffers(1, &resolveFbo);
     glGenRenderbuffers(1, &resolveColour);
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
@@ -271,24 +294,35 @@ void GlState::CreateTargets() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         throw std::runtime_error("GlRenderer: render target " + std::to_string(width) + "x" +
-                                 std::to_string(height) + " incomplete (status " + std::to_string(status) + ")");
+                                 std::to_string(height) + " incomplete (status " + std::to_string(status) +
+                                 ")");
     }
 }
 
 void GlState::DestroyTargets() {
-    if (sceneFbo != 0 && sceneFbo != resolveFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (resolveFbo != 0) glDeleteFramebuffers(1, &resolveFbo);
+    if (sceneFbo != 0 && sceneFbo != resolveFbo) {
+        glDeleteFramebuffers(1, &sceneFbo);
+    }
+    if (resolveFbo != 0) {
+        glDeleteFramebuffers(1, &resolveFbo);
+    }
     const GLuint buffers[] = {sceneColour, sceneDepth, resolveColour};
     for (GLuint b : buffers) {
-        if (b != 0) glDeleteRenderbuffers(1, &b);
+        if (b != 0) {
+            glDeleteRenderbuffers(1, &b);
+        }
     }
     sceneFbo = resolveFbo = sceneColour = sceneDepth = resolveColour = 0;
 }
 
 const GlState::GpuMesh& GlState::MeshFor(MeshId id) {
-    if (meshes.size() <= id.index) meshes.resize(id.index + 1);
+    if (meshes.size() <= id.index) {
+        meshes.resize(id.index + 1);
+    }
     GpuMesh& gpu = meshes[id.index];
-    if (gpu.vao != 0) return gpu;
+    if (gpu.vao != 0) {
+        return gpu;
+    }
     const MeshData& mesh = meshLibrary->Mesh(id);
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
@@ -298,8 +332,9 @@ const GlState::GpuMesh& GlState::MeshFor(MeshId id) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -317,9 +352,13 @@ const GlState::GpuMesh& GlState::MeshFor(MeshId id) {
 }
 
 GLuint GlState::AtlasTextureFor(int bucket) {
-    if (bucket < 0 || !font) return blankTexture;
+    if (bucket < 0 || !font) {
+        return blankTexture;
+    }
     const GlyphAtlas& atlas = font->Atlas(bucket);
-    if (atlas.width == 0) return blankTexture;
+    if (atlas.width == 0) {
+        return blankTexture;
+    }
     AtlasTexture& tex = atlases[static_cast<std::size_t>(bucket)];
     if (tex.texture == 0) {
         glGenTextures(1, &tex.texture);
@@ -361,7 +400,8 @@ void GlState::DrawScene(const FrameData& frame) {
     ++stats.drawCalls;
 
     const auto& instances = queue.Instances();
-    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(), instances.size() * sizeof(InstanceData));
+    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
+           instances.size() * sizeof(InstanceData));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -371,8 +411,9 @@ void GlState::DrawScene(const FrameData& frame) {
     glFrontFace(GL_CCW);
     glUseProgram(lit.program);
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 toLight = glm::length(frame.light.direction) > 0.0f ? -glm::normalize(frame.light.direction)
-                                                                         : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 toLight = glm::length(frame.light.direction) > 0.0f
+                                  ? -glm::normalize(frame.light.direction)
+                                  : glm::vec3(0.0f, 1.0f, 0.0f);
     glUniform3fv(lit.lightDir, 1, glm::value_ptr(toLight));
     const glm::vec3 lightColour = ToLinear(frame.light.colour) * frame.light.intensity;
     glUniform3fv(lit.lightColour, 1, glm::value_ptr(lightColour));
@@ -381,7 +422,8 @@ void GlState::DrawScene(const FrameData& frame) {
     glUniform3fv(lit.ambientSky, 1, glm::value_ptr(sky));
     glUniform3fv(lit.ambientGround, 1, glm::value_ptr(ground));
     glUniform3fv(lit.cameraPos, 1, glm::value_ptr(frame.camera.position));
-    glUniform3fv(lit.fogColour, 1, glm::value_ptr(frame.fogColour));
+    const glm::vec3 fogColour = ToLinear(frame.fogColour);
+    glUniform3fv(lit.fogColour, 1, glm::value_ptr(fogColour));
     glUniform2f(lit.fog, frame.fogStart, frame.fogEnd);
 
     auto drawBatch = [&](const DrawBatch& batch) {
@@ -398,16 +440,20 @@ void GlState::DrawScene(const FrameData& frame) {
                                   Offset(base + sizeof(glm::mat4) + c * sizeof(glm::vec3)));
         }
         const Material& m = batch.material;
-        glUniform4fv(lit.colour, 1, glm::value_ptr(m.colour));
+        const glm::vec4 colour{ToLinear(glm::vec3(m.colour)), m.colour.a};
+        const glm::vec3 rimColour = ToLinear(m.rimColour) * 0.8f;
+        glUniform4fv(lit.colour, 1, glm::value_ptr(colour));
         glUniform1f(lit.vertexColour, m.vertexColour ? 1.0f : 0.0f);
         glUniform1f(lit.rim, m.rim);
-        glUniform3fv(lit.rimColour, 1, glm::value_ptr(m.rimColour));
+        glUniform3fv(lit.rimColour, 1, glm::value_ptr(rimColour));
         glUniform1f(lit.gloss, m.gloss);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++stats.drawCalls;
     };
-    for (const DrawBatch& batch : queue.Opaque()) drawBatch(batch);
+    for (const DrawBatch& batch : queue.Opaque()) {
+        drawBatch(batch);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -435,15 +481,17 @@ void GlState::DrawScene(const FrameData& frame) {
 
     if (!queue.Transparent().empty()) {
         glUseProgram(lit.program);
-        for (const DrawBatch& batch : queue.Transparent()) drawBatch(batch);
+        for (const DrawBatch& batch : queue.Transparent()) {
+            drawBatch(batch);
+        }
     }
 
     if (!queue.BillboardOrder().empty()) {
         billboardScratch.clear();
         for (std::uint32_t index : queue.BillboardOrder()) {
             const Billboard& b = frame.billboards[index];
-            billboardScratch.push_back({glm::vec4(b.position, b.size), b.colour,
-                                        {b.rotation, static_cast<float>(b.shape)}});
+            billboardScratch.push_back(
+                {glm::vec4(b.position, b.size), b.colour, {b.rotation, static_cast<float>(b.shape)}});
         }
         // The camera's right and up axes are the first two rows of the view matrix's rotation.
         const glm::mat4& view = frame.camera.view;
@@ -467,7 +515,9 @@ void GlState::DrawScene(const FrameData& frame) {
 }
 
 void GlState::DrawUi() {
-    if (ui.Indices().empty()) return;
+    if (ui.Indices().empty()) {
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -477,7 +527,8 @@ void GlState::DrawUi() {
     glUniform1i(uiAtlas, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
-    Stream(GL_ARRAY_BUFFER, uiVbo, uiVertexCapacity, ui.Vertices().data(), ui.Vertices().size() * sizeof(UiVertex));
+    Stream(GL_ARRAY_BUFFER, uiVbo, uiVertexCapacity, ui.Vertices().data(),
+           ui.Vertices().size() * sizeof(UiVertex));
     Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIndexCapacity, ui.Indices().data(),
            ui.Indices().size() * sizeof(std::uint32_t));
     for (const UiBatch& batch : ui.Batches()) {
@@ -490,7 +541,9 @@ void GlState::DrawUi() {
 
 void GlState::CheckErrors() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        if (std::find(reportedErrors.begin(), reportedErrors.end(), e) != reportedErrors.end()) continue;
+        if (std::find(reportedErrors.begin(), reportedErrors.end(), e) != reportedErrors.end()) {
+            continue;
+        }
         reportedErrors.push_back(e);
         Log::ErrorF("<color=red>GlRenderer: OpenGL error 0x{:04X} while rendering</color>", e);
     }
@@ -499,7 +552,9 @@ void GlState::CheckErrors() {
 }  // namespace detail
 
 GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail::GlState>()) {
-    if (!desc.meshes) throw std::runtime_error("GlRenderer: a mesh library is required");
+    if (!desc.meshes) {
+        throw std::runtime_error("GlRenderer: a mesh library is required");
+    }
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -513,7 +568,8 @@ GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail:
     gl->height = std::max(desc.height, 0);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    gl->samples = desc.samples > 1 ? std::min(desc.samples, static_cast<int>(maxSamples)) : 0;
+    const int wanted = desc.samples < 0 ? (detail::IsSoftwareRasteriser() ? 0 : 4) : desc.samples;
+    gl->samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     try {
         gl->CreatePrograms();
         gl->CreateBuffers();
@@ -529,13 +585,17 @@ GlRenderer::~GlRenderer() {
     auto& s = *gl;
     s.DestroyTargets();
     for (const auto& m : s.meshes) {
-        if (m.vao == 0) continue;
+        if (m.vao == 0) {
+            continue;
+        }
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
     for (const auto& a : s.atlases) {
-        if (a.texture != 0) glDeleteTextures(1, &a.texture);
+        if (a.texture != 0) {
+            glDeleteTextures(1, &a.texture);
+        }
     }
     glDeleteTextures(1, &s.blankTexture);
     const GLuint vaos[] = {s.emptyVao, s.shadowVao, s.billboardVao, s.uiVao};
@@ -553,7 +613,9 @@ void GlRenderer::Render(const FrameData& frame) {
     s.stats = RenderStats{};
     s.stats.frames = frames;
     s.stats.drawItems = static_cast<int>(frame.items.size());
-    if (s.width == 0 || s.height == 0) return;
+    if (s.width == 0 || s.height == 0) {
+        return;
+    }
 
     s.queue.Build(frame, *s.meshLibrary);
     s.ui.Build(frame.ui, s.font.get());
@@ -576,13 +638,14 @@ void GlRenderer::Render(const FrameData& frame) {
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     s.DrawScene(frame);
-    s.DrawUi();
-
     if (s.sceneFbo != s.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
     }
+    // The UI smooths its own edges, so it goes on after the resolve: one sample per pixel instead of four.
+    s.DrawUi();
     if (s.present) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -599,7 +662,9 @@ void GlRenderer::Render(const FrameData& frame) {
 Image GlRenderer::ReadPixels() {
     auto& s = *gl;
     Image image;
-    if (!s.hasFrame || s.width == 0 || s.height == 0) return image;
+    if (!s.hasFrame || s.width == 0 || s.height == 0) {
+        return image;
+    }
     image.width = s.width;
     image.height = s.height;
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
@@ -621,16 +686,26 @@ void GlRenderer::Resize(int width, int height) {
     auto& s = *gl;
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == s.width && height == s.height) return;
+    if (width == s.width && height == s.height) {
+        return;
+    }
     s.width = width;
     s.height = height;
     s.hasFrame = false;
     s.CreateTargets();
 }
 
-const RenderStats& GlRenderer::Stats() const { return gl->stats; }
+const RenderStats& GlRenderer::Stats() const {
+    return gl->stats;
+}
 
-void GlRenderer::Finish() { glFinish(); }
+int GlRenderer::Samples() const {
+    return gl->samples;
+}
+
+void GlRenderer::Finish() {
+    glFinish();
+}
 
 std::string GlRenderer::ContextDescription() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -23,8 +23,10 @@ struct GlRendererDesc {
     /// Drawable size in pixels.
     int width = 540;
     int height = 960;
-    /// Multisample count for the 3D scene (clamped to what the driver offers; 0 or 1 for none).
-    int samples = 4;
+    /// Multisample count for the 3D scene (clamped to what the driver offers; 0 or 1 for none). The
+    /// default, -1, picks 4 on a GPU and none on a software rasteriser (llvmpipe), where multisampling
+    /// costs more than the rest of the frame together.
+    int samples = -1;
     /// Copy every frame to the window's framebuffer (off for off-screen rendering).
     bool present = true;
 };
@@ -45,6 +47,8 @@ public:
     void Resize(int width, int height) override;
     const RenderStats& Stats() const override;
 
+    /// The multisample count in use (0 for none).
+    int Samples() const;
     /// Blocks until the GPU has finished every submitted command (for frame-time measurements).
     void Finish();
     /// "version | renderer" of the current context, for logs.

@@ -18,7 +18,8 @@ struct Image {
     /// The pixel at column x, row y (row 0 is the top) as 0..255 channels; the caller keeps x, y inside.
     glm::u8vec4 At(int x, int y) const {
         const auto* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                 static_cast<std::size_t>(x)) * 4];
+                                 static_cast<std::size_t>(x)) *
+                                4];
         return {p[0], p[1], p[2], p[3]};
     }
 };

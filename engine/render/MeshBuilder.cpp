@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include <glm/common.hpp>
-#include <glm/vec2.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine {
 
@@ -15,7 +15,9 @@ namespace {
 constexpr int MaxSegments = 512;
 constexpr float Pi = std::numbers::pi_v<float>;
 
-int Clamp(int value, int low) { return std::clamp(value, low, MaxSegments); }
+int Clamp(int value, int low) {
+    return std::clamp(value, low, MaxSegments);
+}
 
 struct Builder {
     MeshData mesh;
@@ -57,14 +59,20 @@ struct Builder {
         for (std::size_t row = 0; row + 1 < profile.size(); ++row) {
             const bool topOnAxis = profile[row].radius == 0.0f;
             const bool bottomOnAxis = profile[row + 1].radius == 0.0f;
-            if (topOnAxis && bottomOnAxis) continue;
+            if (topOnAxis && bottomOnAxis) {
+                continue;
+            }
             for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
                 const std::uint32_t a = first + static_cast<std::uint32_t>(row) * columns + i;
                 const std::uint32_t b = a + columns;
                 const std::uint32_t c = b + 1;
                 const std::uint32_t d = a + 1;
-                if (!bottomOnAxis) Triangle(a, b, c);
-                if (!topOnAxis) Triangle(a, c, d);
+                if (!bottomOnAxis) {
+                    Triangle(a, b, c);
+                }
+                if (!topOnAxis) {
+                    Triangle(a, c, d);
+                }
             }
         }
     }
@@ -120,8 +128,12 @@ void BuildRoundedBox(Builder& b, glm::vec3 half, float radius, int corner) {
     // Grid steps along each face axis: the flat middle, then `corner` steps of equal angle into each
     // rounded edge (each face carries half of every 90-degree edge arc, tan() spaces them evenly).
     std::vector<float> steps;
-    for (int k = corner; k >= 0; --k) steps.push_back(-std::tan(Pi * 0.25f * static_cast<float>(k) / corner));
-    for (int k = 0; k <= corner; ++k) steps.push_back(std::tan(Pi * 0.25f * static_cast<float>(k) / corner));
+    for (int k = corner; k >= 0; --k) {
+        steps.push_back(-std::tan(Pi * 0.25f * static_cast<float>(k) / static_cast<float>(corner)));
+    }
+    for (int k = 0; k <= corner; ++k) {
+        steps.push_back(std::tan(Pi * 0.25f * static_cast<float>(k) / static_cast<float>(corner)));
+    }
     const int m = static_cast<int>(steps.size());
     const int half_m = m / 2;
     auto coordinate = [&](int index, float innerExtent) {
@@ -239,19 +251,31 @@ MeshData BuildMesh(const MeshDesc& desc) {
     const float radius = std::abs(desc.radius);
     const float height = std::abs(desc.height);
     switch (desc.shape) {
-        case MeshShape::Box: BuildBox(b, size * 0.5f); break;
-        case MeshShape::RoundedBox: BuildRoundedBox(b, size * 0.5f, radius, Clamp(desc.segments, 1)); break;
-        case MeshShape::Sphere: BuildSphere(b, radius, Clamp(desc.segments, 3), Clamp(desc.rings, 2)); break;
+        case MeshShape::Box:
+            BuildBox(b, size * 0.5f);
+            break;
+        case MeshShape::RoundedBox:
+            BuildRoundedBox(b, size * 0.5f, radius, Clamp(desc.segments, 1));
+            break;
+        case MeshShape::Sphere:
+            BuildSphere(b, radius, Clamp(desc.segments, 3), Clamp(desc.rings, 2));
+            break;
         case MeshShape::Capsule:
             BuildCapsule(b, radius, height, Clamp(desc.segments, 3), Clamp(desc.rings, 1));
             break;
-        case MeshShape::Cylinder: BuildCylinder(b, radius, height, Clamp(desc.segments, 3)); break;
-        case MeshShape::Cone: BuildCone(b, radius, height, Clamp(desc.segments, 3)); break;
+        case MeshShape::Cylinder:
+            BuildCylinder(b, radius, height, Clamp(desc.segments, 3));
+            break;
+        case MeshShape::Cone:
+            BuildCone(b, radius, height, Clamp(desc.segments, 3));
+            break;
         case MeshShape::Torus:
             BuildTorus(b, radius, height, Clamp(desc.segments, 3), Clamp(desc.rings, 3),
                        std::clamp(std::abs(desc.arc), 0.0f, 2.0f * Pi));
             break;
-        case MeshShape::Plane: BuildPlane(b, size.x, size.z, Clamp(desc.segments, 1)); break;
+        case MeshShape::Plane:
+            BuildPlane(b, size.x, size.z, Clamp(desc.segments, 1));
+            break;
     }
     b.mesh.ComputeBounds();
     const float low = b.mesh.boundsMin.y;

@@ -93,14 +93,20 @@ std::size_t MeshDescHash::operator()(const MeshDesc& desc) const {
         std::memcpy(&bits, &v, sizeof bits);
         h ^= std::hash<std::uint32_t>{}(bits) + 0x9e3779b9u + (h << 6) + (h >> 2);
     };
-    for (int i = 0; i < 3; ++i) mix(desc.size[i]);
+    for (int i = 0; i < 3; ++i) {
+        mix(desc.size[i]);
+    }
     mix(desc.radius);
     mix(desc.height);
     mix(static_cast<float>(desc.segments));
     mix(static_cast<float>(desc.rings));
     mix(desc.arc);
-    for (int i = 0; i < 4; ++i) mix(desc.bottomColour[i]);
-    for (int i = 0; i < 4; ++i) mix(desc.topColour[i]);
+    for (int i = 0; i < 4; ++i) {
+        mix(desc.bottomColour[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        mix(desc.topColour[i]);
+    }
     return h;
 }
 

@@ -34,14 +34,22 @@ struct MeshDesc {
     glm::vec4 bottomColour{1.0f};
     glm::vec4 topColour{1.0f};
 
+    /// A box of full extents `size`, flat faces.
     static MeshDesc Box(glm::vec3 size);
-    static MeshDesc RoundedBox(glm::vec3 size, float cornerRadius, int cornerSegments = 4);
+    /// A box whose edges and corners are rounded with `cornerRadius`, `cornerSegments` steps per arc.
+    static MeshDesc RoundedBox(glm::vec3 size, float cornerRadius, int cornerSegments = 3);
+    /// A UV sphere: `segments` around Y, `rings` from pole to pole.
     static MeshDesc Sphere(float radius, int segments = 24, int rings = 16);
+    /// A capsule along Y, `height` from tip to tip (at least the diameter), `capRings` per cap.
     static MeshDesc Capsule(float radius, float height, int segments = 24, int capRings = 6);
+    /// A capped cylinder along Y.
     static MeshDesc Cylinder(float radius, float height, int segments = 24);
+    /// A cone along Y with its base at -height/2 and its tip at +height/2.
     static MeshDesc Cone(float radius, float height, int segments = 24);
+    /// A ring in the XZ plane; an `arc` below 2*pi leaves an open, uncapped arc (eyes, smiles).
     static MeshDesc Torus(float ringRadius, float tubeRadius, int segments = 32, int sides = 12,
                           float arc = 6.2831853f);
+    /// A flat rectangle in the XZ plane facing +Y, split into subdivisions x subdivisions quads.
     static MeshDesc Plane(float sizeX, float sizeZ, int subdivisions = 1);
     /// The same description with a bottom-to-top vertex colour gradient.
     MeshDesc WithGradient(glm::vec4 bottom, glm::vec4 top) const;

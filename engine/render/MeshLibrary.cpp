@@ -7,7 +7,9 @@
 namespace engine {
 
 MeshId MeshLibrary::Get(const MeshDesc& desc) {
-    if (auto it = byDesc.find(desc); it != byDesc.end()) return it->second;
+    if (auto it = byDesc.find(desc); it != byDesc.end()) {
+        return it->second;
+    }
     const MeshId id = Add(BuildMesh(desc));
     byDesc.emplace(desc, id);
     return id;
@@ -21,8 +23,8 @@ MeshId MeshLibrary::Add(MeshData mesh) {
 
 const MeshData& MeshLibrary::Mesh(MeshId id) const {
     if (!Contains(id)) {
-        throw std::out_of_range("MeshLibrary: unknown mesh id " + std::to_string(id.index) + " (library holds " +
-                                std::to_string(meshes.size()) + " meshes)");
+        throw std::out_of_range("MeshLibrary: unknown mesh id " + std::to_string(id.index) +
+                                " (library holds " + std::to_string(meshes.size()) + " meshes)");
     }
     return *meshes[id.index];
 }

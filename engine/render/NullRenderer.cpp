@@ -7,9 +7,12 @@
 
 namespace engine {
 
-NullRenderer::NullRenderer(std::shared_ptr<const MeshLibrary> meshLibrary, std::shared_ptr<Font> textFont, int w,
-                           int h)
-    : meshes(std::move(meshLibrary)), font(std::move(textFont)), width(std::max(w, 0)), height(std::max(h, 0)) {}
+NullRenderer::NullRenderer(std::shared_ptr<const MeshLibrary> meshLibrary, std::shared_ptr<Font> textFont,
+                           int w, int h)
+    : meshes(std::move(meshLibrary)),
+      font(std::move(textFont)),
+      width(std::max(w, 0)),
+      height(std::max(h, 0)) {}
 
 void NullRenderer::Render(const FrameData& frame) {
     const std::uint64_t frames = stats.frames + 1;
@@ -18,7 +21,9 @@ void NullRenderer::Render(const FrameData& frame) {
     stats.drawItems = static_cast<int>(frame.items.size());
     lastTop = frame.backgroundTop;
     lastBottom = frame.backgroundBottom;
-    if (width == 0 || height == 0) return;
+    if (width == 0 || height == 0) {
+        return;
+    }
 
     if (meshes) {
         queue.Build(frame, *meshes);
@@ -43,7 +48,9 @@ void NullRenderer::Render(const FrameData& frame) {
 
 Image NullRenderer::ReadPixels() {
     Image image;
-    if (stats.frames == 0 || width == 0 || height == 0) return image;
+    if (stats.frames == 0 || width == 0 || height == 0) {
+        return image;
+    }
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -52,7 +59,8 @@ Image NullRenderer::ReadPixels() {
         const glm::vec3 c = glm::clamp(glm::mix(lastTop, lastBottom, t), 0.0f, 1.0f) * 255.0f;
         for (int x = 0; x < width; ++x) {
             auto* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(x)) * 4];
+                                     static_cast<std::size_t>(x)) *
+                                    4];
             p[0] = static_cast<std::uint8_t>(std::lround(c.r));
             p[1] = static_cast<std::uint8_t>(std::lround(c.g));
             p[2] = static_cast<std::uint8_t>(std::lround(c.b));

@@ -61,7 +61,8 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
             ++invalid;
             if (std::find(invalidSeen.begin(), invalidSeen.end(), item.mesh.index) == invalidSeen.end()) {
                 invalidSeen.push_back(item.mesh.index);
-                Log::ErrorF("<color=red>Renderer: draw item uses unknown mesh id {}</color>", item.mesh.index);
+                Log::ErrorF("<color=red>Renderer: draw item uses unknown mesh id {}</color>",
+                            item.mesh.index);
             }
             continue;
         }
@@ -79,7 +80,9 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
                             glm::vec2(extents.x, extents.z) * 1.5f * std::sqrt(shrink),
                             shrink};
             const float reach = std::max(blob.radii.x, blob.radii.y) * 1.2f;
-            if (reach > 0.0f && frustum.IntersectsSphere(blob.centre, reach)) shadows.push_back(blob);
+            if (reach > 0.0f && frustum.IntersectsSphere(blob.centre, reach)) {
+                shadows.push_back(blob);
+            }
         }
 
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh.sphereCentre, 1.0f));
@@ -117,8 +120,9 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
     // Group batches of one mesh together (fewer vertex-array switches), keeping first-seen order otherwise.
     std::vector<std::uint32_t> order(opaque.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return opaque[a].mesh.index < opaque[b].mesh.index; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return opaque[a].mesh.index < opaque[b].mesh.index;
+    });
     std::vector<DrawBatch> sorted;
     sorted.reserve(opaque.size());
     std::vector<std::uint32_t> slot(opaque.size());

@@ -49,10 +49,12 @@ public:
     const std::vector<DrawBatch>& Transparent() const { return transparent; }
     /// Instance data that batches index into.
     const std::vector<InstanceData>& Instances() const { return instances; }
+    /// Blob shadows of casters whose blob is in view (the caster itself may be culled).
     const std::vector<BlobShadow>& Shadows() const { return shadows; }
     /// Indices into the frame's billboards that survived culling, farthest first.
     const std::vector<std::uint32_t>& BillboardOrder() const { return billboardOrder; }
 
+    /// Items outside the view, items with unknown meshes, items kept; billboards outside the view.
     int Culled() const { return culled; }
     int Invalid() const { return invalid; }
     int Visible() const { return visible; }

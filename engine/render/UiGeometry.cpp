@@ -14,14 +14,18 @@ namespace {
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
 float Fill(float amount) {
-    if (!(amount > 0.0f)) return 0.0f;  // NaN included
+    if (!(amount > 0.0f)) {
+        return 0.0f;  // NaN included
+    }
     return std::min(amount, 1.0f);
 }
 
 /// Angle of a direction measured clockwise from 12 o'clock on screen (y down), 0..2pi.
 float ClockAngle(glm::vec2 d) {
     float a = std::atan2(d.x, -d.y);
-    if (a < 0.0f) a += TwoPi;
+    if (a < 0.0f) {
+        a += TwoPi;
+    }
     return a;
 }
 
@@ -29,8 +33,12 @@ float ClockAngle(glm::vec2 d) {
 glm::vec2 RayToBox(glm::vec2 centre, glm::vec2 half, float angle) {
     const glm::vec2 d{std::sin(angle), -std::cos(angle)};
     float t = 1e30f;
-    if (std::abs(d.x) > 1e-7f) t = std::min(t, half.x / std::abs(d.x));
-    if (std::abs(d.y) > 1e-7f) t = std::min(t, half.y / std::abs(d.y));
+    if (std::abs(d.x) > 1e-7f) {
+        t = std::min(t, half.x / std::abs(d.x));
+    }
+    if (std::abs(d.y) > 1e-7f) {
+        t = std::min(t, half.y / std::abs(d.y));
+    }
     return centre + d * t;
 }
 
@@ -46,7 +54,9 @@ void UiGeometry::Build(const std::vector<UiElement>& ui, Font* font) {
             AddQuad(*quad);
         } else if (const auto* run = std::get_if<TextRun>(&element)) {
             ++textRuns;
-            if (font != nullptr) AddText(*run, *font);
+            if (font != nullptr) {
+                AddText(*run, *font);
+            }
         }
     }
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -64,7 +74,9 @@ void UiGeometry::UseAtlas(int atlas) {
         return;
     }
     // Shapes ignore the bound atlas, so they join any batch; only a different atlas starts a new one.
-    if (atlas < 0 || batches.back().atlas == atlas) return;
+    if (atlas < 0 || batches.back().atlas == atlas) {
+        return;
+    }
     if (batches.back().atlas < 0) {
         batches.back().atlas = atlas;
         return;
@@ -75,7 +87,9 @@ void UiGeometry::UseAtlas(int atlas) {
 void UiGeometry::AddQuad(const UiQuad& quad) {
     ++quads;
     const float fill = Fill(quad.fillAmount);
-    if (fill <= 0.0f || quad.size.x <= 0.0f || quad.size.y <= 0.0f || quad.colour.a <= 0.0f) return;
+    if (fill <= 0.0f || quad.size.x <= 0.0f || quad.size.y <= 0.0f || quad.colour.a <= 0.0f) {
+        return;
+    }
     UseAtlas(-1);
     glm::vec2 min = quad.position;
     glm::vec2 max = quad.position + quad.size;
@@ -84,7 +98,9 @@ void UiGeometry::AddQuad(const UiQuad& quad) {
     UiQuad cut = quad;
     cut.fillAmount = fill;
     switch (quad.shape) {
-        case UiShape::Rect: AddShape(min, max, quad.colour, 0.0f, 1.0f, cut); break;
+        case UiShape::Rect:
+            AddShape(min, max, quad.colour, 0.0f, 1.0f, cut);
+            break;
         case UiShape::RoundedRect:
             AddShape(min, max, quad.colour, std::clamp(quad.radius, 0.0f, shortest), 1.0f, cut);
             break;
@@ -98,10 +114,14 @@ void UiGeometry::AddQuad(const UiQuad& quad) {
             const float lip = std::clamp(quad.size.y * 0.05f, 3.0f, 10.0f);
             const float blur = std::clamp(quad.size.y * 0.12f, 6.0f, 28.0f);
             const glm::vec2 drop{0.0f, lip + blur * 0.35f};
-            AddShape(min + drop, max + drop, {0.10f, 0.10f, 0.22f, 0.22f * quad.colour.a}, radius + blur * 0.25f, blur,
-                     cut);
+            // Shadow and lip only show below the face, so their upper halves are not drawn at all:
+            // on a software rasteriser the hidden pixels of big panels cost as much as visible ones.
+            const float faceMiddle = (min.y + max.y) * 0.5f;
+            AddShape(min + drop, max + drop, {0.10f, 0.10f, 0.22f, 0.22f * quad.colour.a},
+                     radius + blur * 0.25f, blur, cut, faceMiddle);
             const glm::vec4 lipColour{glm::vec3(quad.colour) * 0.78f, quad.colour.a};
-            AddShape(min + glm::vec2(0.0f, lip), max + glm::vec2(0.0f, lip), lipColour, radius, 1.0f, cut);
+            AddShape(min + glm::vec2(0.0f, lip), max + glm::vec2(0.0f, lip), lipColour, radius, 1.0f, cut,
+                     faceMiddle);
             AddShape(min, max, quad.colour, radius, 1.0f, cut);
             break;
         }
@@ -109,7 +129,7 @@ void UiGeometry::AddQuad(const UiQuad& quad) {
 }
 
 void UiGeometry::AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius, float softness,
-                          const UiQuad& fill) {
+                          const UiQuad& fill, float clipTop) {
     const glm::vec2 centre = (min + max) * 0.5f;
     const glm::vec2 half = (max - min) * 0.5f;
     // Room outside the outline for the anti-aliased (or blurred) edge.
@@ -137,16 +157,28 @@ void UiGeometry::AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float 
         const std::array<glm::vec2, 4> corners{glm::vec2{box.x, -box.y}, glm::vec2{box.x, box.y},
                                                glm::vec2{-box.x, box.y}, glm::vec2{-box.x, -box.y}};
         for (const glm::vec2& corner : corners) {
-            if (ClockAngle(corner) < end) vertex(centre + corner);
+            if (ClockAngle(corner) < end) {
+                vertex(centre + corner);
+            }
         }
         vertex(RayToBox(centre, box, end));
         const auto count = static_cast<std::uint32_t>(vertices.size()) - base;
-        for (std::uint32_t k = 1; k + 1 < count; ++k) indices.insert(indices.end(), {base, base + k, base + k + 1});
+        for (std::uint32_t k = 1; k + 1 < count; ++k) {
+            indices.insert(indices.end(), {base, base + k, base + k + 1});
+        }
         return;
     }
     if (amount < 1.0f) {
-        if (fill.fillMethod == FillMethod::Horizontal) hi.x = min.x + (max.x - min.x) * amount;
-        if (fill.fillMethod == FillMethod::Vertical) lo.y = max.y - (max.y - min.y) * amount;
+        if (fill.fillMethod == FillMethod::Horizontal) {
+            hi.x = min.x + (max.x - min.x) * amount;
+        }
+        if (fill.fillMethod == FillMethod::Vertical) {
+            lo.y = max.y - (max.y - min.y) * amount;
+        }
+    }
+    lo.y = std::max(lo.y, clipTop);
+    if (lo.y >= hi.y) {
+        return;
     }
     vertex(lo);
     vertex({hi.x, lo.y});
@@ -156,7 +188,9 @@ void UiGeometry::AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float 
 }
 
 void UiGeometry::AddText(const TextRun& run, Font& font) {
-    if (run.text.empty() || run.size <= 0.0f || run.colour.a <= 0.0f) return;
+    if (run.text.empty() || run.size <= 0.0f || run.colour.a <= 0.0f) {
+        return;
+    }
     TextStyle style;
     style.size = run.size;
     style.bold = run.bold;
@@ -170,7 +204,9 @@ void UiGeometry::AddText(const TextRun& run, Font& font) {
     UseAtlas(bucket);
     for (const PlacedGlyph& placed : layout.glyphs) {
         const AtlasGlyph g = font.Glyph(bucket, placed.bold, placed.codepoint);
-        if (!g.present || g.width == 0) continue;
+        if (!g.present || g.width == 0) {
+            continue;
+        }
         // Baselines on whole pixels keep small text from smearing across two rows.
         const float baseline = std::round(run.position.y + placed.pen.y);
         const glm::vec2 p0{run.position.x + placed.pen.x + g.offsetX * k, baseline + g.offsetY * k};

@@ -44,9 +44,11 @@ public:
     /// without one, text runs are counted and skipped.
     void Build(const std::vector<UiElement>& ui, Font* font);
 
+    /// Triangles in list order, and the runs of them that share an atlas.
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }
     const std::vector<UiBatch>& Batches() const { return batches; }
+    /// Images and text runs in the list (drawn or not), glyph quads built.
     int Quads() const { return quads; }
     int TextRuns() const { return textRuns; }
     int Glyphs() const { return glyphs; }
@@ -55,7 +57,7 @@ private:
     void AddQuad(const UiQuad& quad);
     void AddText(const TextRun& run, Font& font);
     void AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius, float softness,
-                  const UiQuad& fill);
+                  const UiQuad& fill, float clipTop = -1e30f);
     void UseAtlas(int atlas);
 
     std::vector<UiVertex> vertices;

@@ -33,7 +33,9 @@ std::u32string DecodeUtf8(std::string_view text) {
         int taken = 1;
         while (taken < length && i + static_cast<std::size_t>(taken) < n) {
             const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]);
-            if ((b & 0xC0) != 0x80) break;
+            if ((b & 0xC0) != 0x80) {
+                break;
+            }
             cp = (cp << 6) | (b & 0x3F);
             ++taken;
         }

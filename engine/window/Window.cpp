@@ -39,7 +39,8 @@ WindowResult Window::Create(const WindowDesc& desc) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (!desc.hidden && IsVirtualDriver(driver) && (requested == nullptr || *requested == '\0')) {
-        return fail(std::string("Window: no display available (only SDL's '") + driver + "' video driver works)");
+        return fail(std::string("Window: no display available (only SDL's '") + driver +
+                    "' video driver works)");
     }
 
     SDL_GL_ResetAttributes();
@@ -55,11 +56,15 @@ WindowResult Window::Create(const WindowDesc& desc) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(desc.width, 1), std::max(desc.height, 1), flags);
-    if (window == nullptr) return fail("Window: cannot open a window (" + SdlError() + ")");
+    if (window == nullptr) {
+        return fail("Window: cannot open a window (" + SdlError() + ")");
+    }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         const std::string error = SdlError();
@@ -73,8 +78,12 @@ WindowResult Window::Create(const WindowDesc& desc) {
         return fail("Window: cannot make the OpenGL context current (" + error + ")");
     }
     bool vsync = false;
-    if (desc.vsync) vsync = SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync) SDL_GL_SetSwapInterval(0);
+    if (desc.vsync) {
+        vsync = SDL_GL_SetSwapInterval(1) == 0;
+    }
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
     return {std::unique_ptr<Window>(new Window(window, context, desc.hidden, vsync)), {}};
 }
 
@@ -100,7 +109,9 @@ glm::ivec2 Window::Size() const {
 float Window::DisplayDpi() const {
     const int display = SDL_GetWindowDisplayIndex(window);
     float diagonal = 0.0f;
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) {
+        return 0.0f;
+    }
     return std::isfinite(diagonal) && diagonal > 0.0f ? diagonal : 0.0f;
 }
 
@@ -109,14 +120,20 @@ std::string Window::VideoDriver() const {
     return driver != nullptr ? driver : "";
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window, title.c_str());
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window);
+}
 
 glm::vec2 Window::ToDrawable(float x, float y) const {
     const glm::ivec2 size = Size();
     const glm::ivec2 drawable = DrawableSize();
-    if (size.x <= 0 || size.y <= 0) return {x, y};
+    if (size.x <= 0 || size.y <= 0) {
+        return {x, y};
+    }
     return {x * static_cast<float>(drawable.x) / static_cast<float>(size.x),
             y * static_cast<float>(drawable.y) / static_cast<float>(size.y)};
 }
@@ -132,32 +149,52 @@ std::vector<InputEvent> Window::PollEvents() {
                 out.type = InputEventType::Quit;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.windowID != id) continue;
+                if (e.window.windowID != id) {
+                    continue;
+                }
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = InputEventType::FocusGained; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: out.type = InputEventType::FocusLost; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: out.type = InputEventType::Minimised; break;
-                    case SDL_WINDOWEVENT_RESTORED: out.type = InputEventType::Restored; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.type = InputEventType::FocusGained;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.type = InputEventType::FocusLost;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.type = InputEventType::Minimised;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.type = InputEventType::Restored;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         out.type = InputEventType::Resized;
                         out.size = DrawableSize();
                         break;
-                    default: continue;
+                    default:
+                        continue;
                 }
                 break;
-            case SDL_APP_DIDENTERBACKGROUND: out.type = InputEventType::Minimised; break;
-            case SDL_APP_DIDENTERFOREGROUND: out.type = InputEventType::Restored; break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                out.type = InputEventType::Minimised;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                out.type = InputEventType::Restored;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-                out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
+                if (e.button.which == SDL_TOUCH_MOUSEID) {
+                    continue;
+                }
+                out.type =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
                 out.device = PointerDevice::Mouse;
                 out.pointerId = e.button.button;
                 out.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 out.pressed = e.type == SDL_MOUSEBUTTONDOWN;
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                    continue;
+                }
                 out.type = InputEventType::PointerMove;
                 out.device = PointerDevice::Mouse;
                 out.position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -166,7 +203,7 @@ std::vector<InputEvent> Window::PollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                out.type = e.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
+                out.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                            : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                                     : InputEventType::PointerMove;
                 out.device = PointerDevice::Touch;
@@ -185,7 +222,8 @@ std::vector<InputEvent> Window::PollEvents() {
                 out.keyName = SDL_GetKeyName(e.key.keysym.sym);
                 out.repeat = e.key.repeat != 0;
                 break;
-            default: continue;
+            default:
+                continue;
         }
         events.push_back(std::move(out));
     }

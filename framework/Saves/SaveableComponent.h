@@ -9,20 +9,29 @@
 #include <utility>
 
 #include "engine/base/TypeName.h"
+#include "engine/di/Inject.h"
+#include "engine/di/Lifecycle.h"
 #include "framework/Saves/ISaveScheduler.h"
 #include "framework/Saves/ISaveable.h"
 #include "framework/Saves/ISaveablesRegistry.h"
 
 namespace corvela {
 
-/// A saving service whose state is the component T. The two save services come in through the constructor
-/// or InjectSaveServices before Initialize(); the service must outlive its registration. Main thread.
+/// A saving service whose state is the component T. The two save services come in through the constructor,
+/// InjectSaveServices or the container (a subclass joins Inject() to its own members) before Initialize();
+/// the service must outlive its registration. Main thread.
 template <class T>
-class SaveableComponent : public ISaveable<T> {
+class SaveableComponent : public ISaveable<T>, public engine::di::IInitializable {
     static_assert(std::is_default_constructible_v<T>,
                   "PrepareInitialSave() makes a T with its default constructor");
 
 public:
+    /// The injected save services; a subclass with members of its own returns
+    /// std::tuple_cat(SaveableComponent<T>::Inject(), engine::di::Members(...)).
+    static auto Inject() {
+        return engine::di::Members(&SaveableComponent::saveScheduler, &SaveableComponent::saveablesRegistry);
+    }
+
     /// Sets the save services (member injection); replaces earlier ones.
     void InjectSaveServices(std::shared_ptr<ISaveScheduler> scheduler,
                             std::shared_ptr<ISaveablesRegistry> registry) {
@@ -31,7 +40,7 @@ public:
     }
 
     /// Registers the service with the saveables registry; called once when the container initializes it.
-    virtual void Initialize() {
+    void Initialize() override {
         if (!saveablesRegistry)
             throw std::logic_error(Name() +
                                    " has no saveables registry: inject the save services "

@@ -2,6 +2,7 @@
 // The saver over the saveables registry and the save injector.
 #include <memory>
 
+#include "engine/di/Inject.h"
 #include "framework/Saves/ISaveInjector.h"
 #include "framework/Saves/ISaveablesRegistry.h"
 #include "framework/Saves/ISaver.h"
@@ -11,6 +12,10 @@ namespace corvela {
 /// ISaver; keeps both collaborators for its lifetime. Main thread.
 class Saver final : public ISaver {
 public:
+    static auto Inject() { return engine::di::Members(&Saver::saveablesRegistry, &Saver::saveInjector); }
+
+    /// For the container, which injects both collaborators.
+    Saver() = default;
     Saver(std::shared_ptr<ISaveablesRegistry> saveablesRegistry, std::shared_ptr<ISaveInjector> saveInjector);
 
     /// Fails with "Could not insert into {saveable type}" when a saveable does not take its component.

@@ -45,6 +45,14 @@ void Serialization::SetAssetPath(std::filesystem::path file) {
     state.file = std::move(file);
 }
 
+bool Serialization::TrySetAssetPath(std::filesystem::path file) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.versions) return false;
+    state.file = std::move(file);
+    return true;
+}
+
 std::int32_t Serialization::CurrentVersion() {
     return Versions().currentVersion;
 }

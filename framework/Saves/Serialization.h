@@ -12,6 +12,8 @@ public:
     /// Without it (or when the file is missing) the asset's defaults are used. Throws std::logic_error once
     /// the versions have been read.
     static void SetAssetPath(std::filesystem::path file);
+    /// SetAssetPath, or false (changing nothing) once the versions have been read.
+    static bool TrySetAssetPath(std::filesystem::path file);
     /// The version new saves are written with.
     static std::int32_t CurrentVersion();
     /// The oldest version that is still read.

@@ -94,15 +94,16 @@ void AddCharacter(engine::FrameData& frame, engine::MeshLibrary& meshes, glm::ve
     // Tori lie in the XZ plane; a quarter turn about X stands them on the face, the half arc hanging down.
     const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), Pi * 0.5f, glm::vec3(1.0f, 0.0f, 0.0f));
     for (float side : {-1.0f, 1.0f}) {
-        Add(frame, eye, Lit(Ink, 0.0f, 0.0f), face * glm::translate(glm::mat4(1.0f), {side * 0.14f, 0.05f, 0.325f}) *
-                                                  upright);
+        Add(frame, eye, Lit(Ink, 0.0f, 0.0f),
+            face * glm::translate(glm::mat4(1.0f), {side * 0.14f, 0.05f, 0.325f}) * upright);
     }
-    Add(frame, mouth, Lit(Lips, 0.0f, 0.1f), face * glm::translate(glm::mat4(1.0f), {0.0f, -0.12f, 0.335f}) * upright);
+    Add(frame, mouth, Lit(Lips, 0.0f, 0.1f),
+        face * glm::translate(glm::mat4(1.0f), {0.0f, -0.12f, 0.335f}) * upright);
 }
 
 void AddSet(engine::FrameData& frame, engine::MeshLibrary& meshes) {
-    const auto floor = meshes.Get(engine::MeshDesc::RoundedBox({9.0f, 0.5f, 13.0f}, 0.2f, 3).WithGradient(
-        glm::vec4(0.93f, 0.93f, 0.93f, 1.0f), glm::vec4(1.0f)));
+    const auto floor = meshes.Get(engine::MeshDesc::RoundedBox({9.0f, 0.5f, 13.0f}, 0.2f, 3)
+                                      .WithGradient(glm::vec4(0.93f, 0.93f, 0.93f, 1.0f), glm::vec4(1.0f)));
     engine::Material floorMaterial = Lit(Floor, 0.0f, 0.05f);
     floorMaterial.vertexColour = true;
     Add(frame, floor, floorMaterial, Trs({0.0f, -0.25f, -1.0f}));
@@ -121,7 +122,9 @@ void AddSet(engine::FrameData& frame, engine::MeshLibrary& meshes) {
     const glm::vec3 desk{-1.6f, 0.0f, -4.2f};
     Add(frame, deskTop, Lit(Desk), Trs(desk + glm::vec3(0.0f, 0.9f, 0.0f)), true);
     for (float x : {-1.05f, 1.05f}) {
-        for (float z : {-0.45f, 0.45f}) Add(frame, leg, Lit(Desk), Trs(desk + glm::vec3(x, 0.41f, z)));
+        for (float z : {-0.45f, 0.45f}) {
+            Add(frame, leg, Lit(Desk), Trs(desk + glm::vec3(x, 0.41f, z)));
+        }
     }
     Add(frame, monitor, Lit(Screen, 0.0f, 0.6f), Trs(desk + glm::vec3(0.2f, 1.32f, -0.3f), -0.15f), true);
 
@@ -173,8 +176,8 @@ void AddStarBurst(engine::FrameData& frame, glm::vec3 centre, float seconds) {
 }
 
 void AddConfetti(engine::FrameData& frame, int count, float seconds, glm::vec3 low, glm::vec3 high) {
-    constexpr glm::vec4 colours[] = {Rgb(0xFF6B6B), Rgb(0xFFD54A), Rgb(0x5BC0EB), Rgb(0x9BE564), Rgb(0xC58BF2),
-                                     Rgb(0xFF9A3C)};
+    constexpr glm::vec4 colours[] = {Rgb(0xFF6B6B), Rgb(0xFFD54A), Rgb(0x5BC0EB),
+                                     Rgb(0x9BE564), Rgb(0xC58BF2), Rgb(0xFF9A3C)};
     std::uint32_t seed = 12345;
     auto random = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -228,7 +231,9 @@ void AddUi(engine::FrameData& frame, glm::ivec2 size, float seconds) {
     for (int i = 0; i < 3; ++i) {
         const glm::vec2 c{390.0f + 150.0f * static_cast<float>(i), 440.0f};
         ui.emplace_back(quad(c - 52.0f, {104, 104}, Rgb(0xFFFFFF, 0.85f), engine::UiShape::Circle));
-        if (i < 2) ui.emplace_back(quad(c - 38.0f, {76, 76}, Done, engine::UiShape::Circle));
+        if (i < 2) {
+            ui.emplace_back(quad(c - 38.0f, {76, 76}, Done, engine::UiShape::Circle));
+        }
     }
     // The wake timer: a radial fill over a dim disc.
     const glm::vec2 timer{940, 440};
@@ -292,11 +297,13 @@ engine::FrameData BuildBenchFrame(engine::MeshLibrary& meshes, glm::ivec2 size, 
         meshes.Get(engine::MeshDesc::Cylinder(0.35f, 0.8f)),
         meshes.Get(engine::MeshDesc::Torus(0.32f, 0.12f)),
     };
-    constexpr glm::vec4 colours[] = {Chair, Wall, Leaf, Pot, Desk, Rgb(0x5B8FD9), Rgb(0x9D6FD0), Rgb(0xF1C7A5)};
+    constexpr glm::vec4 colours[] = {Chair, Wall,          Leaf,          Pot,
+                                     Desk,  Rgb(0x5B8FD9), Rgb(0x9D6FD0), Rgb(0xF1C7A5)};
     for (int i = 0; i < 40; ++i) {
         const int col = i % 8;
         const int row = i / 8;
-        const glm::vec3 p{-4.2f + 1.2f * static_cast<float>(col), 0.5f, -8.0f + 1.6f * static_cast<float>(row)};
+        const glm::vec3 p{-4.2f + 1.2f * static_cast<float>(col), 0.5f,
+                          -8.0f + 1.6f * static_cast<float>(row)};
         Add(frame, kinds[i % 5], Lit(colours[(i * 3) % 8], i % 2 == 0 ? 0.5f : 0.0f),
             Trs(p, seconds + static_cast<float>(i)), true);
     }
@@ -309,7 +316,8 @@ engine::FrameData BuildBenchFrame(engine::MeshLibrary& meshes, glm::ivec2 size, 
     for (int i = 0; i < 500; ++i) {
         engine::Billboard b;
         b.shape = static_cast<engine::SpriteShape>(i % 4);
-        b.position = {-5.0f + 10.0f * random(), 0.3f + 4.0f * random() + 0.2f * std::sin(seconds + static_cast<float>(i)),
+        b.position = {-5.0f + 10.0f * random(),
+                      0.3f + 4.0f * random() + 0.2f * std::sin(seconds + static_cast<float>(i)),
                       -9.0f + 9.0f * random()};
         b.size = 0.15f + 0.25f * random();
         b.colour = {colours[i % 8].r, colours[i % 8].g, colours[i % 8].b, 0.6f + 0.4f * random()};
@@ -337,7 +345,8 @@ engine::FrameData BuildBenchFrame(engine::MeshLibrary& meshes, glm::ivec2 size, 
         mark.fillAmount = static_cast<float>(i + 1) / 6.0f;
         frame.ui.emplace_back(mark);
         engine::TextRun label;
-        label.text = "Level " + std::to_string(i + 1) + "  <color=#FF8A2A>" + std::to_string(3 * i + 2) + " sleepers</color>";
+        label.text = "Level " + std::to_string(i + 1) + "  <color=#FF8A2A>" + std::to_string(3 * i + 2) +
+                     " sleepers</color>";
         label.position = glm::vec2(260, 670 + 120 * i) * s;
         label.size = 44 * s;
         label.colour = Navy;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -16,7 +17,18 @@
 #include "engine/render/PngWriter.h"
 #include "engine/window/Window.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: Mesa and D-Bus keep allocations for the life of the process and unload before
+// the leak check, which would turn every run into a failure. ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
+
+/// --samples not given.
+constexpr int SamplesUnset = -2;
 
 struct Options {
     int frames = 0;
@@ -26,15 +38,21 @@ struct Options {
     bool hidden = false;
     int width = 540;
     int height = 960;
-    int samples = 4;
+    int samples = SamplesUnset;
     bool vsync = true;
 };
 
 double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
+    if (values.empty()) {
+        return 0.0;
+    }
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
     return values[std::min(index, values.size() - 1)];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 int Run(const Options& options) {
@@ -65,7 +83,9 @@ int Run(const Options& options) {
     rendererDesc.font = font;
     rendererDesc.width = size.x;
     rendererDesc.height = size.y;
-    rendererDesc.samples = options.samples;
+    // The preview is for looking, so it smooths edges even where that is slow; the benchmark measures
+    // what the renderer picks by itself unless told otherwise.
+    rendererDesc.samples = options.samples != SamplesUnset ? options.samples : (options.bench ? -1 : 4);
     rendererDesc.present = !options.hidden;
     engine::GlRenderer renderer(rendererDesc);
     engine::Log::InfoF("render-preview: {}x{} drawable, {} driver, GL {}, dpi {}", size.x, size.y,
@@ -73,11 +93,14 @@ int Run(const Options& options) {
 
     const int warmup = options.bench ? 30 : 0;
     const int total = options.bench ? warmup + options.benchFrames : options.frames;
-    std::vector<double> times;
+    std::vector<double> renderTimes;
+    std::vector<double> frameTimes;
     bool running = true;
     for (int frame = 0; running && (total <= 0 || frame < total); ++frame) {
         for (const auto& e : window.PollEvents()) {
-            if (e.type == engine::InputEventType::Quit) running = false;
+            if (e.type == engine::InputEventType::Quit) {
+                running = false;
+            }
             if (e.type == engine::InputEventType::Resized) {
                 size = e.size;
                 renderer.Resize(size.x, size.y);
@@ -92,31 +115,38 @@ int Run(const Options& options) {
         if (options.bench) {
             renderer.Finish();
             if (frame >= warmup) {
-                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                    .count());
+                renderTimes.push_back(MillisecondsSince(start));
             }
         }
         const bool last = total > 0 && frame == total - 1;
         if ((last || !running) && !options.screenshot.empty()) {
-            if (!engine::WritePng(options.screenshot, renderer.ReadPixels())) return 2;
+            if (!engine::WritePng(options.screenshot, renderer.ReadPixels())) {
+                return 2;
+            }
             engine::Log::InfoF("render-preview: wrote {}", options.screenshot);
         }
         window.Swap();
+        if (options.bench && frame >= warmup) {
+            frameTimes.push_back(MillisecondsSince(start));
+        }
     }
 
     if (options.bench) {
         const auto& stats = renderer.Stats();
-        std::printf("render-preview bench: %dx%d, %d samples, %s\n", size.x, size.y, options.samples,
+        std::printf("render-preview bench: %dx%d, %d samples, %s\n", size.x, size.y, renderer.Samples(),
                     engine::GlRenderer::ContextDescription().c_str());
-        std::printf("  scene: %d items (%d visible, %d batches, %d shadows), %d billboards, %d UI quads, %d glyphs, "
-                    "%d draw calls\n",
-                    stats.drawItems, stats.visibleItems, stats.opaqueBatches, stats.shadows, stats.billboards,
-                    stats.uiQuads, stats.glyphs, stats.drawCalls);
-        const double median = Percentile(times, 0.5);
-        const double p95 = Percentile(times, 0.95);
-        std::printf("  frame time over %zu frames (build + render + finish): median %.2f ms, p95 %.2f ms "
-                    "(target median <= 8 ms: %s)\n",
-                    times.size(), median, p95, median <= 8.0 ? "met" : "missed");
+        std::printf(
+            "  scene: %d items (%d visible, %d batches, %d shadows), %d billboards, %d UI quads, %d glyphs, "
+            "%d draw calls\n",
+            stats.drawItems, stats.visibleItems, stats.opaqueBatches, stats.shadows, stats.billboards,
+            stats.uiQuads, stats.glyphs, stats.drawCalls);
+        const double median = Percentile(renderTimes, 0.5);
+        std::printf(
+            "  render time over %zu frames (build + render + finish): median %.2f ms, p95 %.2f ms "
+            "(target median <= 8 ms: %s)\n",
+            renderTimes.size(), median, Percentile(renderTimes, 0.95), median <= 8.0 ? "met" : "missed");
+        std::printf("  whole frame including the swap: median %.2f ms, p95 %.2f ms\n",
+                    Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.95));
     }
     return 0;
 }
@@ -135,7 +165,9 @@ int main(int argc, char** argv) {
     app.add_flag("--hidden", options.hidden, "Render off-screen into a hidden window");
     app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber);
-    app.add_option("--samples", options.samples, "Multisample count for the 3D scene (0: off)")
+    app.add_option(
+           "--samples", options.samples,
+           "Multisample count for the 3D scene (0: off; default 4 for the preview, automatic for --bench)")
         ->check(CLI::Range(0, 16));
     app.add_flag("!--no-vsync", options.vsync, "Do not wait for vertical sync");
     CLI11_PARSE(app, argc, argv);

@@ -28,7 +28,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* body) {
     if (ok != GL_TRUE) {
         const std::string log = ShaderLog(shader);
         glDeleteShader(shader);
-        throw std::runtime_error("GlRenderer: " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+        throw std::runtime_error("GlRenderer: " + name +
+                                 (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
                                  " shader does not compile: " + log);
     }
     return shader;
@@ -59,7 +60,8 @@ GLuint BuildProgram(const std::string& name, const char* vertexBody, const char*
         std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
         glGetProgramInfoLog(program, length, nullptr, log.data());
         glDeleteProgram(program);
-        throw std::runtime_error("GlRenderer: " + name + " program does not link: " + std::string(log.data()));
+        throw std::runtime_error("GlRenderer: " + name +
+                                 " program does not link: " + std::string(log.data()));
     }
     return program;
 }

@@ -9,6 +9,8 @@ inline constexpr const char* ShaderHeader = "#version 300 es\nprecision highp fl
 inline constexpr const char* ShaderHeader = "#version 330 core\n";
 #endif
 
+// Colours are decoded from sRGB with a square and encoded with a square root (gamma 2): close to the
+// real curve and far cheaper than pow() on software rasterisers.
 inline constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,22 +23,28 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColour;
+out vec3 vColour;
+out float vFog;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColour = aColour;
+    vColour = aColour.rgb * aColour.rgb;
+    vFog = uFog.y > uFog.x ? clamp((distance(world.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Uniform colours arrive already linear; uRimColour carries the rim's overall weight.
 inline constexpr const char* LitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
+in vec3 vColour;
+in float vFog;
 uniform vec4 uColour;
 uniform float uVertexColour;
 uniform float uRim;
@@ -48,30 +56,28 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
-uniform vec2 uFog;
 out vec4 fragColour;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
     float len = length(vNormal);
     vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
-    vec3 base = toLinear(uColour.rgb * mix(vec3(1.0), vColour.rgb, uVertexColour));
+    vec3 base = uColour.rgb * mix(vec3(1.0), vColour, uVertexColour);
     float ndl = dot(n, uLightDir);
     // Wrapped diffuse: the terminator is soft, shadowed sides stay readable (toy-like, no harsh black).
     float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 colour = base * (ambient + uLightColour * diffuse);
-    vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 28.0) * uGloss * clamp(ndl * 4.0, 0.0, 1.0);
-    colour += uLightColour * spec * 0.45;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-    colour += toLinear(uRimColour) * rim * 0.8;
-    if (uFog.y > uFog.x) {
-        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        colour = mix(colour, toLinear(uFogColour), f);
-    }
-    fragColour = vec4(toSrgb(colour), uColour.a);
+    float s = max(dot(n, normalize(uLightDir + v)), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    colour += uLightColour * (s * uGloss * 0.45 * clamp(ndl * 4.0, 0.0, 1.0));
+    float r = 1.0 - max(dot(n, v), 0.0);
+    colour += uRimColour * (r * r * r * uRim);
+    colour = mix(colour, uFogColour, vFog);
+    fragColour = vec4(sqrt(max(colour, vec3(0.0))), uColour.a);
 }
 )";
 
@@ -251,8 +257,8 @@ uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 fragColour;
 void main() {
-    // A little noise hides the bands an 8-bit gradient would show.
-    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    // A little noise hides the bands an 8-bit gradient would show (interleaved gradient noise: no sin()).
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColour = vec4(mix(uBottom, uTop, clamp(vT, 0.0, 1.0)) + noise / 255.0, 1.0);
 }
 )";

@@ -1,0 +1,146 @@
+// The main thread's share of one scheduled save, in the two frames it touches: the late tick that collects
+// the services' components and hands the save to a worker thread, and the posted continuation that writes
+// the packed bytes (to in-memory slots, and to "save.dat" itself, where the file system's flushes dominate).
+// Packing runs on the worker in between and is not counted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/di/Container.h"
+#include "framework/AsyncTools/AsyncTools.h"
+#include "framework/Saves/AdDisableSaveData.h"
+#include "framework/Saves/LevelSave.h"
+#include "framework/Saves/LocalSaveWorker.h"
+#include "framework/Saves/SaveContext.h"
+#include "framework/Saves/SaveInjector.h"
+#include "framework/Saves/SavePacker.h"
+#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/SaveScheduler.h"
+#include "framework/Saves/SaveWorker.h"
+#include "framework/Saves/SaveableComponent.h"
+#include "framework/Saves/SaveablesRegistry.h"
+#include "framework/Saves/Saver.h"
+#include "framework/Saves/WalletSave.h"
+
+namespace {
+
+using namespace corvela;
+using Clock = std::chrono::steady_clock;
+
+template <class C>
+class Service final : public SaveableComponent<C> {
+public:
+    static auto Inject() { return SaveableComponent<C>::Inject(); }
+    std::shared_ptr<C> Serialize() const override { return std::make_shared<C>(state); }
+    void Deserialize(const C& save, std::chrono::system_clock::time_point) override { state = save; }
+    void Changed() { this->ScheduleSave(); }
+    C state{};
+};
+
+// A slot kept in memory: what a write costs besides the file system.
+class MemorySlot final : public ISaveIoWorker {
+public:
+    engine::Task<std::optional<std::vector<std::uint8_t>>> Read(std::optional<std::string>) override {
+        return engine::Task<std::optional<std::vector<std::uint8_t>>>::FromResult(bytes);
+    }
+    engine::Task<bool> Write(std::span<const std::uint8_t> data, std::optional<std::string>) override {
+        bytes.assign(data.begin(), data.end());
+        return engine::Task<bool>::FromResult(true);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes;
+};
+
+// The saving part of the saves module with three services, unblocked, on an engine whose data folder is a
+// fresh temporary folder.
+struct SavingGame {
+    explicit SavingGame(bool toFile)
+        : folder(std::filesystem::temp_directory_path() / ("drowsel-bench-" + std::to_string(::getpid()))),
+          engineInstance(engine::EngineDesc{.persistentDataPath = folder}) {
+        std::filesystem::create_directories(folder);
+        AsyncTools::Initialize(&engineInstance.GetMainQueue());
+        auto& c = container;
+        c.Bind<ISaveablesRegistry>().To<SaveablesRegistry>().AsSingle();
+        c.Bind<ISaver>().To<Saver>().AsSingle();
+        c.Bind<ISaveContext>().To<SaveContext>().AsSingle();
+        c.BindInterfacesAndSelfTo<SaveScheduler>().AsSingle();
+        c.Bind<ISaveWorker>().To<SaveWorker>().AsSingle();
+        c.Bind<ISavePacker>().To<SavePacker>().AsSingle();
+        c.Bind<ISaveParser>().To<SaveParser>().AsSingle();
+        for (const char* id : {"Remote", "Local"}) {
+            if (toFile) {
+                c.Bind<ISaveIoWorker>().To<LocalSaveWorker>().AsSingle().WithId(id);
+            } else {
+                c.Bind<ISaveIoWorker>().FromInstance(std::make_shared<MemorySlot>()).WithId(id);
+            }
+        }
+        auto injector = std::make_shared<SaveInjector>();
+        injector->AutoRegisterSaves();
+        c.Bind<ISaveInjector>().FromInstance(injector);
+        c.Bind<Service<LevelSave>>().AsSingle();
+        c.Bind<Service<WalletSave>>().AsSingle();
+        c.Bind<Service<AdDisableSaveData>>().AsSingle();
+        c.Complete();
+        c.Resolve<ISaveContext>()->ApplyBehaviour(SaveBehaviour::SaveEnabled, SaveBlockingContext::Initial);
+        level = c.Resolve<Service<LevelSave>>();
+        c.Resolve<Service<WalletSave>>()->state = WalletSave({{"coins", 1250.0, 340.0}, {"gems", 12.0, 3.0}});
+        scheduler = c.Resolve<SaveScheduler>();
+        worker = std::dynamic_pointer_cast<SaveWorker>(c.Resolve<ISaveWorker>());
+    }
+    ~SavingGame() {
+        container.Dispose();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    /// One save: the late tick's time and the posted write's time, in seconds.
+    std::pair<double, double> SaveOnce() {
+        ++level->state.Level;
+        level->Changed();
+        const auto tickStart = Clock::now();
+        scheduler->LateTick();
+        const auto tickEnd = Clock::now();
+        auto& queue = engineInstance.GetMainQueue();
+        // Packing runs on a worker; in the rare case that it finishes before the save task awaits it, the
+        // write happens inside the tick and nothing is posted.
+        const std::uint64_t target = ++saves;
+        while (queue.Pending() == 0 && worker->CompletedSaves() < target) std::this_thread::yield();
+        const auto writeStart = Clock::now();
+        queue.RunPending();
+        const auto writeEnd = Clock::now();
+        return {std::chrono::duration<double>(tickEnd - tickStart).count(),
+                std::chrono::duration<double>(writeEnd - writeStart).count()};
+    }
+
+    std::filesystem::path folder;
+    engine::Engine engineInstance;
+    engine::di::Container container;
+    std::shared_ptr<Service<LevelSave>> level;
+    std::shared_ptr<SaveScheduler> scheduler;
+    std::shared_ptr<SaveWorker> worker;
+    std::uint64_t saves = 0;
+};
+
+// Arg 0: the late tick; arg 1: the posted write. Arg toFile: 0 in-memory slots, 1 "save.dat".
+void BM_ScheduledSaveMainThread(benchmark::State& state) {
+    const bool write = state.range(0) == 1;
+    SavingGame game(state.range(1) == 1);
+    for (auto _ : state) {
+        const auto [tick, written] = game.SaveOnce();
+        state.SetIterationTime(write ? written : tick);
+    }
+}
+BENCHMARK(BM_ScheduledSaveMainThread)
+    ->ArgNames({"write", "toFile"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "framework/Saves/SavePipeline.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
+#include "framework/Saves/ISaveBackupReader.h"
+
+namespace corvela {
+
+SavePipeline::SavePipeline(std::shared_ptr<ISavePacker> packer, std::shared_ptr<ISaveConverter> converter,
+                           std::shared_ptr<ISaveParser> parser)
+    : savePacker(std::move(packer)), saveConverter(std::move(converter)), saveParser(std::move(parser)) {}
+
+SaveParsingResult SavePipeline::Process(const ISaveIoReader& reader, const std::vector<std::uint8_t>& raw) const {
+    try {
+        auto tree = savePacker->Unpack(raw);
+        tree = saveConverter->ConvertToLatest(std::move(tree));
+        return SaveParsingResult{saveParser->FromJson(tree), false};
+    } catch (const std::exception& error) {
+        engine::Log::ErrorF("Error while processing save by {}: {}", engine::Demangle(typeid(reader)),
+                            error.what());
+    } catch (...) {
+        engine::Log::ErrorF("Error while processing save by {}: {}", engine::Demangle(typeid(reader)),
+                            "unknown error");
+    }
+    return SaveParsingResult::Corrupted();
+}
+
+engine::Task<SaveParsingResult> SavePipeline::GetSaveModelAsync(ISaveIoReader& reader,
+                                                                std::optional<std::string> cid) {
+    auto readTask = reader.Read(cid);
+    const std::optional<std::vector<std::uint8_t>> raw = co_await readTask;
+    if (!raw) co_return SaveParsingResult::Empty();
+    SaveParsingResult result = Process(reader, *raw);
+    if (!result.HasErrors) co_return result;
+
+    // A damaged file is not the end of the player's progress while its previous version is readable.
+    auto* backups = dynamic_cast<ISaveBackupReader*>(&reader);
+    if (!backups) co_return result;
+    auto backupTask = backups->ReadBackup(cid);
+    const std::optional<std::vector<std::uint8_t>> backup = co_await backupTask;
+    if (!backup) co_return result;
+    SaveParsingResult restored = Process(reader, *backup);
+    if (restored.HasErrors) co_return result;
+    engine::Log::Warning("<color=yellow>The save is damaged, continuing from its backup</color>");
+    co_return restored;
+}
+
+}  // namespace corvela
