@@ -11,7 +11,7 @@ void to_json(nlohmann::ordered_json& json, const LevelSave& save) {
 
 void from_json(const nlohmann::ordered_json& json, LevelSave& save) {
     detail::ForEachMember(json, "LevelSave", [&](std::string_view name, const nlohmann::ordered_json& value) {
-        if (detail::EqualsIgnoreCase(name, "Level")) save.Level = detail::ReadInt32(value);
+        if (detail::EqualsIgnoreCaseAscii(name, "Level")) save.Level = detail::ReadInt32(value);
     });
 }
 

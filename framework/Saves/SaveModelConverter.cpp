@@ -99,9 +99,9 @@ SaveModel SaveModelConverter::Read(const ordered_json& json) {
             // Members the document lacks keep the values a fresh header has.
             SerializationHeader read;
             detail::ForEachMember(value, "header", [&](std::string_view member, const ordered_json& v) {
-                if (detail::EqualsIgnoreCase(member, "saveDate"))
+                if (detail::EqualsIgnoreCaseAscii(member, "saveDate"))
                     read.saveTimestamp = detail::ReadDateTime(v);
-                if (detail::EqualsIgnoreCase(member, "serializationVersion"))
+                if (detail::EqualsIgnoreCaseAscii(member, "serializationVersion"))
                     read.version = detail::ReadInt32(v);
             });
             header = read;

@@ -16,14 +16,14 @@ void to_json(ordered_json& json, const AccountSave& save) {
 
 void from_json(const ordered_json& json, AccountSave& save) {
     detail::ForEachMember(json, "AccountSave", [&](std::string_view name, const ordered_json& value) {
-        if (detail::EqualsIgnoreCase(name, "currency")) {
+        if (detail::EqualsIgnoreCaseAscii(name, "currency")) {
             if (value.is_null())
                 save.Type.reset();
             else
                 save.Type = detail::ReadString(value);
-        } else if (detail::EqualsIgnoreCase(name, "amount")) {
+        } else if (detail::EqualsIgnoreCaseAscii(name, "amount")) {
             save.Amount = detail::ReadDouble(value);
-        } else if (detail::EqualsIgnoreCase(name, "spent")) {
+        } else if (detail::EqualsIgnoreCaseAscii(name, "spent")) {
             save.Spent = detail::ReadDouble(value);
         }
     });
@@ -37,7 +37,7 @@ void to_json(ordered_json& json, const WalletSave& save) {
 
 void from_json(const ordered_json& json, WalletSave& save) {
     detail::ForEachMember(json, "Wallet", [&](std::string_view name, const ordered_json& value) {
-        if (!detail::EqualsIgnoreCase(name, "accounts")) return;
+        if (!detail::EqualsIgnoreCaseAscii(name, "accounts")) return;
         save.Accounts.clear();
         if (value.is_null()) return;
         if (!value.is_array()) throw std::runtime_error("expected an array, got " + detail::KindOf(value));

@@ -12,10 +12,11 @@ class AreaTemplate {
 public:
     /// The area template of `document`, or nullptr when its root has no "PrefabArea" component.
     /// `resourcePath` names it in messages.
-    static std::shared_ptr<const AreaTemplate> FromJson(std::string resourcePath,
-                                                        std::shared_ptr<const nlohmann::ordered_json> document);
+    static std::shared_ptr<const AreaTemplate> FromJson(
+        std::string resourcePath, std::shared_ptr<const nlohmann::ordered_json> document);
 
-    AreaTemplate(std::string resourcePath, std::shared_ptr<const nlohmann::ordered_json> document, std::string areaId);
+    AreaTemplate(std::string resourcePath, std::shared_ptr<const nlohmann::ordered_json> document,
+                 std::string areaId);
 
     /// The root PrefabArea's `areaId` ("Area_" when the template does not set it).
     const std::string& AreaId() const { return areaId; }

@@ -12,7 +12,8 @@ namespace game {
 /// the same id), so its IsTutorial follows the most recent build of that id.
 class Level {
 public:
-    Level(int levelNumber, std::shared_ptr<LevelConfig> config, std::shared_ptr<const AreaTemplate> areaPrefab)
+    Level(int levelNumber, std::shared_ptr<LevelConfig> config,
+          std::shared_ptr<const AreaTemplate> areaPrefab)
         : levelNumber(levelNumber), config(std::move(config)), areaPrefab(std::move(areaPrefab)) {}
 
     /// 1-based.

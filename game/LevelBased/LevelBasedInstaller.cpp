@@ -71,7 +71,8 @@ void LevelBasedInstaller::InstallBindings() {
         c.Bind<LevelBasedConfigs>()
             .FromMethod<LevelBasedConfigs>([](engine::di::Container& container) {
                 auto resources = container.TryResolve<engine::Resources>();
-                return LoadPackagedLevelBasedConfigs(resources ? *resources : *std::make_shared<engine::Resources>());
+                return LoadPackagedLevelBasedConfigs(resources ? *resources
+                                                               : *std::make_shared<engine::Resources>());
             })
             .AsSingle();
     }
@@ -101,7 +102,9 @@ void LevelBasedInstaller::InstallBindings() {
         .To<WaitFrameCommand>()
         .To<WindowCreationWrapper<HomeWindow>>();
     BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>();
-    BindSignalToCommand<SkippingHome>(c).To<PrepareCurrentLevelCommand>().To<SignalWrapper<SwitchingToGame>>();
+    BindSignalToCommand<SkippingHome>(c)
+        .To<PrepareCurrentLevelCommand>()
+        .To<SignalWrapper<SwitchingToGame>>();
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
     BindSignalToCommand<LevelStarted>(c).To<WindowCreationWrapper<GameWindow>>();
     BindSignalToCommand<LevelCompleting>(c)

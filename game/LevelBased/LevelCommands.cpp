@@ -14,8 +14,8 @@ namespace game {
 
 engine::Task<> LoadLevelCommand::Execute() {
     if (!level) throw std::logic_error("LoadLevelCommand: the signal carried no level");
-    engine::Log::Info(fmt::format("<color=green>Loading level {0} with id: {1}, area: {2} </color>", level->LevelNumber(),
-                                  level->Config().LevelId, level->Config().AreaId));
+    engine::Log::Info(fmt::format("<color=green>Loading level {0} with id: {1}, area: {2} </color>",
+                                  level->LevelNumber(), level->Config().LevelId, level->Config().AreaId));
     std::shared_ptr<PrefabLevelParent> parent;
     try {
         parent = levelParent.Get();
@@ -29,12 +29,9 @@ engine::Task<> LoadLevelCommand::Execute() {
 }
 
 void PrepareCurrentLevelCommand::ExecuteBody() {
-    if (levelProvider->CurrentLevelNumber() == 0) {
-        // Only when no save system put progress in place (a build without one): start as a first run does.
-        engine::Log::Warning("<color=yellow>No saved level progress was applied; starting from the first level</color>");
-        levelProvider->PrepareInitial();
-    }
     auto level = levelProvider->CurrentLevel();
+    // Start-up applies the saved progress before the game scene; preparing earlier is a flow error.
+    if (!level) throw std::logic_error("PrepareCurrentLevelCommand: no level progress has been applied yet");
     Lock();
     readySubscription = signalBus->Subscribe<LevelReadyToStart>([this](const LevelReadyToStart&) {
         // Unlock() runs this command's sequence on, which ends this command: touch nothing after it.

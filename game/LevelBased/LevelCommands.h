@@ -21,7 +21,8 @@ namespace game {
 class LoadLevelCommand final : public corvela::Command {
 public:
     static auto Inject() {
-        return engine::di::Members(&LoadLevelCommand::level, engine::di::Optional(&LoadLevelCommand::levelParent),
+        return engine::di::Members(&LoadLevelCommand::level,
+                                   engine::di::Optional(&LoadLevelCommand::levelParent),
                                    &LoadLevelCommand::signalBus);
     }
     engine::Task<> Execute() override;
@@ -36,7 +37,8 @@ private:
 class PrepareCurrentLevelCommand final : public corvela::LockableCommand {
 public:
     static auto Inject() {
-        return engine::di::Members(&PrepareCurrentLevelCommand::levelProvider, &PrepareCurrentLevelCommand::signalBus);
+        return engine::di::Members(&PrepareCurrentLevelCommand::levelProvider,
+                                   &PrepareCurrentLevelCommand::signalBus);
     }
 
 protected:

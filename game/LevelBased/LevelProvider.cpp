@@ -7,7 +7,7 @@ void LevelProvider::MoveTo(int levelNumber) {
     auto level = levelBuilder->BuildLevel(levelNumber);
     currentLevel = std::move(level);
     currentLevelNumber = levelNumber;
-    if (saveScheduler) ScheduleSave();
+    ScheduleSave();
 }
 
 std::shared_ptr<corvela::LevelSave> LevelProvider::Serialize() const {

@@ -6,14 +6,22 @@ namespace game {
 
 const char* ToString(LevelState state) {
     switch (state) {
-        case LevelState::None: return "None";
-        case LevelState::Preparing: return "Preparing";
-        case LevelState::Prepared: return "Prepared";
-        case LevelState::Started: return "Started";
-        case LevelState::Completing: return "Completing";
-        case LevelState::Failing: return "Failing";
-        case LevelState::Completed: return "Completed";
-        case LevelState::Failed: return "Failed";
+        case LevelState::None:
+            return "None";
+        case LevelState::Preparing:
+            return "Preparing";
+        case LevelState::Prepared:
+            return "Prepared";
+        case LevelState::Started:
+            return "Started";
+        case LevelState::Completing:
+            return "Completing";
+        case LevelState::Failing:
+            return "Failing";
+        case LevelState::Completed:
+            return "Completed";
+        case LevelState::Failed:
+            return "Failed";
     }
     return "?";
 }
@@ -21,7 +29,8 @@ const char* ToString(LevelState state) {
 namespace {
 
 template <class S>
-engine::ScopedSubscription SetOn(engine::SignalBus& bus, std::function<void(LevelState)> set, LevelState state) {
+engine::ScopedSubscription SetOn(engine::SignalBus& bus, std::function<void(LevelState)> set,
+                                 LevelState state) {
     return bus.SubscribeScoped<S>([set = std::move(set), state](const S&) { set(state); });
 }
 

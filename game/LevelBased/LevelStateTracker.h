@@ -21,7 +21,8 @@ public:
     LevelState CurrentState() const override { return currentState; }
     /// The state before the last setting (equal to CurrentState() after a repeated one).
     LevelState PreviousState() const { return previousState; }
-    engine::Subscription SubscribeLevelStateChanged(std::function<void(LevelState, LevelState)> handler) override {
+    engine::Subscription SubscribeLevelStateChanged(
+        std::function<void(LevelState, LevelState)> handler) override {
         return levelStateChanged.Subscribe(std::move(handler));
     }
 

@@ -23,12 +23,14 @@ public:
 
     static auto Inject() {
         return engine::di::Members(&PrefabLevelBuilder::configs, &PrefabLevelBuilder::levelConfigProvider,
-                                   &PrefabLevelBuilder::resources, engine::di::Optional(&PrefabLevelBuilder::seed));
+                                   &PrefabLevelBuilder::resources,
+                                   engine::di::Optional(&PrefabLevelBuilder::seed));
     }
 
     /// Order entry, config (whose IsTutorial it sets from the entry) and area of a 1-based number.
     std::shared_ptr<Level> BuildLevel(int levelNumber) override;
-    /// The area template for an id; throws std::invalid_argument "Area with id <id> wasn't found" (not cached).
+    /// The area template for an id; throws std::invalid_argument "Area with id <id> wasn't found" (not
+    /// cached).
     std::shared_ptr<const AreaTemplate> GetArea(const std::string& areaId);
 
 private:

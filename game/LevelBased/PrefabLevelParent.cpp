@@ -8,7 +8,9 @@
 namespace game {
 
 void PrefabLevelParent::Awake() {
-    if (!container) throw std::logic_error("PrefabLevelParent was not injected: register it with the component injectors");
+    if (!container)
+        throw std::logic_error(
+            "PrefabLevelParent was not injected: register it with the component injectors");
     registration.emplace(container->Bind<PrefabLevelParent>().FromInstance(engine::SharedFrom(*this)));
 }
 
@@ -32,9 +34,11 @@ PrefabArea* PrefabLevelParent::AreaInstance() const {
 
 void PrefabLevelParent::SetLevel(const Level& level) {
     const auto& prefab = level.AreaPrefab();
-    if (!prefab) throw std::invalid_argument("Level " + std::to_string(level.LevelNumber()) + " has no area template");
+    if (!prefab)
+        throw std::invalid_argument("Level " + std::to_string(level.LevelNumber()) + " has no area template");
     PrefabArea* current = AreaInstance();
-    if (current && current->AreaId() == prefab->AreaId() && !forceRecreateLevel && !isAreaInstanceUsed) return;
+    if (current && current->AreaId() == prefab->AreaId() && !forceRecreateLevel && !isAreaInstanceUsed)
+        return;
 
     if (current) engine::Object::Destroy(current->GetGameObject());
     areaInstance.reset();
@@ -49,7 +53,8 @@ void PrefabLevelParent::SetLevel(const Level& level) {
     auto* area = root->GetComponent<PrefabArea>();
     if (!area) {
         engine::Object::Destroy(*root);
-        throw std::invalid_argument("Area template " + prefab->ResourcePath() + " has no PrefabArea on its root");
+        throw std::invalid_argument("Area template " + prefab->ResourcePath() +
+                                    " has no PrefabArea on its root");
     }
     areaInstance = engine::WeakFrom(*area);
     isAreaInstanceUsed = false;

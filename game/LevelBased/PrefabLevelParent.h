@@ -28,7 +28,8 @@ public:
     bool forceRecreateLevel = false;
 
     /// Puts `level`'s area under this object, keeping the current instance when it is the same area and no
-    /// level has started in it (and recreation is not forced). A replaced instance goes at the end of the frame.
+    /// level has started in it (and recreation is not forced). A replaced instance goes at the end of the
+    /// frame.
     void SetLevel(const Level& level);
     /// The area instance in the scene, or nullptr.
     PrefabArea* AreaInstance() const;

@@ -26,7 +26,8 @@ std::string PrefabLevelsValidator::Validate(const std::vector<LevelConfig>& conf
         }
         if (!matched) {
             report += " <color=red>Error</color> Level config with id: <color=red>" + config.LevelId +
-                      "</color> hasn't matching areas prefab with id <color=red>" + config.AreaId + "</color>!\n";
+                      "</color> hasn't matching areas prefab with id <color=red>" + config.AreaId +
+                      "</color>!\n";
         }
     }
     for (size_t i = 0; i < areas.size(); ++i) {

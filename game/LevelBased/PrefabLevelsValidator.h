@@ -17,7 +17,8 @@ public:
     static auto Inject() { return engine::di::Members(&PrefabLevelsValidator::resources); }
 
     PrefabLevelsValidator() = default;
-    explicit PrefabLevelsValidator(std::shared_ptr<engine::Resources> resources) : resources(std::move(resources)) {}
+    explicit PrefabLevelsValidator(std::shared_ptr<engine::Resources> resources)
+        : resources(std::move(resources)) {}
 
     /// Loads every area template (in resource-path order) and reports on `configs` in their order.
     std::string Validate(const std::vector<LevelConfig>& configs) override;

@@ -12,7 +12,8 @@ namespace game {
 /// ITimeCounter; runs from its creation. Main thread only.
 class TimeCounter final : public ITimeCounter, public engine::di::ITickable {
 public:
-    /// Seconds of the frame just run; default: the current engine's unscaled delta time (0 without an engine).
+    /// Seconds of the frame just run; default: the current engine's unscaled delta time (0 without an
+    /// engine).
     using FrameTime = std::function<float()>;
 
     /// A counter registered with `ticker`, so that it is ticked every frame for its whole life.

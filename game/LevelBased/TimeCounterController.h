@@ -15,7 +15,8 @@ class TimeCounterController final : public ITimeCounterController, public engine
 public:
     using Interfaces = engine::di::TypeList<ITimeCounterController, engine::di::IInitializable>;
     static auto Inject() {
-        return engine::di::Members(&TimeCounterController::signalBus, &TimeCounterController::gamePlayTimeCounter,
+        return engine::di::Members(&TimeCounterController::signalBus,
+                                   &TimeCounterController::gamePlayTimeCounter,
                                    &TimeCounterController::totalTimeCounter);
     }
 

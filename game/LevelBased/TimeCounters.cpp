@@ -37,9 +37,12 @@ void TimeCounter::Tick() {
 
 void TimeCounterController::Initialize() {
     auto& bus = *signalBus;
-    subscriptions.push_back(bus.SubscribeScoped<LevelStarted>([this](const LevelStarted&) { gamePlayTimeCounter->Init(); }));
-    subscriptions.push_back(bus.SubscribeScoped<ProcessFail>([this](const ProcessFail&) { gamePlayTimeCounter->Pause(); }));
-    subscriptions.push_back(bus.SubscribeScoped<LevelEnding>([this](const LevelEnding&) { gamePlayTimeCounter->Pause(); }));
+    subscriptions.push_back(
+        bus.SubscribeScoped<LevelStarted>([this](const LevelStarted&) { gamePlayTimeCounter->Init(); }));
+    subscriptions.push_back(
+        bus.SubscribeScoped<ProcessFail>([this](const ProcessFail&) { gamePlayTimeCounter->Pause(); }));
+    subscriptions.push_back(
+        bus.SubscribeScoped<LevelEnding>([this](const LevelEnding&) { gamePlayTimeCounter->Pause(); }));
     totalTimeCounter->Init();
 }
 

@@ -8,7 +8,8 @@ namespace game {
 /// An entry of the level order; immutable.
 class OrderedLevel {
 public:
-    OrderedLevel(std::string levelId, bool isTutorial) : levelId(std::move(levelId)), isTutorial(isTutorial) {}
+    OrderedLevel(std::string levelId, bool isTutorial)
+        : levelId(std::move(levelId)), isTutorial(isTutorial) {}
 
     /// The level id to look the level config up by.
     const std::string& LevelId() const { return levelId; }

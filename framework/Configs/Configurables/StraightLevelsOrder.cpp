@@ -6,7 +6,9 @@ namespace game {
 
 namespace {
 
-std::out_of_range OutOfRange(const std::string& what) { return std::out_of_range("Level order: " + what); }
+std::out_of_range OutOfRange(const std::string& what) {
+    return std::out_of_range("Level order: " + what);
+}
 
 }  // namespace
 
@@ -23,8 +25,7 @@ void StraightLevelsOrder::SeedRandom(std::uint64_t seed) {
 }
 
 std::shared_ptr<const OrderedLevel> StraightLevelsOrder::Compute(int levelNumber) {
-    if (levelNumber < 1)
-        throw OutOfRange("level number " + std::to_string(levelNumber) + " is below 1");
+    if (levelNumber < 1) throw OutOfRange("level number " + std::to_string(levelNumber) + " is below 1");
     const auto i = static_cast<size_t>(levelNumber - 1);
     const size_t tutorials = TutorialLevelsOrder.size();
     if (i < tutorials) return std::make_shared<OrderedLevel>(TutorialLevelsOrder[i], true);
@@ -32,7 +33,8 @@ std::shared_ptr<const OrderedLevel> StraightLevelsOrder::Compute(int levelNumber
     const size_t j = i - tutorials;
     const size_t mains = MainLevelsOrder.size();
     if (mains == 0)
-        throw OutOfRange("level " + std::to_string(levelNumber) + " is past the tutorials and there are no main levels");
+        throw OutOfRange("level " + std::to_string(levelNumber) +
+                         " is past the tutorials and there are no main levels");
     if (j < mains) return std::make_shared<OrderedLevel>(MainLevelsOrder[j], false);
 
     if (!CyclingEnabled) return std::make_shared<OrderedLevel>(MainLevelsOrder.back(), false);

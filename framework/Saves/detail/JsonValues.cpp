@@ -94,8 +94,8 @@ bool ReadBool(const ordered_json& value) {
     if (value.is_number_integer()) return value.get<std::int64_t>() != 0;
     if (value.is_string()) {
         const auto text = Trimmed(value.get_ref<const std::string&>());
-        if (EqualsIgnoreCase(text, "true")) return true;
-        if (EqualsIgnoreCase(text, "false")) return false;
+        if (EqualsIgnoreCaseAscii(text, "true")) return true;
+        if (EqualsIgnoreCaseAscii(text, "false")) return false;
         throw std::runtime_error("Could not convert string to boolean: " + std::string(text));
     }
     throw std::runtime_error("Expected a boolean, got " + KindOf(value));
@@ -106,7 +106,7 @@ std::string ReadString(const ordered_json& value) {
     throw std::runtime_error("Expected a string, got " + KindOf(value));
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -23,7 +23,7 @@ bool ReadBool(const nlohmann::ordered_json& value);
 std::string ReadString(const nlohmann::ordered_json& value);
 
 /// ASCII case-insensitive equality, as member names of records are matched.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
 /// A short description of a value's kind for error texts ("number", "string", ...).
 std::string KindOf(const nlohmann::ordered_json& value);
@@ -54,7 +54,7 @@ E ReadEnum(const nlohmann::ordered_json& json) {
     if (json.is_string()) {
         const auto& text = json.get_ref<const std::string&>();
         for (const auto& [v, name] : EnumNames<E>::Values)
-            if (EqualsIgnoreCase(name, text)) return v;
+            if (EqualsIgnoreCaseAscii(name, text)) return v;
         throw std::runtime_error("Requested value '" + text + "' was not found");
     }
     if (json.is_number_integer()) {

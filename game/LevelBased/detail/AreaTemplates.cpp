@@ -4,7 +4,8 @@
 
 namespace game::detail {
 
-std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources, const std::string& resourcePath) {
+std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources,
+                                                     const std::string& resourcePath) {
     bool exists = false;
     try {
         exists = resources.Exists(resourcePath);

@@ -12,7 +12,8 @@ namespace game::detail {
 
 /// The area template at `resourcePath`; nullptr when there is no such file, the path is unsafe, or its root
 /// carries no PrefabArea. Malformed JSON throws the resource error.
-std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources, const std::string& resourcePath);
+std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources,
+                                                     const std::string& resourcePath);
 /// Every area template under `folder`, in resource-path order; files that are not area templates (not JSON,
 /// malformed, or without a PrefabArea root) are skipped.
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

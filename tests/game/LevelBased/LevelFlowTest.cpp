@@ -25,7 +25,8 @@ protected:
         tracker = world.container->Resolve<game::LevelStateTracker>();
         readySubscription = world.bus->SubscribeScoped<game::LevelReadyToStart>(
             [this](const game::LevelReadyToStart& s) { readyLevels.push_back(s.level->LevelNumber()); });
-        homeSubscription = world.bus->SubscribeScoped<game::SwitchingToHome>([this](const auto&) { ++homes; });
+        homeSubscription =
+            world.bus->SubscribeScoped<game::SwitchingToHome>([this](const auto&) { ++homes; });
         endedSubscription = world.bus->SubscribeScoped<game::LevelEnded>([this](const auto&) { ++ended; });
     }
     void Restore(int level) { provider->Deserialize(corvela::LevelSave(level), {}); }
@@ -33,8 +34,8 @@ protected:
         return world.runner.RunUntil([&] { return tracker->CurrentState() == state; }, Generous);
     }
     bool Loading(int level, const std::string& id, const std::string& area) {
-        return world.log->Has(LogLevel::Info, "<color=green>Loading level " + std::to_string(level) + " with id: " + id +
-                                                  ", area: " + area + " </color>");
+        return world.log->Has(LogLevel::Info, "<color=green>Loading level " + std::to_string(level) +
+                                                  " with id: " + id + ", area: " + area + " </color>");
     }
 
     LevelWorld world;
@@ -61,7 +62,8 @@ TEST_F(LevelFlow, TheLoopPreparesPlaysCompletesAndPreparesTheNextLevel) {
     world.Fire<game::LevelStarted>();
     world.Fire<game::LevelCompleting>();
     EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
-    world.runner.RunFrames(Generous);  // the completion wait ends; nothing more happens until the player goes on
+    world.runner.RunFrames(
+        Generous);  // the completion wait ends; nothing more happens until the player goes on
     EXPECT_EQ(tracker->CurrentState(), LevelState::Completing);
 
     const int savesBefore = world.scheduler->requests;
@@ -131,8 +133,9 @@ TEST_F(LevelFlow, QuittingDuringTheEndWaitCancelsIt) {
     world.runner.RunFrames(2);
     world.engineInstance.GetApplication().NotifyQuitting();
     EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application quitting"));
-    EXPECT_TRUE(world.log->Contains(
-        "Error occurred while processing command for signal: game::LevelCompleting. See next log for more details"));
+    EXPECT_TRUE(
+        world.log->Contains("Error occurred while processing command for signal: game::LevelCompleting. See "
+                            "next log for more details"));
     world.runner.RunFrames(Generous);  // the cancelled timer never resumes anything
 }
 
@@ -146,11 +149,46 @@ TEST_F(LevelFlow, PauseChangesAreRelayedWithTheirLog) {
     EXPECT_TRUE(world.log->Has(LogLevel::Info, "Application paused <color=blue>true</color>"));
 }
 
-TEST_F(LevelFlow, WithoutAppliedProgressTheFirstLevelIsPrepared) {
+TEST_F(LevelFlow, WithoutAppliedProgressPreparingFailsAndLoadsNothing) {
     world.Fire<game::SwitchingToHome>();
-    ASSERT_TRUE(RunUntilState(LevelState::Prepared));
-    EXPECT_EQ(provider->CurrentLevelNumber(), 1);
-    EXPECT_TRUE(world.log->Contains("No saved level progress was applied"));
+    world.runner.RunFrames(10);
+    EXPECT_TRUE(readyLevels.empty());
+    EXPECT_EQ(tracker->CurrentState(), LevelState::None);
+    EXPECT_TRUE(world.log->Contains("no level progress has been applied yet"));
+}
+
+TEST(LevelFlowSaves, ACompletedLevelIsSavedAndTheNextRunComesBackAtIt) {
+    testing_support::TempDir data;
+    int level = 0;
+    {
+        LevelWorld first(level_test::DefaultConfigs(), data.Path());
+        first.Install();
+        ASSERT_TRUE(first.StartSaves());
+        auto provider = first.container->Resolve<game::LevelProvider>();
+        EXPECT_EQ(provider->CurrentLevelNumber(), 1);  // no save yet: the first run's level
+        first.CreateParent();
+        first.Fire<game::GameSceneLoaded>();
+        first.runner.RunFrames(3);
+        first.Fire<game::LevelStarted>();
+        first.Fire<game::LevelCompleting>();
+        first.Fire<game::LevelCompleted>();
+        ASSERT_TRUE(first.RunUntilRealTime([&] { return first.CompletedSaves() >= 1; }));
+        level = provider->CurrentLevelNumber();
+        // A restart keeps the number and writes nothing.
+        first.Fire<game::LevelRestarting>();
+        first.runner.RunFrames(10);
+        EXPECT_EQ(provider->CurrentLevelNumber(), 2);
+    }
+    EXPECT_EQ(level, 2);
+    LevelWorld second(level_test::DefaultConfigs(), data.Path());
+    second.Install();
+    ASSERT_TRUE(second.StartSaves());
+    EXPECT_EQ(second.container->Resolve<game::LevelProvider>()->CurrentLevelNumber(), 2);
+    second.CreateParent();
+    second.Fire<game::GameSceneLoaded>();
+    second.runner.RunFrames(3);
+    EXPECT_TRUE(
+        second.log->Has(LogLevel::Info, "<color=green>Loading level 2 with id: one, area: Area_B </color>"));
 }
 
 class BrokenLevelFlow : public LevelFlow {
@@ -180,7 +218,8 @@ TEST_F(BrokenLevelFlow, AnAreaThatCannotBePutInPlaceLeavesHomeWaiting) {
     EXPECT_EQ(tracker->CurrentState(), LevelState::Preparing);
     EXPECT_EQ(parent->AreaInstance(), nullptr);
     EXPECT_EQ(world.parentObject->ChildCount(), 0u);
-    EXPECT_TRUE(world.log->Contains("Error occurred while processing command for signal: game::PrepareLevel"));
+    EXPECT_TRUE(
+        world.log->Contains("Error occurred while processing command for signal: game::PrepareLevel"));
 
     // Home is still waiting for its level: the next LevelReadyToStart lets it go on.
     world.Fire(game::LevelReadyToStart{provider->CurrentLevel()});

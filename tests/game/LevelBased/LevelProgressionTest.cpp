@@ -49,11 +49,12 @@ TEST(LevelBuilder, AnIdUsedAsTutorialAndMainFollowsTheMostRecentBuild) {
 }
 
 TEST(LevelBuilder, MissingConfigAndMissingAreaFailWithTheirMessages) {
-    LevelWorld world(level_test::Configs({}, {"one", "ghost", "lost", "One"},
-                                         {{"one", "Area_B", false}, {"lost", "Area_Missing", false},
-                                          {"lost", "Area_A", false}}));
+    LevelWorld world(level_test::Configs(
+        {}, {"one", "ghost", "lost", "One"},
+        {{"one", "Area_B", false}, {"lost", "Area_Missing", false}, {"lost", "Area_A", false}}));
     world.Install();
-    auto builder = std::dynamic_pointer_cast<game::PrefabLevelBuilder>(world.container->Resolve<game::ILevelBuilder>());
+    auto builder =
+        std::dynamic_pointer_cast<game::PrefabLevelBuilder>(world.container->Resolve<game::ILevelBuilder>());
     EXPECT_EQ(FailureOf([&] { builder->BuildLevel(2); }), "Cannot find config for ghost");
     EXPECT_EQ(FailureOf([&] { builder->BuildLevel(4); }), "Cannot find config for One");  // ids are exact
     EXPECT_THROW(builder->BuildLevel(2), std::invalid_argument);
@@ -70,9 +71,11 @@ TEST(LevelBuilder, MissingConfigAndMissingAreaFailWithTheirMessages) {
 
 TEST(LevelBuilder, ATemplateWithoutPrefabAreaIsNoArea) {
     LevelWorld world;
-    std::ofstream(world.content.Path() / "Levels" / "Generated" / "Area_Plain.json") << R"({"name": "Area_Plain"})";
+    std::ofstream(world.content.Path() / "Levels" / "Generated" / "Area_Plain.json")
+        << R"({"name": "Area_Plain"})";
     world.Install();
-    auto builder = std::dynamic_pointer_cast<game::PrefabLevelBuilder>(world.container->Resolve<game::ILevelBuilder>());
+    auto builder =
+        std::dynamic_pointer_cast<game::PrefabLevelBuilder>(world.container->Resolve<game::ILevelBuilder>());
     EXPECT_EQ(FailureOf([&] { builder->GetArea("Area_Plain"); }), "Area with id Area_Plain wasn't found");
 }
 
@@ -115,14 +118,6 @@ TEST(LevelProvider, AFailedBuildChangesNothing) {
     EXPECT_EQ(world.scheduler->requests, 1);
     EXPECT_THROW(provider->Deserialize(corvela::LevelSave(2), {}), std::invalid_argument);
     EXPECT_EQ(provider->CurrentLevelNumber(), 1);
-}
-
-TEST(LevelProvider, WithoutSaveServicesProgressIsKeptButNotScheduled) {
-    LevelWorld world(level_test::DefaultConfigs(), /*withSaveScheduler=*/false);
-    world.Install();
-    auto provider = world.container->Resolve<game::LevelProvider>();
-    provider->MoveTo(2);
-    EXPECT_EQ(provider->CurrentLevelNumber(), 2);
 }
 
 }  // namespace

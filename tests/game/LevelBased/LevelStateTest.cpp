@@ -41,9 +41,8 @@ struct TrackerFixture {
         container.BindInterfacesAndSelfTo<game::LevelStateTracker>().AsSingle();
         container.Complete();
         tracker = container.Resolve<game::LevelStateTracker>();
-        subscription = tracker->SubscribeLevelStateChanged([this](LevelState from, LevelState to) {
-            changes.emplace_back(from, to);
-        });
+        subscription = tracker->SubscribeLevelStateChanged(
+            [this](LevelState from, LevelState to) { changes.emplace_back(from, to); });
     }
     Bus world;
     engine::di::Container container;
@@ -93,8 +92,9 @@ TEST(LevelStateTracker, TheSameStateTwiceNotifiesOnce) {
 }
 
 TEST(LevelStateExtensions, EndingAndEnded) {
-    for (auto state : {LevelState::None, LevelState::Preparing, LevelState::Prepared, LevelState::Started,
-                       LevelState::Completing, LevelState::Failing, LevelState::Completed, LevelState::Failed}) {
+    for (auto state :
+         {LevelState::None, LevelState::Preparing, LevelState::Prepared, LevelState::Started,
+          LevelState::Completing, LevelState::Failing, LevelState::Completed, LevelState::Failed}) {
         const bool ending = state == LevelState::Completing || state == LevelState::Failing;
         const bool ended = state == LevelState::Completed || state == LevelState::Failed;
         EXPECT_EQ(game::LevelStateExtensions::IsEnding(state), ending) << game::ToString(state);

@@ -1,10 +1,13 @@
 #pragma once
 // A headless level-module world: engine, runner, manual timers, a container with the level module installed
 // over given configs and a temporary content folder of area templates, and a game-scene level parent.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/async/Timers.h"
@@ -20,6 +23,12 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Saves/ISaveScheduler.h"
+#include "framework/Saves/SaveWorker.h"
+#include "framework/Saves/SaveablesRegistry.h"
+#include "framework/Saves/SavesInstaller.h"
+#include "framework/Saves/StartProcessingSavesCommand.h"
+#include "framework/Saves/TryUnblockSavesCommand.h"
+#include "framework/Saves/WaitAndApplySaveCommand.h"
 #include "framework/Ui/UiBuilder.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -59,15 +68,19 @@ inline std::shared_ptr<game::LevelBasedConfigs> Configs(std::vector<std::string>
 
 /// Three levels: "tut" (area A), "one" (area B), "two" (area A again); areas A and B exist.
 inline std::shared_ptr<game::LevelBasedConfigs> DefaultConfigs() {
-    return Configs({"tut"}, {"one", "two"}, {{"tut", "Area_A", false}, {"one", "Area_B", false}, {"two", "Area_A", false}});
+    return Configs({"tut"}, {"one", "two"},
+                   {{"tut", "Area_A", false}, {"one", "Area_B", false}, {"two", "Area_A", false}});
 }
 
 class LevelWorld {
 public:
+    /// With a `dataDir` the real saves module is installed and saves go to that folder; without one a
+    /// counting scheduler stands in.
     explicit LevelWorld(std::shared_ptr<game::LevelBasedConfigs> levelConfigs = DefaultConfigs(),
-                        bool withSaveScheduler = true)
-        : configs(std::move(levelConfigs)) {
-        if (!withSaveScheduler) scheduler.reset();
+                        std::filesystem::path saveDir = {})
+        : dataDir(std::move(saveDir)),
+          engineInstance(engine::EngineDesc{.persistentDataPath = dataDir}),
+          configs(std::move(levelConfigs)) {
         corvela::NextFrameHelper::Reset();
         corvela::AsyncTools::Initialize(&engineInstance.GetMainQueue());
         corvela::NextFrameHelper::Initialize();
@@ -88,18 +101,29 @@ public:
         engine::Timers::Shared().AdvanceBy(24LL * 3600 * 1000);
         runner.RunFrames(5);
         if (parentObject) engine::Object::DestroyImmediate(*parentObject);
+        lateTicks = {};
+        ticks = {};
+        container->Dispose();
         corvela::NextFrameHelper::Reset();
     }
 
     /// Binds the world's services, installs the level module and completes the container.
     void Install() {
         auto& c = *container;
-        c.BindInstance(std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
+        c.BindInstance(
+            std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
         c.BindInstance(bus);
         c.BindInstance(resources);
         c.BindInstance(instantiator);
         c.BindInstance(configs);
-        if (scheduler) c.Bind<corvela::ISaveScheduler>().FromInstance(scheduler);
+        if (dataDir.empty()) {
+            c.Bind<corvela::ISaveScheduler>().FromInstance(scheduler);
+            c.Bind<corvela::ISaveablesRegistry>().To<corvela::SaveablesRegistry>().AsSingle();
+        } else {
+            corvela::SavesInstaller saves(testing_support::ResourcesDir());
+            saves.InjectMembers(c);
+            saves.InstallBindings();
+        }
         // The flow's window commands need the builder; this world has no UI root, so no window opens.
         c.Bind<corvela::UiBuilder>().AsSingle();
         bus->DeclareSignal<game::GameSceneLoaded>();
@@ -108,6 +132,41 @@ public:
         installer.InstallBindings();
         c.Complete();
         ticks = engineInstance.GetLoop().Add(engine::LoopPhase::Update, [this] { container->Tick(); });
+        lateTicks =
+            engineInstance.GetLoop().Add(engine::LoopPhase::LateUpdate, [this] { container->LateTick(); });
+    }
+
+    /// Runs frames until `done()`, for at most `seconds` of real time (save workers run in real time).
+    bool RunUntilRealTime(const std::function<bool()>& done, double seconds = 60.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            runner.Step();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    /// The saves' part of start-up (read, choose and apply the save, lift the block), as the app runs it.
+    bool StartSaves() {
+        for (auto create : {+[](engine::di::Container& c) -> std::shared_ptr<corvela::ICommand> {
+                                return c.Instantiate<corvela::StartProcessingSavesCommand>();
+                            },
+                            +[](engine::di::Container& c) -> std::shared_ptr<corvela::ICommand> {
+                                return c.Instantiate<corvela::WaitAndApplySaveCommand>();
+                            },
+                            +[](engine::di::Container& c) -> std::shared_ptr<corvela::ICommand> {
+                                return c.Instantiate<corvela::TryUnblockSavesCommand>();
+                            }}) {
+            auto command = create(*container);
+            auto task = command->Execute();
+            if (!RunUntilRealTime([&] { return task.IsCompleted(); }) || task.IsFaulted()) return false;
+        }
+        return true;
+    }
+    /// Saves written to the data folder so far.
+    std::uint64_t CompletedSaves() {
+        return std::dynamic_pointer_cast<corvela::SaveWorker>(container->Resolve<corvela::ISaveWorker>())
+            ->CompletedSaves();
     }
 
     /// The game scene's level parent, injected and awake (bound in the container), started after one frame.
@@ -129,6 +188,7 @@ public:
 
     testing_support::LogCapture log;
     testing_support::TempDir content;
+    std::filesystem::path dataDir;
     engine::Engine engineInstance;
     engine::HeadlessRunner runner{engineInstance};
     engine::ComponentRegistry registry;
@@ -141,6 +201,7 @@ public:
     std::shared_ptr<engine::GameObject> parentObject;
     engine::Subscription timerHook;
     engine::Subscription ticks;
+    engine::Subscription lateTicks;
 };
 
 }  // namespace level_test

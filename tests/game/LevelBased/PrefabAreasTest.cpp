@@ -93,31 +93,37 @@ TEST(PrefabLevelsValidator, ReportsMissingMultipleAndUnusedAreas) {
     level_test::WriteArea(content.Path(), "C", "Area_C");
     std::ofstream(content.Path() / "Levels" / "Generated" / "Readme.txt") << "not an area";
     game::PrefabLevelsValidator validator(std::make_shared<engine::Resources>(content.Path()));
-    const auto report = validator.Validate(Levels({{"one", "Area_A"}, {"two", "Area_Z"}, {"three", "Area_B"}}));
-    EXPECT_EQ(report,
-              "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
-              "Amount of area prefabs loaded: 5;\n"
-              "Amount of levels loaded: 3\n"
-              " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id matching!\n"
-              " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id matching!\n"
-              " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
-              "with id <color=red>Area_Z</color>!\n"
-              " <color=yellow>Warning</color> Area prefab with id <color=yellow>Area_C</color> wasn't used in current "
-              "levels list.\n");
+    const auto report =
+        validator.Validate(Levels({{"one", "Area_A"}, {"two", "Area_Z"}, {"three", "Area_B"}}));
+    EXPECT_EQ(
+        report,
+        "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
+        "Amount of area prefabs loaded: 5;\n"
+        "Amount of levels loaded: 3\n"
+        " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id "
+        "matching!\n"
+        " <color=red>Error</color> Level config with id: <color=red>one</color> has multiple areas id "
+        "matching!\n"
+        " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
+        "with id <color=red>Area_Z</color>!\n"
+        " <color=yellow>Warning</color> Area prefab with id <color=yellow>Area_C</color> wasn't used in "
+        "current "
+        "levels list.\n");
 }
 
 TEST(PrefabLevelsValidator, WithNoAreasEveryConfigHasNoMatch) {
     testing_support::TempDir content;
     game::PrefabLevelsValidator validator(std::make_shared<engine::Resources>(content.Path()));
     const auto report = validator.Validate(Levels({{"one", "Area_A"}, {"two", "Area_B"}}));
-    EXPECT_EQ(report,
-              "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
-              "Amount of area prefabs loaded: 0;\n"
-              "Amount of levels loaded: 2\n"
-              " <color=red>Error</color> Level config with id: <color=red>one</color> hasn't matching areas prefab "
-              "with id <color=red>Area_A</color>!\n"
-              " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
-              "with id <color=red>Area_B</color>!\n");
+    EXPECT_EQ(
+        report,
+        "<color=yellow>Level configs to areas prefabs matching verification:</color>\n"
+        "Amount of area prefabs loaded: 0;\n"
+        "Amount of levels loaded: 2\n"
+        " <color=red>Error</color> Level config with id: <color=red>one</color> hasn't matching areas prefab "
+        "with id <color=red>Area_A</color>!\n"
+        " <color=red>Error</color> Level config with id: <color=red>two</color> hasn't matching areas prefab "
+        "with id <color=red>Area_B</color>!\n");
 }
 
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {

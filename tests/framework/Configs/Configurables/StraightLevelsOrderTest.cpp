@@ -15,8 +15,8 @@ std::vector<std::string> Ids(const std::string& prefix, int count) {
     return ids;
 }
 
-game::StraightLevelsOrder Order(int tutorials, int mains, bool cycling, int cyclingStart = 1, bool random = false,
-                                int randomStart = 1) {
+game::StraightLevelsOrder Order(int tutorials, int mains, bool cycling, int cyclingStart = 1,
+                                bool random = false, int randomStart = 1) {
     game::StraightLevelsOrder order;
     order.TutorialLevelsOrder = Ids("t", tutorials);
     order.MainLevelsOrder = Ids("m", mains);
@@ -49,21 +49,20 @@ TEST_P(LevelOrderCases, MapsTheNumberToItsId) {
 }
 
 // T = 2, M = 10, cycling from 3: levels 3-12 are main 1-10, 13 is main 3, 20 main 10, 21 main 3 again.
-INSTANTIATE_TEST_SUITE_P(
-    StraightLevelsOrder, LevelOrderCases,
-    ::testing::Values(OrderCase{"FirstTutorial", 2, 10, true, 3, 1, "t1", true},
-                      OrderCase{"LastTutorial", 2, 10, true, 3, 2, "t2", true},
-                      OrderCase{"FirstMain", 2, 10, true, 3, 3, "m1", false},
-                      OrderCase{"LastMain", 2, 10, true, 3, 12, "m10", false},
-                      OrderCase{"CycleStarts", 2, 10, true, 3, 13, "m3", false},
-                      OrderCase{"CycleEnds", 2, 10, true, 3, 20, "m10", false},
-                      OrderCase{"CycleRepeats", 2, 10, true, 3, 21, "m3", false},
-                      OrderCase{"CycleFromLastIsTheLast", 0, 4, true, 4, 9, "m4", false},
-                      OrderCase{"NoTutorials", 0, 3, true, 1, 1, "m1", false},
-                      OrderCase{"NoTutorialsCycle", 0, 3, true, 1, 4, "m1", false},
-                      OrderCase{"NoCyclingRepeatsLast", 1, 3, false, 1, 5, "m3", false},
-                      OrderCase{"NoCyclingFarAhead", 1, 3, false, 1, 1000, "m3", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StraightLevelsOrder, LevelOrderCases,
+                         ::testing::Values(OrderCase{"FirstTutorial", 2, 10, true, 3, 1, "t1", true},
+                                           OrderCase{"LastTutorial", 2, 10, true, 3, 2, "t2", true},
+                                           OrderCase{"FirstMain", 2, 10, true, 3, 3, "m1", false},
+                                           OrderCase{"LastMain", 2, 10, true, 3, 12, "m10", false},
+                                           OrderCase{"CycleStarts", 2, 10, true, 3, 13, "m3", false},
+                                           OrderCase{"CycleEnds", 2, 10, true, 3, 20, "m10", false},
+                                           OrderCase{"CycleRepeats", 2, 10, true, 3, 21, "m3", false},
+                                           OrderCase{"CycleFromLastIsTheLast", 0, 4, true, 4, 9, "m4", false},
+                                           OrderCase{"NoTutorials", 0, 3, true, 1, 1, "m1", false},
+                                           OrderCase{"NoTutorialsCycle", 0, 3, true, 1, 4, "m1", false},
+                                           OrderCase{"NoCyclingRepeatsLast", 1, 3, false, 1, 5, "m3", false},
+                                           OrderCase{"NoCyclingFarAhead", 1, 3, false, 1, 1000, "m3", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StraightLevelsOrder, SameNumberGivesTheSameEntryObject) {
     auto order = Order(1, 3, true);
@@ -82,7 +81,8 @@ TEST(StraightLevelsOrder, RandomPicksStayInRangeAreStablePerNumberAndFollowTheSe
         picked.insert(id);
     }
     EXPECT_EQ(picked, (std::set<std::string>{"m4", "m5", "m6"}));  // from RandomStartNumber to the last
-    for (int level = 8; level < 208; ++level) EXPECT_EQ(order.GetLevelOrder(level)->LevelId(), first[level - 8]);
+    for (int level = 8; level < 208; ++level)
+        EXPECT_EQ(order.GetLevelOrder(level)->LevelId(), first[level - 8]);
     EXPECT_EQ(order.GetLevelOrder(7)->LevelId(), "m6");  // inside the main list nothing is random
 
     // A new object with the same seed makes the same picks; another seed makes others.
@@ -104,7 +104,7 @@ TEST(StraightLevelsOrder, OutOfRangeNumbersAndSettingsFail) {
     EXPECT_THROW(Order(1, 3, true).GetLevelOrder(-4), std::out_of_range);
     EXPECT_THROW(Order(1, 0, true).GetLevelOrder(2), std::out_of_range);   // no main levels
     EXPECT_THROW(Order(1, 0, false).GetLevelOrder(2), std::out_of_range);  // no last main level either
-    EXPECT_EQ(Order(1, 0, true).GetLevelOrder(1)->LevelId(), "t1");       // tutorials still work
+    EXPECT_EQ(Order(1, 0, true).GetLevelOrder(1)->LevelId(), "t1");        // tutorials still work
     for (int start : {0, 4}) {
         EXPECT_THROW(Order(0, 3, true, start).GetLevelOrder(4), std::out_of_range) << start;
         EXPECT_THROW(Order(0, 3, true, 1, true, start).GetLevelOrder(4), std::out_of_range) << start;
