@@ -16,6 +16,8 @@
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
+#include "framework/Ui/UiContent.h"
+#include "game/LevelBased/Windows/LevelWindowsContent.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 
@@ -42,6 +44,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterAudioComponents(registry);
     engine::RegisterFxComponents(registry);
     game::RegisterGameplayContent(registry);
+    corvela::RegisterUiContent(registry);
+    game::RegisterLevelWindows(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

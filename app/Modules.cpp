@@ -5,6 +5,7 @@
 #include "framework/Input/InputInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
 #include "framework/Sounds/SoundModule.h"
+#include "framework/Ui/UiInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -18,6 +19,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<corvela::ConfigsModuleInstaller>("Corvela.Configs");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
+        r.Register<corvela::UiInstaller>("Corvela.Ui");
         r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");

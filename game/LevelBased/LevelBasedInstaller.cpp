@@ -19,6 +19,11 @@
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/TimeCounter.h"
 #include "game/LevelBased/TimeCounterController.h"
+#include "game/LevelBased/Windows/GameWindow.h"
+#include "game/LevelBased/Windows/HomeWindow.h"
+#include "game/LevelBased/Windows/LevelCompletedWindow.h"
+#include "game/LevelBased/Windows/LevelFailedWindow.h"
+#include "game/LevelBased/Windows/WindowCommands.h"
 
 namespace game {
 
@@ -89,36 +94,49 @@ void LevelBasedInstaller::InstallBindings() {
     bus->DeclareSignal<LevelEnding>();
     bus->DeclareSignal<LevelEnded>();
 
-    // Commands of modules not built yet (input, cameras, level view, windows, ads, revive) join their slots
+    // Commands of modules not built yet (input, cameras, level view, ads, revive) join their slots
     // when those modules land; signals whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
+    // The flow table, in its order; the camera, advertising and revive slots join with their modules.
     BindSignalToCommand<SwitchingToHome>(c)
         .To<DisableInputCommand>()
         .To<PrepareCurrentLevelCommand>()
         .To<WaitFrameCommand>()
-        .To<InitializeLevelViewCommand>();
+        .To<InitializeLevelViewCommand>()
+        .To<WindowCreationWrapper<HomeWindow>>();
     BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
     BindSignalToCommand<SkippingHome>(c)
         .To<PrepareCurrentLevelCommand>()
         .To<InitializeLevelViewCommand>()
         .To<SignalWrapper<SwitchingToGame>>();
-    BindSignalToCommand<LevelStarted>(c).To<StartLevelCommand>().To<EnableInputCommand>().To<StartGameEntitiesCommand>();
-    BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
+    BindSignalToCommand<LevelStarted>(c)
+        .To<WindowCreationWrapper<GameWindow>>()
+        .To<StartLevelCommand>()
+        .To<EnableInputCommand>()
+        .To<StartGameEntitiesCommand>();
     BindSignalToCommand<LevelCompleting>(c)
         .To<SignalWrapper<LevelEnding>>()
-        .To<WaitAfterLevelCompletingCommand>();
+        .To<WaitAfterLevelCompletingCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
+        .To<WindowCreationWrapper<LevelCompletedWindow>>();
     BindSignalToCommand<LevelCompleted>(c)
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
     BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
-    BindSignalToCommand<LevelFailing>(c).To<SignalWrapper<LevelEnding>>().To<WaitAfterLevelFailingCommand>();
+    BindSignalToCommand<LevelFailing>(c)
+        .To<SignalWrapper<LevelEnding>>()
+        .To<WaitAfterLevelFailingCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
+        .To<WindowCreationWrapper<LevelFailedWindow>>();
     BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
+    BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
     BindSignalToCommand<LevelRestarting>(c)
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitFrameCommand>()
+        .To<WindowDestructionWrapper<GameWindow>>()
         .To<SignalWrapper<SwitchingToHome>>();
 
 }

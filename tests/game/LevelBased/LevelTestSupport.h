@@ -29,6 +29,7 @@
 #include "framework/Saves/StartProcessingSavesCommand.h"
 #include "framework/Saves/TryUnblockSavesCommand.h"
 #include "framework/Saves/WaitAndApplySaveCommand.h"
+#include "framework/Ui/UiBuilder.h"
 #include "game/Game.Flow/Scenes.h"
 #include "framework/Core/CoreInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
@@ -132,6 +133,8 @@ public:
             saves.InjectMembers(c);
             saves.InstallBindings();
         }
+        // The flow's window commands need the builder; this world has no UI root, so no window opens.
+        c.Bind<corvela::UiBuilder>().AsSingle();
         bus->DeclareSignal<game::GameSceneLoaded>();
         corvela::CoreInstaller core;
         core.InjectMembers(c);

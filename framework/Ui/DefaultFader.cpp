@@ -1,0 +1,13 @@
+#include "framework/Ui/DefaultFader.h"
+
+namespace corvela {
+
+void DefaultFader::FadeIn(std::function<void()> onFinished) {
+    if (onFinished) onFinished();
+}
+
+void DefaultFader::FadeOut(std::function<void()> onFinished) {
+    if (onFinished) onFinished();
+}
+
+}  // namespace corvela

@@ -1,0 +1,75 @@
+#include "framework/Ui/UiContent.h"
+
+#include <stdexcept>
+
+#include "engine/ui/Text.h"
+
+#include "framework/Ui/BottomUpFader.h"
+#include "framework/Ui/BumpCrossFader.h"
+#include "framework/Ui/CloudsFader.h"
+#include "framework/Ui/CloudsTransition.h"
+#include "framework/Ui/DefaultFader.h"
+#include "framework/Ui/InfoPopUp.h"
+#include "framework/Ui/RightLeftFader.h"
+#include "framework/Ui/UiBackground.h"
+#include "framework/Ui/UiRoot.h"
+#include "framework/Ui/WindowButton.h"
+
+namespace corvela {
+
+namespace {
+
+UiRootType RootTypeFromJson(const nlohmann::ordered_json& value) {
+    if (value.is_number_integer()) {
+        const auto number = value.get<int>();
+        if (number == 0 || number == 1) return static_cast<UiRootType>(number);
+    } else if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        if (text == "Global") return UiRootType::Global;
+        if (text == "Local") return UiRootType::Local;
+    }
+    throw std::invalid_argument("a UiRoot type is \"Global\" or \"Local\" (0 or 1), not " + value.dump());
+}
+
+template <class T>
+void RegisterSlideFader(engine::ComponentRegistry& registry, const char* name) {
+    registry.Register<T>(name)
+        .Field("invert", &T::invert)
+        .Field("duration", &T::duration)
+        .Field("delta", &T::delta);
+}
+
+}  // namespace
+
+void RegisterUiContent(engine::ComponentRegistry& registry) {
+    registry.Register<UiRoot>("UiRoot")
+        .Field("windowsParent", &UiRoot::windowsParent)
+        .Field("popUpsParent", &UiRoot::popUpsParent)
+        .Field("rootType",
+               [](UiRoot& root, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+                   root.type = RootTypeFromJson(value);
+               })
+        .Field("back", &UiRoot::back);
+    engine::di::ComponentInjectors::Register<UiRoot>();
+    registry.Register<UiBackground>("UiBackground");
+    registry.Register<WindowButton>("WindowButton")
+        .Field("action", &WindowButton::action)
+        .Field("window", [](WindowButton& button, const nlohmann::ordered_json& value,
+                            const engine::TemplateReferences& refs) {
+            Window* target = nullptr;
+            engine::FieldReader<Window*>::Read(value, target, refs);
+            button.window = target != nullptr ? engine::WeakFrom(*target) : std::weak_ptr<Window>();
+        });
+
+    registry.Register<DefaultFader>("DefaultFader");
+    RegisterSlideFader<BottomUpFader>(registry, "BottomUpFader");
+    RegisterSlideFader<RightLeftFader>(registry, "RightLeftFader");
+    registry.Register<BumpCrossFader>("BumpCrossFader").Field("scale", &BumpCrossFader::scale).Field("time", &BumpCrossFader::time)
+        .Field("unscaledTime", &BumpCrossFader::unscaledTime);
+    registry.Register<CloudsFader>("CloudsFader").Field("duration", &CloudsFader::duration);
+    registry.Register<CloudsTransition>("CloudsTransition").Field("key", &CloudsTransition::key);
+
+    RegisterWindow<InfoPopUp>(registry, "InfoPopUp").Field("text", &InfoPopUp::text).Field("lifetime", &InfoPopUp::lifetime);
+}
+
+}  // namespace corvela

@@ -1,0 +1,13 @@
+#pragma once
+// Makes the level windows known to content files and to the container's component injection.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers HomeWindow, GameWindow, LevelCompletedWindow, LevelFailedWindow and LevelNumberLabel.
+void RegisterLevelWindows(engine::ComponentRegistry& registry);
+
+}  // namespace game
