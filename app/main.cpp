@@ -31,6 +31,7 @@
 #include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/Gameplay/ScreenDpi.h"
 #include "game/LevelBased/RandomSeed.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
         container.BindInstance(instantiator);
         if (seedOption->count() > 0) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{options.seed}));
         services.BindInto(container);
+        // The throw force scales with the screen's density (0 when unknown, as headless runs are).
+        container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
