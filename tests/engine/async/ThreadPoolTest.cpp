@@ -83,8 +83,15 @@ TEST(ThreadPool, SharedPoolLeavesOneHardwareThreadFree) {
     EXPECT_EQ(&ThreadPool::Shared(), &ThreadPool::Shared());
 }
 
-Task<int> SquareOnPool(ThreadPool* pool, int value, bool* resumedOnWorker) {
-    int squared = co_await engine::RunOnThreadPool([value] { return value * value; }, *pool);
+Task<int> SquareOnPool(ThreadPool* pool, int value, bool* resumedOnWorker, std::shared_future<void> gate) {
+    // The job waits for the gate, so the caller is surely suspended before the result arrives. The job is a
+    // named local: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    auto job = [value, gate] {
+        gate.wait();
+        return value * value;
+    };
+    auto pending = engine::RunOnThreadPool(std::move(job), *pool);
+    int squared = co_await pending;
     *resumedOnWorker = pool->IsWorkerThread();
     co_return squared;
 }
@@ -92,7 +99,9 @@ Task<int> SquareOnPool(ThreadPool* pool, int value, bool* resumedOnWorker) {
 TEST(RunOnThreadPool, CompletesOnTheWorkerAndTheWaiterContinuesThere) {
     ThreadPool pool(2);
     bool resumedOnWorker = false;
-    auto task = SquareOnPool(&pool, 9, &resumedOnWorker);
+    std::promise<void> open;
+    auto task = SquareOnPool(&pool, 9, &resumedOnWorker, open.get_future().share());
+    open.set_value();
     std::promise<void> done;
     task.OnCompleted([&] { done.set_value(); });
     auto finished = done.get_future();
