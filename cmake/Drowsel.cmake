@@ -9,6 +9,11 @@ if(DROWSEL_SANITIZE)
   target_compile_options(drowsel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
 endif()
+# SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
+# unit's macros the same, so the tests' shared precompiled header fits all of them.
+target_compile_definitions(drowsel_options INTERFACE _REENTRANT _DEFAULT_SOURCE _XOPEN_SOURCE=600)
+# A target whose macros still differ just parses the headers itself.
+target_compile_options(drowsel_options INTERFACE -Wno-error=invalid-pch)
 target_compile_definitions(drowsel_options INTERFACE
   DROWSEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   $<$<CONFIG:Debug>:DROWSEL_DEBUG_BUILD=1>)
@@ -44,6 +49,9 @@ function(drowsel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE drowsel_options ${ARG_DEPS} drowsel_test_support GTest::gmock GTest::gtest_main)
+  if(TARGET drowsel_test_pch AND DROWSEL_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM drowsel_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "DROWSEL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
