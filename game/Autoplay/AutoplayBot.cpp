@@ -270,8 +270,10 @@ void AutoplayBot::Track() {
             ++it;
             continue;
         }
-        // A miss moves the next aim at this sleeper against the error of this flight.
-        if (!targetGone && !it->target->IsWokenUp() && it->closestDistance < 1e8f)
+        // A miss moves the next aim at this sleeper against the error of this flight; a press that threw
+        // nothing says nothing about the aim.
+        const bool flew = !pickable || pickable->Thrown();
+        if (flew && !targetGone && !it->target->IsWokenUp() && it->closestDistance < 1e8f)
             corrections[it->target] -= (it->closest - AimPoint(*it->target)) * 0.8f;
         it = flights.erase(it);
     }

@@ -28,6 +28,7 @@ protected:
         installer.InjectMembers(container);
         installer.InstallBindings();
         container.BindInstance(throwSettings);
+        container.Complete();
         configs->CharacterTimerConfig.CharacterAwakeTimer = 30;
 
         auto camera = engine::GameObject::Create("Main Camera");
