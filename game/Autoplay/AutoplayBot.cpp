@@ -206,7 +206,7 @@ bool AutoplayBot::Throw() {
         if (!Asleep(*character)) continue;
         // A sleeper another flight is already on its way to is left to that flight.
         bool covered = false;
-        for (const auto& f : flights) covered = covered || f.target == character;
+        for (const auto& f : flights) covered = covered || f.target.lock().get() == character;
         const float d = glm::length(AimPoint(*character) - origin) + (covered ? 1000.0f : 0.0f);
         if (d < nearest) nearest = d, target = character;
     }
@@ -246,7 +246,7 @@ bool AutoplayBot::Throw() {
                                   target->GetGameObject().Name(), force.x, force.y, force.z, hold));
     Flight flight;
     flight.pickable = waitingFor;
-    flight.target = target;
+    flight.target = engine::WeakFrom(*target);
     flight.started = engine.GetTime().ScaledTime();
     flights.push_back(flight);
     waitingFor.reset();
@@ -258,13 +258,14 @@ void AutoplayBot::Track() {
     const double now = engine.GetTime().ScaledTime();
     for (auto it = flights.begin(); it != flights.end();) {
         auto pickable = it->pickable.lock();
-        const bool targetGone = it->target->IsDestroyRequested();
+        auto target = it->target.lock();
+        const bool targetGone = !target || target->IsDestroyRequested();
         if (pickable && !pickable->IsDestroyRequested() && !targetGone) {
             const glm::vec3 p = pickable->GetGameObject().GetTransform().WorldPosition();
-            const float d = glm::length(p - AimPoint(*it->target));
+            const float d = glm::length(p - AimPoint(*target));
             if (d < it->closestDistance) it->closestDistance = d, it->closest = p;
         }
-        const bool over = !pickable || pickable->IsDestroyRequested() || targetGone || it->target->IsWokenUp() ||
+        const bool over = !pickable || pickable->IsDestroyRequested() || targetGone || target->IsWokenUp() ||
                           now - it->started > FlightSeconds;
         if (!over) {
             ++it;
@@ -273,8 +274,8 @@ void AutoplayBot::Track() {
         // A miss moves the next aim at this sleeper against the error of this flight; a press that threw
         // nothing says nothing about the aim.
         const bool flew = !pickable || pickable->Thrown();
-        if (flew && !targetGone && !it->target->IsWokenUp() && it->closestDistance < 1e8f)
-            corrections[it->target] -= (it->closest - AimPoint(*it->target)) * 0.8f;
+        if (flew && !targetGone && !target->IsWokenUp() && it->closestDistance < 1e8f)
+            corrections[target.get()] -= (it->closest - AimPoint(*target)) * 0.8f;
         it = flights.erase(it);
     }
 }

@@ -70,7 +70,7 @@ private:
     };
     struct Flight {
         std::weak_ptr<Pickable> pickable;
-        CharacterView* target = nullptr;
+        std::weak_ptr<CharacterView> target;
         glm::vec3 closest{0.0f};
         float closestDistance = 1e9f;
         double started = 0.0;
@@ -89,6 +89,7 @@ private:
     std::deque<std::optional<Step>> script;
     std::list<Flight> flights;
     std::weak_ptr<Pickable> waitingFor;
+    // Keyed by address only, never followed; cleared with every level.
     std::map<const CharacterView*, glm::vec3> corrections;
     int cooldownFrames = 0;
     int completed = 0;
