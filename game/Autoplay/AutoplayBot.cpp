@@ -6,7 +6,6 @@
 #include <limits>
 
 #include <fmt/format.h>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"

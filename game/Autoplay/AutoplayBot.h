@@ -9,6 +9,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Subscription.h"
 #include "engine/runner/WindowEvent.h"
