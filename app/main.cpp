@@ -27,6 +27,7 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
+#include "game/Autoplay/AutoplayBot.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -47,6 +48,8 @@ struct Options {
     std::string platform;
     std::string remoteConfig;
     uint64_t seed = 0;
+    bool autoplay = false;
+    int levels = 1;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -89,6 +92,37 @@ int ValidateLevels(engine::Resources& resources) {
     }
 }
 
+/// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
+/// (`--frames` bounds the whole run). Returns the exit code.
+int Autoplay(const Options& options, engine::Engine& engine, app::Presentation& presentation,
+             app::EngineServices& services, const std::optional<std::string>& firstFailure) {
+    game::AutoplaySettings settings;
+    settings.levels = options.levels;
+    settings.dotsPerInch = presentation.Runner().DisplayDpi();
+    app::Presentation* route = &presentation;
+    game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
+    // A level takes at most its time bound; a few hundred frames more cover start-up and the windows.
+    const int bound = options.frames > 0 ? options.frames
+                                         : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
+    int ran = 0;
+    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) ran += presentation.Runner().RunFrames(1);
+    // The level the last Next moved to is saved on the following frames.
+    presentation.Runner().RunFrames(30);
+    services.Preferences().Save();
+    if (firstFailure) {
+        std::cerr << "drowsel: autoplay stopped by an error: " << *firstFailure << "\n";
+        return 1;
+    }
+    if (!bot.Failure().empty() || bot.CompletedLevels() < options.levels) {
+        std::cerr << "drowsel: autoplay completed " << bot.CompletedLevels() << " of " << options.levels << " levels: "
+                  << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
+        return 1;
+    }
+    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                      std::to_string(ran) + " frames</color>");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +140,10 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", options.remoteConfig,
                    "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
                    "without it the packaged configs are used");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "let a bot play through the real input path; exits 0 once --levels levels are completed");
+    cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -167,6 +205,7 @@ int main(int argc, char** argv) {
     });
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
+    if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure);
     // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
     const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
     const int ran = presentation.Runner().RunFrames(frames);

@@ -54,7 +54,10 @@ void ObjectThrowHandler::OnDragStart(const orvane::DragInfo& drag) {
     timeStart = GetGameObject().GetEngine().GetTime().ScaledTime();
     if (!mainCamera) mainCamera = engine::Camera::Main();
     if (!mainCamera) return;
-    const engine::Ray ray = mainCamera->ScreenPointToRay({drag.CurrentPosition().x, drag.CurrentPosition().y});
+    // Drags are measured from the top-left corner, the camera's screen points from the bottom-left one.
+    const glm::vec2 at = drag.CurrentPosition();
+    const engine::Ray ray =
+        mainCamera->ScreenPointToRay({at.x, static_cast<float>(mainCamera->PixelSize().y) - at.y});
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::Infinity, settings->throwableMask)) {
         return;
@@ -95,7 +98,9 @@ void ObjectThrowHandler::OnDragEnd(const orvane::DragInfo& drag) {
     timeFinished = GetGameObject().GetEngine().GetTime().ScaledTime();
     const float duration = static_cast<float>(timeFinished - timeStart);
     const float dpi = screenDpi ? screenDpi->dotsPerInch : 0.0f;
-    const glm::vec3 local = CameraSpaceForce(*settings, drag.OverallDelta(), duration, dpi);
+    // An upward flick (screen y shrinking) pushes up.
+    const glm::vec2 delta{drag.OverallDelta().x, -drag.OverallDelta().y};
+    const glm::vec3 local = CameraSpaceForce(*settings, delta, duration, dpi);
     const glm::quat rotation = mainCamera ? mainCamera->GetTransform().WorldRotation() : glm::quat(1, 0, 0, 0);
     const glm::vec3 force = rotation * local;
     engine::Log::Info(fmt::format("({:.2f}, {:.2f}, {:.2f})", force.x, force.y, force.z));

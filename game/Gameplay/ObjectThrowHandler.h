@@ -30,7 +30,7 @@ public:
     /// Pixels-to-force factor: dots per inch ÷ 100, or 2.13 when the screen reports 0.
     static float DpiScale(float dotsPerInch);
     /// The throw's force in camera space (x right, y up, z forward) before the camera's rotation:
-    /// `overallDelta` in pixels, `duration` in seconds.
+    /// `overallDelta` in pixels with y up, `duration` in seconds.
     static glm::vec3 CameraSpaceForce(const ObjectThrowHandlerSettings& settings, glm::vec2 overallDelta,
                                       float duration, float dotsPerInch);
 

@@ -119,7 +119,8 @@ protected:
 };
 
 TEST_F(ObjectThrowHandlerTest, APressOnThePickableAndASwipeThrowItForwardOnce) {
-    input->Swipe(centre, centre + glm::vec2(0, 100), runner, 10);
+    // Screen y grows downwards: this flick goes up the screen, so the object is pushed up.
+    input->Swipe(centre, centre + glm::vec2(0, -100), runner, 10);
     EXPECT_TRUE(pickable->Thrown());
     runner.RunFrames(2);
     EXPECT_GT(body->Velocity().z, 0.1f);
@@ -133,6 +134,18 @@ TEST_F(ObjectThrowHandlerTest, APressOnThePickableAndASwipeThrowItForwardOnce) {
     EXPECT_EQ(finished, 0);
     runner.RunFrames(1);
     EXPECT_NEAR(body->Velocity().y, before.y, 0.05f);
+}
+
+TEST_F(ObjectThrowHandlerTest, PressesAreTopLeftPixelsWhileTheCameraCountsFromTheBottom) {
+    // The object sits above the middle of the picture: only a press in the upper half picks it.
+    body->GetGameObject().GetTransform().SetWorldPosition({0, 1.5f, 5});
+    runner.RunFrames(1);
+    const glm::vec3 seen = engine::Camera::Main()->WorldToScreenPoint({0, 1.5f, 5});
+    ASSERT_GT(seen.y, 480.0f);
+    input->Swipe({seen.x, seen.y}, {270, 100}, runner, 5);
+    EXPECT_FALSE(pickable->Thrown());
+    input->Swipe({seen.x, 960.0f - seen.y}, {270, 100}, runner, 5);
+    EXPECT_TRUE(pickable->Thrown());
 }
 
 TEST_F(ObjectThrowHandlerTest, APressThatMissesThrowsNothing) {

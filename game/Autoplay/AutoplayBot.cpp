@@ -1,0 +1,282 @@
+#include "game/Autoplay/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/SceneContext.h"
+#include "engine/graphics/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/ObjectThrowHandler.h"
+#include "game/Gameplay/ObjectThrowHandlerSettings.h"
+#include "game/Gameplay/Pickable.h"
+#include "game/LevelBased/ILevelProvider.h"
+
+namespace game {
+
+namespace {
+
+// Frames between a press and its release; the handler turns the hold into the forward push.
+constexpr int HoldOptions[] = {2, 3, 4, 6, 8};
+// After a tap, the window needs a few frames to close before the next one is looked for.
+constexpr int TapCooldownFrames = 20;
+// A flight is judged this long after the throw, or earlier once it moves away from its target.
+constexpr double FlightSeconds = 2.0;
+
+/// The simulated flight's nearest distance to `target`.
+float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag) {
+    constexpr float step = 0.02f;
+    glm::vec3 p = origin;
+    float best = glm::length(p - target);
+    for (int i = 0; i < 150; ++i) {
+        velocity += gravity * step;
+        velocity /= 1.0f + drag * step;
+        p += velocity * step;
+        best = std::min(best, glm::length(p - target));
+        if (p.y < target.y - 3.0f) break;
+    }
+    return best;
+}
+
+/// The aim point of a character: the centre of its first collider, or its origin.
+glm::vec3 AimPoint(const CharacterView& character) {
+    const auto& object = character.GetGameObject();
+    if (auto* collider = object.GetComponent<engine::Collider>())
+        return object.GetTransform().TransformPoint(collider->Center());
+    return object.GetTransform().WorldPosition();
+}
+
+bool Asleep(const CharacterView& c) {
+    return !c.IsWokenUp() && c.GetGameObject().ActiveInHierarchy() && !c.IsDestroyRequested();
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
+    : engine(engine), sink(std::move(sink)), settings(settings) {
+    // Before the UI event system (-100) and the input system read this frame's events.
+    tick = engine.GetLoop().Add(engine::LoopPhase::Input, [this] { Tick(); }, -200);
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
+                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
+                                float holdSeconds) {
+    const float z = std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
+    auto miss = [&](float x, float y) {
+        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag);
+    };
+    // A coarse grid over the reachable forces, then a finer search around the best cell.
+    glm::vec2 best{0.0f, s.yThrowClampMin};
+    float bestMiss = std::numeric_limits<float>::max();
+    constexpr int cells = 24;
+    for (int i = 0; i <= cells; ++i) {
+        for (int j = 0; j <= cells; ++j) {
+            const float x = s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
+            const float y = s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
+            const float m = miss(x, y);
+            if (m < bestMiss) bestMiss = m, best = {x, y};
+        }
+    }
+    glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells, (s.yThrowClampMax - s.yThrowClampMin) / cells};
+    for (int round = 0; round < 12; ++round) {
+        for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+            glm::vec2 c = best + d * span;
+            c.x = std::clamp(c.x, s.xThrowClampMin, s.xThrowClampMax);
+            c.y = std::clamp(c.y, s.yThrowClampMin, s.yThrowClampMax);
+            const float m = miss(c.x, c.y);
+            if (m < bestMiss) bestMiss = m, best = c;
+        }
+        span *= 0.6f;
+    }
+    return {best.x, best.y, z};
+}
+
+void AutoplayBot::Fail(const std::string& why) {
+    if (failure.empty()) failure = why;
+}
+
+void AutoplayBot::Tick() {
+    if (Finished()) return;
+    if (script.empty() && finishAfterScript) {
+        finished = true;
+        return;
+    }
+    if (!script.empty()) {
+        auto step = script.front();
+        script.pop_front();
+        if (step) {
+            engine::WindowEvent event;
+            event.type = step->type;
+            event.position = step->position;
+            event.device = engine::PointerDevice::Mouse;
+            event.pointerId = 1;
+            event.pressed = step->type != engine::InputEventType::PointerUp;
+            sink(event);
+        }
+        return;
+    }
+    Track();
+    if (cooldownFrames > 0) {
+        --cooldownFrames;
+        return;
+    }
+    const double now = engine.GetTime().ScaledTime();
+    if (TapButton("Next")) {
+        int number = completed + 1;
+        if (auto* context = engine::di::SceneContext::Latest())
+            if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>()) number = levels->CurrentLevelNumber();
+        std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+        std::fflush(stdout);
+        ++completed;
+        throws = 0;
+        levelStarted = -1.0;
+        flights.clear();
+        corrections.clear();
+        if (completed >= settings.levels) {
+            // The level reached is saved by the tap on Next; it runs before the run stops.
+            finishAfterScript = true;
+        }
+        return;
+    }
+    if (TapButton("Tap to play")) return;
+    if (levelStarted < 0.0 && engine.GetScenes().FindObjectOfType<Pickable>()) levelStarted = now;
+    if (levelStarted >= 0.0) {
+        if (throws >= settings.maxThrowsPerLevel)
+            return Fail(fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
+        if (now - levelStarted > settings.maxSecondsPerLevel)
+            return Fail(fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
+    }
+    Throw();
+}
+
+bool AutoplayBot::TapButton(const std::string& label) {
+    // The label is what a player looks for; whatever takes taps under it (a button, a tap area) gets it.
+    for (auto* text : engine.GetScenes().FindObjectsOfType<engine::Text>()) {
+        if (!text->IsActiveAndEnabled() || text->GetText() != label) continue;
+        auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const glm::vec2 centre = rect->ScreenRect().Center();
+        script.push_back(Step{engine::InputEventType::PointerDown, centre});
+        script.push_back(std::nullopt);
+        script.push_back(Step{engine::InputEventType::PointerUp, centre});
+        cooldownFrames = TapCooldownFrames;
+        engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f})", label, centre.x, centre.y));
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::Throw() {
+    auto* camera = engine::Camera::Main();
+    if (!camera) return false;
+    Pickable* pickable = nullptr;
+    for (auto* candidate : engine.GetScenes().FindObjectsOfType<Pickable>())
+        if (!candidate->Thrown() && !candidate->IsDestroyRequested()) pickable = candidate;
+    if (!pickable) {
+        waitingFor.reset();
+        return false;
+    }
+    // A new pickable shakes in place for a moment; it is pressed once it has settled.
+    if (waitingFor.lock().get() != pickable) {
+        waitingFor = engine::WeakFrom(*pickable);
+        cooldownFrames = 12;
+        return false;
+    }
+    auto* body = pickable->GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!body) return false;
+    const glm::vec3 origin = body->WorldCenterOfMass();
+    CharacterView* target = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (auto* character : engine.GetScenes().FindObjectsOfType<CharacterView>()) {
+        if (!Asleep(*character)) continue;
+        // A sleeper another flight is already on its way to is left to that flight.
+        bool covered = false;
+        for (const auto& f : flights) covered = covered || f.target.lock().get() == character;
+        const float d = glm::length(AimPoint(*character) - origin) + (covered ? 1000.0f : 0.0f);
+        if (d < nearest) nearest = d, target = character;
+    }
+    if (!target) return false;
+    auto throwSettings = settings.throwSettings ? settings.throwSettings
+                         : engine::di::SceneContext::Latest()
+                             ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
+                             : nullptr;
+    if (!throwSettings) return Fail("no throw settings are bound"), false;
+
+    const glm::vec3 aimed = AimPoint(*target) + corrections[target];
+    const glm::quat rotation = camera->GetTransform().WorldRotation();
+    const float perNewton = engine.GetTime().FixedDeltaTime() / body->Mass();
+    const glm::vec3 gravity = engine::Physics::Gravity();
+    const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
+    glm::vec3 force{0.0f};
+    int hold = HoldOptions[0];
+    float bestMiss = std::numeric_limits<float>::max();
+    for (int frames : HoldOptions) {
+        const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+                                     frame * static_cast<float>(frames));
+        const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag());
+        if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+    }
+
+    // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.
+    const float scale = ObjectThrowHandler::DpiScale(settings.dotsPerInch);
+    const glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale), -force.y / (throwSettings->yThrowForce * scale)};
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(origin);
+    const glm::vec2 press{onScreen.x, static_cast<float>(camera->PixelSize().y) - onScreen.y};
+    script.push_back(Step{engine::InputEventType::PointerDown, press});
+    for (int i = 1; i < hold; ++i)
+        script.push_back(Step{engine::InputEventType::PointerMove,
+                              press + delta * (static_cast<float>(i) / static_cast<float>(hold - 1))});
+    script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
+    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)", throws + 1,
+                                  target->GetGameObject().Name(), force.x, force.y, force.z, hold));
+    Flight flight;
+    flight.pickable = waitingFor;
+    flight.target = engine::WeakFrom(*target);
+    flight.started = engine.GetTime().ScaledTime();
+    flights.push_back(flight);
+    waitingFor.reset();
+    ++throws;
+    return true;
+}
+
+void AutoplayBot::Track() {
+    const double now = engine.GetTime().ScaledTime();
+    for (auto it = flights.begin(); it != flights.end();) {
+        auto pickable = it->pickable.lock();
+        auto target = it->target.lock();
+        const bool targetGone = !target || target->IsDestroyRequested();
+        if (pickable && !pickable->IsDestroyRequested() && !targetGone) {
+            const glm::vec3 p = pickable->GetGameObject().GetTransform().WorldPosition();
+            const float d = glm::length(p - AimPoint(*target));
+            if (d < it->closestDistance) it->closestDistance = d, it->closest = p;
+        }
+        const bool over = !pickable || pickable->IsDestroyRequested() || targetGone || target->IsWokenUp() ||
+                          now - it->started > FlightSeconds;
+        if (!over) {
+            ++it;
+            continue;
+        }
+        // A miss moves the next aim at this sleeper against the error of this flight; a press that threw
+        // nothing says nothing about the aim.
+        const bool flew = !pickable || pickable->Thrown();
+        if (flew && !targetGone && !target->IsWokenUp() && it->closestDistance < 1e8f)
+            corrections[target.get()] -= (it->closest - AimPoint(*target)) * 0.8f;
+        it = flights.erase(it);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+// A bot that plays the game through the window's own input path: it taps the home and level-completed
+// windows' buttons and flicks every pickable at the nearest sleeper still asleep.
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Subscription.h"
+#include "engine/runner/WindowEvent.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class CharacterView;
+class Pickable;
+struct ObjectThrowHandlerSettings;
+
+/// Limits and goal of one autoplay run.
+struct AutoplaySettings {
+    /// Completed levels after which the run is done.
+    int levels = 1;
+    /// Throws after which a level counts as not completed.
+    int maxThrowsPerLevel = 40;
+    /// Scaled seconds after which a level counts as not completed.
+    double maxSecondsPerLevel = 120.0;
+    /// Screen density the throw force is scaled with (0: unknown).
+    float dotsPerInch = 0.0f;
+    /// The throw tuning the handler uses; null: the one bound in the latest scene context.
+    std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
+};
+
+/// Plays `settings.levels` levels by sending pointer events to `sink` (the same events a window would
+/// send), from its own callback at the start of every frame's input phase. Main thread only.
+class AutoplayBot {
+public:
+    /// Starts playing on the next frame of `engine` (kept by reference; must outlive this).
+    AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    /// True once the goal was reached or a level failed its bounds.
+    bool Finished() const { return finished || !failure.empty(); }
+    /// Why the run stopped short of its goal; empty otherwise.
+    const std::string& Failure() const { return failure; }
+    /// Levels completed so far.
+    int CompletedLevels() const { return completed; }
+    /// Throws made in the current level.
+    int ThrowsThisLevel() const { return throws; }
+
+    /// The camera-space throw force whose path from `origin` passes nearest to `target`, with the release
+    /// `holdSeconds` after the press: x and y as the handler computes them, z from the hold. `rotation` is
+    /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
+    static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
+                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
+                              float holdSeconds);
+
+private:
+    struct Step {
+        engine::InputEventType type;
+        glm::vec2 position;
+    };
+    struct Flight {
+        std::weak_ptr<Pickable> pickable;
+        std::weak_ptr<CharacterView> target;
+        glm::vec3 closest{0.0f};
+        float closestDistance = 1e9f;
+        double started = 0.0;
+    };
+
+    void Tick();
+    bool TapButton(const std::string& label);
+    bool Throw();
+    void Track();
+    void Fail(const std::string& why);
+
+    engine::Engine& engine;
+    engine::InputSink sink;
+    AutoplaySettings settings;
+    engine::Subscription tick;
+    std::deque<std::optional<Step>> script;
+    std::list<Flight> flights;
+    std::weak_ptr<Pickable> waitingFor;
+    // Keyed by address only, never followed; cleared with every level.
+    std::map<const CharacterView*, glm::vec3> corrections;
+    int cooldownFrames = 0;
+    int completed = 0;
+    int throws = 0;
+    double levelStarted = -1.0;
+    bool finished = false;
+    bool finishAfterScript = false;
+    std::string failure;
+};
+
+}  // namespace game
