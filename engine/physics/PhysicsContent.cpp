@@ -58,6 +58,12 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     capsule.Field("radius", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) { c.SetRadius(v.get<float>()); })
         .Field("height", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) { c.SetHeight(v.get<float>()); })
         .Field("axis", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) {
+            if (v.is_number_integer()) {
+                const int index = v.get<int>();
+                if (index < 0 || index > 2) throw FieldError("", "axis must be 0, 1 or 2 (X, Y, Z)");
+                c.SetAxis(static_cast<CapsuleAxis>(index));
+                return;
+            }
             const auto axis = v.get<std::string>();
             if (axis == "X") c.SetAxis(CapsuleAxis::X);
             else if (axis == "Y") c.SetAxis(CapsuleAxis::Y);

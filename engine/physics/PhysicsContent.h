@@ -8,7 +8,7 @@ class ComponentRegistry;
 /// Registers "Rigidbody", "BoxCollider", "SphereCollider" and "CapsuleCollider" with their fields:
 ///   Rigidbody: mass, drag, angularDrag, useGravity, isKinematic, centerOfMass ([x,y,z])
 ///   colliders: isTrigger, center, friction, bounciness; box: size; sphere: radius;
-///   capsule: radius, height, axis ("X", "Y" or "Z").
+///   capsule: radius, height, axis ("X", "Y" or "Z", or 0, 1, 2).
 void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace engine
