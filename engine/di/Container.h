@@ -272,7 +272,7 @@ public:
 
 private:
     template <class T, class C, class M>
-    void InjectMember(T& object, const MemberSpec<C, M>& spec, ArgMatcher& matcher);
+    void InjectMember(T& object, const MemberDecl<C, M>& decl, ArgMatcher& matcher);
     std::shared_ptr<void> Provide(detail::Statement& statement, detail::ContractInfo& contract);
     std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Find(std::type_index type,
                                                                                   std::string_view id) const;
@@ -298,11 +298,11 @@ private:
 
 namespace detail {
 
-// Member pointer type helper: MemberSpec<C, M>::member is `M C::*`.
-template <class Spec>
-struct SpecMember;
+// Member pointer type helper: MemberDecl<C, M>::member is `M C::*`.
+template <class Decl>
+struct DeclMember;
 template <class C, class M>
-struct SpecMember<MemberSpec<C, M>> {
+struct DeclMember<MemberDecl<C, M>> {
     using type = M;
 };
 
@@ -319,9 +319,9 @@ std::vector<Dependency> DependenciesOf() {
     std::vector<Dependency> out;
     if constexpr (HasInject<T>) {
         std::apply(
-            [&](const auto&... spec) {
-                (out.push_back(DependencyOf<typename SpecMember<std::remove_cvref_t<decltype(spec)>>::type>(
-                     spec.id, spec.optional)),
+            [&](const auto&... decl) {
+                (out.push_back(DependencyOf<typename DeclMember<std::remove_cvref_t<decltype(decl)>>::type>(
+                     decl.id, decl.optional)),
                  ...);
             },
             T::Inject());
@@ -473,7 +473,7 @@ template <class T>
 void Container::Inject(T& object, const ExtraArgs* args) {
     if constexpr (HasInject<T>) {
         ArgMatcher matcher(args);
-        std::apply([&](const auto&... spec) { (InjectMember(object, spec, matcher), ...); }, T::Inject());
+        std::apply([&](const auto&... decl) { (InjectMember(object, decl, matcher), ...); }, T::Inject());
     } else {
         (void)object;
         (void)args;
@@ -481,28 +481,28 @@ void Container::Inject(T& object, const ExtraArgs* args) {
 }
 
 template <class T, class C, class M>
-void Container::InjectMember(T& object, const MemberSpec<C, M>& spec, ArgMatcher& matcher) {
+void Container::InjectMember(T& object, const MemberDecl<C, M>& decl, ArgMatcher& matcher) {
     static_assert(std::is_base_of_v<C, T>, "an injected member belongs to the class or one of its bases");
     using Traits = MemberTraits<M>;
     using Target = typename Traits::Target;
-    auto& slot = object.*(spec.member);
+    auto& slot = object.*(decl.member);
     if constexpr (Traits::kind == MemberKind::Required) {
         if (auto arg = matcher.Take(typeid(Target))) {
             slot = std::static_pointer_cast<Target>(arg);
             return;
         }
         slot = std::static_pointer_cast<Target>(
-            ResolveNumber(detail::TypeNumber<Target>(), typeid(Target), TypeName<Target>(), spec.id, spec.optional));
+            ResolveNumber(detail::TypeNumber<Target>(), typeid(Target), TypeName<Target>(), decl.id, decl.optional));
     } else if constexpr (Traits::kind == MemberKind::Lazy) {
-        slot = Lazy<Target>(this, spec.id);
+        slot = Lazy<Target>(this, decl.id);
     } else if constexpr (Traits::kind == MemberKind::All) {
-        slot = ResolveAll<Target>(spec.id);
+        slot = ResolveAll<Target>(decl.id);
     } else {
         if (auto arg = matcher.Take(typeid(Target))) {
             slot = *std::static_pointer_cast<Target>(arg);
             return;
         }
-        auto bound = ResolveKey(typeid(Target), TypeName<Target>(), spec.id, spec.optional);
+        auto bound = ResolveKey(typeid(Target), TypeName<Target>(), decl.id, decl.optional);
         if (bound) slot = *std::static_pointer_cast<Target>(bound);
     }
 }

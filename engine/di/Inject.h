@@ -34,37 +34,37 @@ enum class MemberKind { Required, Optional, Lazy, All, Value };
 
 /// One injected member: pointer to member, identifier, and whether it may stay empty.
 template <class C, class M>
-struct MemberSpec {
+struct MemberDecl {
     M C::*member;
     std::string_view id;
     bool optional = false;
 };
 
 template <class C, class M>
-constexpr MemberSpec<C, M> Id(M C::*member, std::string_view id) {
+constexpr MemberDecl<C, M> Id(M C::*member, std::string_view id) {
     return {member, id, false};
 }
 
 template <class C, class M>
-constexpr MemberSpec<C, M> Optional(M C::*member, std::string_view id = {}) {
+constexpr MemberDecl<C, M> Optional(M C::*member, std::string_view id = {}) {
     return {member, id, true};
 }
 
 namespace detail {
 template <class C, class M>
-constexpr MemberSpec<C, M> ToSpec(M C::*member) {
+constexpr MemberDecl<C, M> ToDecl(M C::*member) {
     return {member, {}, false};
 }
 template <class C, class M>
-constexpr MemberSpec<C, M> ToSpec(MemberSpec<C, M> spec) {
-    return spec;
+constexpr MemberDecl<C, M> ToDecl(MemberDecl<C, M> decl) {
+    return decl;
 }
 }  // namespace detail
 
 /// Lists a class's injected members (pointers to members, or Id(...)/Optional(...) wrappers).
 template <class... A>
 constexpr auto Members(A... members) {
-    return std::make_tuple(detail::ToSpec(members)...);
+    return std::make_tuple(detail::ToDecl(members)...);
 }
 
 template <class T>
