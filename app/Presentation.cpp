@@ -40,6 +40,8 @@ Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engin
     engine::RunnerDesc desc;
     desc.mode = headless ? engine::RunnerMode::Headless : engine::RunnerMode::Window;
     desc.window.title = "Drowsel";
+    // Nothing looks at a headless run's frames except a screenshot, which builds its own.
+    desc.drawHeadlessFrames = false;
     auto result = engine::CreateRunner(engine, desc);
     if (!result && !headless) {
         engine::Log::Warning("No window could be opened (" + result.error + "); running headless");

@@ -5,36 +5,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 #include "app/Content.h"
 #include "app/EngineServices.h"
 #include "app/Modules.h"
-#include "app/Presentation.h"
-#include "engine/async/Timers.h"
+#include "app/Run.h"
 #include "engine/audio/AudioService.h"
 #include "engine/haptics/HapticsService.h"
 #include "engine/input/InputSystem.h"
-#include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/di/ComponentInjectors.h"
-#include "engine/di/SceneContext.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
-#include "framework/AsyncTools/AsyncTools.h"
-#include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
-#include "game/Autoplay/AutoplayBot.h"
-#include "game/Game.Flow/GameStartedAwaiter.h"
-#include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
-#include "game/Gameplay/ScreenDpi.h"
-#include "game/LevelBased/RandomSeed.h"
-#include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace {
 
@@ -92,39 +78,6 @@ int ValidateLevels(engine::Resources& resources) {
     }
 }
 
-/// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
-/// (`--frames` bounds the whole run). Returns the exit code.
-int Autoplay(const Options& options, engine::Engine& engine, app::Presentation& presentation,
-             app::EngineServices& services, const std::optional<std::string>& firstFailure) {
-    game::AutoplaySettings settings;
-    settings.levels = options.levels;
-    settings.dotsPerInch = presentation.Runner().DisplayDpi();
-    app::Presentation* route = &presentation;
-    game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
-    // A level takes at most its time bound; a few hundred frames more cover start-up and the windows.
-    const int bound = options.frames > 0 ? options.frames
-                                         : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
-    int ran = 0;
-    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) ran += presentation.Runner().RunFrames(1);
-    // The level the last Next moved to is saved on the following frames.
-    presentation.Runner().RunFrames(30);
-    services.Preferences().Save();
-    if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))
-        std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
-    if (firstFailure) {
-        std::cerr << "drowsel: autoplay stopped by an error: " << *firstFailure << "\n";
-        return 1;
-    }
-    if (!bot.Failure().empty() || bot.CompletedLevels() < options.levels) {
-        std::cerr << "drowsel: autoplay completed " << bot.CompletedLevels() << " of " << options.levels << " levels: "
-                  << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
-        return 1;
-    }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
-                      std::to_string(ran) + " frames</color>");
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,70 +114,16 @@ int main(int argc, char** argv) {
     if (options.validate) return Validate(build, platform, resources, registry);
     if (options.validateLevels) return ValidateLevels(*resources);
 
-    std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : std::filesystem::path(options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    engine::Log::SetFile((dataDir / "drowsel.log").string());
-
-    // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
-    std::optional<std::string> firstFailure;
-    engine::UnhandledErrors::SetHandler([&](std::exception_ptr error) {
-        auto text = engine::Log::Describe(error);
-        engine::Log::Error("Unhandled error: " + text);
-        if (!firstFailure) firstFailure = text;
-    });
-
-    engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
-    app::Presentation presentation(engine, options.headless);
-    corvela::AsyncTools::Initialize(&engine.GetMainQueue());
-    corvela::NextFrameHelper::Initialize();
-    app::EngineServices services(engine, presentation.Input(), dataDir);
-
-    // Scenes come from their content files; whatever they create is injected from the running context.
-    auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
-    instantiator->SetHook([](engine::GameObject& object) {
-        if (auto* context = engine::di::SceneContext::Latest()) {
-            for (const auto& component : object.Components())
-                engine::di::ComponentInjectors::InjectInto(*component, *context->GetContainer());
-        }
-    });
-    instantiator->InstallSceneLoader(engine.GetScenes());
-
-    // The "Loader" scene's context installs the application context with every registered module.
-    std::unique_ptr<corvela::AppContext> appContext;
-    engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
-        container.BindInstance(resources);
-        container.BindInstance(instantiator);
-        if (seedOption->count() > 0) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{options.seed}));
-        services.BindInto(container);
-        // The throw force scales with the screen's density (0 when unknown, as headless runs are).
-        container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
-        container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
-            sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
-        appContext = std::make_unique<corvela::AppContext>(container, app::AutoInstalledModules(), build, platform);
-        appContext->InstallBindings();
-    });
-
-    engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
-    if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure);
-    // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
-    const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
-    const int ran = presentation.Runner().RunFrames(frames);
-    if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {
-        std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
-        return 1;
-    }
-
-    bool started = false;
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>()) started = awaiter->GameStarted();
-    if (!started) {
-        std::cerr << "drowsel: start-up did not reach the game scene"
-                  << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
-        return 1;
-    }
-    services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
-    return engine.GetApplication().ExitCode();
+    app::RunOptions run;
+    run.build = build;
+    run.platform = platform;
+    run.headless = options.headless;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    run.dataDir = options.dataDir;
+    run.remoteConfig = options.remoteConfig;
+    if (seedOption->count() > 0) run.seed = options.seed;
+    run.autoplay = options.autoplay;
+    run.levels = options.levels;
+    return app::Run(run, resources, registry);
 }

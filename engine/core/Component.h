@@ -14,6 +14,7 @@
 // Objects that are inactive in the hierarchy get no calls at all. An exception thrown by any of these
 // methods is logged and the frame goes on. Components are created only by GameObject::AddComponent
 // (or by the template instantiator); the owner is known inside the constructor already.
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -46,6 +47,12 @@ public:
     void SetEnabled(bool value);
     /// Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+
+    /// Hash of the most-derived type's name, worked out on first use (never while constructing).
+    std::size_t DynamicTypeHash() const {
+        if (typeHash == 0) typeHash = typeid(*this).hash_code();
+        return typeHash;
+    }
 
     /// The first component of type T on the owner, or nullptr.
     template <class T>
@@ -96,6 +103,7 @@ private:
     bool started = false;
     bool enabledState = false;  // OnEnable called and OnDisable not yet
     bool pendingStart = false;
+    mutable std::size_t typeHash = 0;
     bool destroying = false;
     bool isTransform = false;
     size_t behaviourSlot = static_cast<size_t>(-1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -161,11 +162,26 @@ T& GameObject::AddComponent(Args&&... args) {
     return result;
 }
 
+namespace detail {
+/// `component` as a T, or nullptr. Most searches are for an exact (final) type: for those one number
+/// compare per component replaces the hierarchy walk with name compares a dynamic_cast does.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        static const std::size_t wanted = typeid(T).hash_code();
+        return component->DynamicTypeHash() == wanted && typeid(*component) == typeid(T) ? static_cast<T*>(component)
+                                                                                        : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(transformComponent)) return t;
+    if (auto* t = detail::ComponentAs<T>(transformComponent)) return t;
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if (auto* typed = detail::ComponentAs<T>(c.get())) return typed;
     }
     return nullptr;
 }
@@ -173,9 +189,9 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    if (auto* t = dynamic_cast<T*>(transformComponent)) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(transformComponent)) out.push_back(t);
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        if (auto* typed = detail::ComponentAs<T>(c.get())) out.push_back(typed);
     }
     return out;
 }
@@ -183,12 +199,12 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy) return;
-    if (auto* t = dynamic_cast<T*>(transformComponent)) {
+    if (auto* t = detail::ComponentAs<T>(transformComponent)) {
         out.push_back(t);
         if (firstOnly) return;
     }
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
+        if (auto* typed = detail::ComponentAs<T>(c.get())) {
             out.push_back(typed);
             if (firstOnly) return;
         }

@@ -91,6 +91,12 @@ void SceneRenderer::BuildFrame(FrameData& out) {
 }
 
 void SceneRenderer::RenderFrame() {
+    if (!drawEveryFrame) {
+        // Screen-space queries (picking, the camera's aspect) still see the size frames would have.
+        lastCamera = Camera::Main();
+        if (lastCamera != nullptr) lastCamera->SetPixelSize(viewportSize);
+        return;
+    }
     BuildFrame(frame);
     if (renderer) renderer->Render(frame);
 }

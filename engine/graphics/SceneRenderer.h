@@ -45,8 +45,11 @@ public:
 
     /// Fills `frame` (cleared first) from the scenes as they are now.
     void BuildFrame(FrameData& frame);
-    /// Builds the frame and renders it; the Render phase calls this.
+    /// Builds the frame and renders it; the Render phase calls this. Without drawing every frame it only hands
+    /// the main camera the picture size.
     void RenderFrame();
+    /// Whether the Render phase builds and renders frames (true at creation).
+    void SetDrawEveryFrame(bool value) { drawEveryFrame = value; }
     /// The frame built last.
     const FrameData& LastFrame() const { return frame; }
 
@@ -81,6 +84,7 @@ private:
     UiSource uiSource;
     FrameData frame;
     Camera* lastCamera = nullptr;
+    bool drawEveryFrame = true;
     Subscription renderPhase;
 };
 

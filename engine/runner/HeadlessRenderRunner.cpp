@@ -31,6 +31,7 @@ HeadlessRenderRunner::HeadlessRenderRunner(Engine& engine, const RunnerDesc& run
       null(std::make_shared<NullRenderer>(meshes, font, size.x, size.y)),
       scene(std::make_unique<SceneRenderer>(engine, null, meshes)) {
     scene->SetViewportSize(size);
+    scene->SetDrawEveryFrame(runnerDesc.drawHeadlessFrames);
 }
 
 int HeadlessRenderRunner::RunFrames(int frames) {
@@ -86,6 +87,11 @@ bool HeadlessRenderRunner::Screenshot(const std::string& path) {
     }
     Log::Warning("<color=yellow>Runner: no GL context for the screenshot (" + reason +
                  "); writing the NullRenderer's picture instead</color>");
+    if (!desc.drawHeadlessFrames) {
+        FrameData frame;
+        scene->BuildFrame(frame);
+        null->Render(frame);
+    }
     return WritePng(path, null->ReadPixels());
 }
 

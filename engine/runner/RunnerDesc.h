@@ -27,6 +27,9 @@ struct RunnerDesc {
     double fixedFrameSeconds = 0.0;
     /// Loads the default font so UI text can be drawn (a missing font is logged, not fatal).
     bool loadFont = true;
+    /// Headless: builds every frame and hands it to the null renderer. False skips that work (a run that only
+    /// simulates); screenshots still build the frame they show.
+    bool drawHeadlessFrames = true;
 };
 
 }  // namespace engine

@@ -44,8 +44,10 @@ float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::
         velocity += gravity * step;
         velocity /= 1.0f + drag * step;
         p += velocity * step;
-        best = std::min(best, glm::length(p - target));
-        if (p.y < target.y - 3.0f) break;
+        const float d = glm::length(p - target);
+        best = std::min(best, d);
+        // A thrown arc comes near its target once: well past the nearest point it only moves away.
+        if (p.y < target.y - 3.0f || d > best + 2.0f) break;
     }
     return best;
 }
@@ -111,6 +113,13 @@ void AutoplayBot::Fail(const std::string& why) {
 
 void AutoplayBot::Tick() {
     if (Finished()) return;
+    // Wall time from one tick to the next is one whole frame, this bot's work included.
+    const auto tickTime = std::chrono::steady_clock::now();
+    if (levelStarted >= 0.0) {
+        ++current.frames;
+        current.wallSeconds += std::chrono::duration<double>(tickTime - lastTick).count();
+    }
+    lastTick = tickTime;
     if (script.empty() && finishAfterScript) {
         finished = true;
         return;
@@ -139,6 +148,10 @@ void AutoplayBot::Tick() {
         int number = completed + 1;
         if (auto* context = engine::di::SceneContext::Latest())
             if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>()) number = levels->CurrentLevelNumber();
+        current.number = number;
+        current.throws = throws;
+        current.simulatedSeconds = now - levelStarted;
+        reports.push_back(current);
         std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
         std::fflush(stdout);
         ++completed;
@@ -153,7 +166,11 @@ void AutoplayBot::Tick() {
         return;
     }
     if (TapButton("Tap to play")) return;
-    if (levelStarted < 0.0 && engine.GetScenes().FindObjectOfType<Pickable>()) levelStarted = now;
+    if (levelStarted < 0.0 && engine.GetScenes().FindObjectOfType<Pickable>()) {
+        levelStarted = now;
+        current = {};
+        current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
+    }
     if (levelStarted >= 0.0) {
         if (throws >= settings.maxThrowsPerLevel)
             return Fail(fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));

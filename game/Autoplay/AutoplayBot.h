@@ -1,12 +1,14 @@
 #pragma once
 // A bot that plays the game through the window's own input path: it taps the home and level-completed
 // windows' buttons and flicks every pickable at the nearest sleeper still asleep.
+#include <chrono>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,6 +40,20 @@ struct AutoplaySettings {
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
 };
 
+/// What one completed level took.
+struct AutoplayLevelReport {
+    /// The level's number as the player sees it.
+    int number = 0;
+    int throws = 0;
+    /// Characters in the level.
+    int characters = 0;
+    /// Scaled seconds from the first pickable to the tap on Next.
+    double simulatedSeconds = 0.0;
+    /// Frames over the same stretch and the wall-clock seconds they took (the bot's own work included).
+    int frames = 0;
+    double wallSeconds = 0.0;
+};
+
 /// Plays `settings.levels` levels by sending pointer events to `sink` (the same events a window would
 /// send), from its own callback at the start of every frame's input phase. Main thread only.
 class AutoplayBot {
@@ -56,6 +72,8 @@ public:
     int CompletedLevels() const { return completed; }
     /// Throws made in the current level.
     int ThrowsThisLevel() const { return throws; }
+    /// One entry per completed level, in order.
+    const std::vector<AutoplayLevelReport>& Reports() const { return reports; }
 
     /// The camera-space throw force whose path from `origin` passes nearest to `target`, with the release
     /// `holdSeconds` after the press: x and y as the handler computes them, z from the hold. `rotation` is
@@ -96,6 +114,9 @@ private:
     int completed = 0;
     int throws = 0;
     double levelStarted = -1.0;
+    AutoplayLevelReport current;
+    std::chrono::steady_clock::time_point lastTick{};
+    std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;
     std::string failure;

@@ -106,6 +106,26 @@ TEST(HeadlessRunnerTest, RunsFramesOnTheVirtualClockWithoutWindowOrGl) {
     EXPECT_FLOAT_EQ(engine::Camera::Main()->Aspect(), 180.0f / 320.0f);
 }
 
+TEST(HeadlessRunnerTest, WithoutDrawingEveryFrameNothingIsDrawnYetPickingSeesThePictureSize) {
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto desc = Desc(RunnerMode::Headless);
+    desc.drawHeadlessFrames = false;
+    auto result = engine::CreateRunner(engine, desc);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.runner->RunFrames(6), 6);
+    EXPECT_EQ(result.runner->Renderer().Stats().frames, 0u);
+    EXPECT_FLOAT_EQ(engine::Camera::Main()->Aspect(), 180.0f / 320.0f);
+    // A camera that arrives later is sized on its first frame, as a drawn frame would have done.
+    auto late = engine::GameObject::Create("Late Camera");
+    late->SetTag("MainCamera");
+    auto& camera = late->AddComponent<engine::Camera>();
+    engine::Camera::Main()->GetGameObject().SetActive(false);
+    late->SetActive(true);
+    result.runner->RunFrames(1);
+    EXPECT_EQ(camera.PixelSize(), glm::ivec2(180, 320));
+}
+
 TEST(HeadlessRunnerTest, QuitStopsAfterItsFrameAndNotifiesOnce) {
     engine::Engine engine;
     auto& scene = engine.GetScenes().CreateScene("Test");

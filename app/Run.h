@@ -1,0 +1,50 @@
+#pragma once
+// One run of the game: boots the engine through the real scenes and plays, in a window or headless, by a
+// person or by the autoplay bot.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/Core/ModuleTypes.h"
+#include "game/Autoplay/AutoplayBot.h"
+
+namespace engine {
+class ComponentRegistry;
+class Resources;
+}  // namespace engine
+
+namespace app {
+
+/// What the command line asks of a run.
+struct RunOptions {
+    corvela::BuildType build = corvela::BuildType::Release;
+    corvela::PlatformType platform = corvela::PlatformType::Android;
+    bool headless = false;
+    /// Frames to run (≤ 0: until the window closes; headless runs default to 600).
+    int frames = -1;
+    /// Where the last frame is written as PNG ("" for none).
+    std::string screenshot;
+    /// The persistent data folder ("" for the per-user one).
+    std::string dataDir;
+    std::string remoteConfig;
+    std::optional<std::uint64_t> seed;
+    /// The bot plays until it has completed `levels` levels.
+    bool autoplay = false;
+    int levels = 1;
+};
+
+/// What an autoplay run did.
+struct AutoplayOutcome {
+    std::vector<game::AutoplayLevelReport> levels;
+    /// Frames of the whole run, start-up included, and the wall-clock seconds they took.
+    int frames = 0;
+    double wallSeconds = 0.0;
+};
+
+/// Runs the game with content from `resources` built by `registry` (both kept by reference for the run).
+/// Returns the process exit code; an autoplay run fills `outcome` when one is given.
+int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& resources,
+        engine::ComponentRegistry& registry, AutoplayOutcome* outcome = nullptr);
+
+}  // namespace app
