@@ -5,7 +5,8 @@
 
 namespace game {
 
-std::shared_ptr<GameCamerasController> TryGetCamerasController(const engine::di::Lazy<GameCamerasController>& handle) {
+std::shared_ptr<GameCamerasController> TryGetCamerasController(
+    const engine::di::Lazy<GameCamerasController>& handle) {
     if (!handle.IsBound()) return nullptr;
     try {
         return handle.Get();

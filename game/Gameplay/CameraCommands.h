@@ -18,7 +18,9 @@ namespace game {
 /// at once, without waiting for the blend.
 class SwitchCamera : public corvela::Command {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&SwitchCamera::camerasController)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&SwitchCamera::camerasController));
+    }
     engine::Task<> Execute() final;
 
 protected:
@@ -78,6 +80,7 @@ private:
 
 /// The controller behind `handle`, or null when none is bound (no game scene) or the handle was never
 /// injected.
-std::shared_ptr<GameCamerasController> TryGetCamerasController(const engine::di::Lazy<GameCamerasController>& handle);
+std::shared_ptr<GameCamerasController> TryGetCamerasController(
+    const engine::di::Lazy<GameCamerasController>& handle);
 
 }  // namespace game

@@ -17,7 +17,8 @@ void ReadNoise(const Json& json, CameraNoise& noise) {
         } else if (key == "frequencyGain") {
             noise.frequencyGain = value.template get<float>();
         } else if (key == "shakeNoise") {
-            noise.shakeNoise = CameraNoiseProfileNamed(value.is_null() ? std::string() : value.template get<std::string>());
+            noise.shakeNoise =
+                CameraNoiseProfileNamed(value.is_null() ? std::string() : value.template get<std::string>());
         } else {
             throw std::invalid_argument("unknown camera noise key \"" + key +
                                         "\" (amplitudeGain, frequencyGain, shakeNoise)");
@@ -29,12 +30,17 @@ void ReadNoise(const Json& json, CameraNoise& noise) {
 
 std::shared_ptr<const engine::NoiseSettings> CameraNoiseProfileNamed(const std::string& name) {
     if (name.empty() || name == "None") return nullptr;
-    if (name == "Shake6D") return std::make_shared<const engine::NoiseSettings>(engine::NoiseSettings::Shake6D());
+    if (name == "Shake6D")
+        return std::make_shared<const engine::NoiseSettings>(engine::NoiseSettings::Shake6D());
     throw std::invalid_argument("unknown noise profile \"" + name + "\" (None, Shake6D)");
 }
 
-void from_json(const nlohmann::json& json, CameraNoise& noise) { ReadNoise(json, noise); }
-void from_json(const nlohmann::ordered_json& json, CameraNoise& noise) { ReadNoise(json, noise); }
+void from_json(const nlohmann::json& json, CameraNoise& noise) {
+    ReadNoise(json, noise);
+}
+void from_json(const nlohmann::ordered_json& json, CameraNoise& noise) {
+    ReadNoise(json, noise);
+}
 
 CameraShake LoadCameraShake(engine::Resources& resources, std::string_view path) {
     const std::string source(path);
@@ -60,7 +66,8 @@ CameraShake LoadCameraShake(engine::Resources& resources, std::string_view path)
                     shake.noise = std::make_shared<const CameraNoise>(std::move(inlineNoise));
                 }
             } else {
-                throw std::invalid_argument("unknown camera shake key (type, noise, transitionTime, duration)");
+                throw std::invalid_argument(
+                    "unknown camera shake key (type, noise, transitionTime, duration)");
             }
         } catch (const engine::ResourceError&) {
             throw;

@@ -35,16 +35,28 @@ engine::Routine RemoveWhenDone(std::weak_ptr<engine::GameObject> fx) {
     if (auto object = fx.lock(); object && !object->IsDestroyRequested()) engine::Object::Destroy(*object);
 }
 
+engine::Routine AfterBlend(std::weak_ptr<GameCamerasController> controller, std::function<void()> action) {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    for (auto c = controller.lock(); c && c->IsBlending(); c = controller.lock()) {
+        c.reset();  // holds no reference across the wait
+        co_await engine::NextFrame{};
+    }
+    if (action) action();
+}
+
 }  // namespace
 
 void GameCamerasController::Awake() {
     if (resources) {
         for (const auto& path : shakeAssets) shakes.push_back(LoadCameraShake(*resources, path));
     } else if (!shakeAssets.empty()) {
-        throw std::logic_error("GameCamerasController was not injected: it needs the resources to load its shakes");
+        throw std::logic_error(
+            "GameCamerasController was not injected: it needs the resources to load its shakes");
     }
     if (container) {
-        registration.emplace(container->Bind<GameCamerasController>().FromInstance(engine::SharedFrom(*this)));
+        registration.emplace(
+            container->Bind<GameCamerasController>().FromInstance(engine::SharedFrom(*this)));
     }
     MainCamera();
 }
@@ -54,7 +66,9 @@ void GameCamerasController::OnDestroy() {
     registration.reset();
 }
 
-VirtualCamera* GameCamerasController::CurrentCamera() const { return Alive(currentCamera); }
+VirtualCamera* GameCamerasController::CurrentCamera() const {
+    return Alive(currentCamera);
+}
 
 engine::Camera* GameCamerasController::MainCamera() {
     // The scene may still be loading when this awakes; the camera is looked up again until found.
@@ -107,24 +121,14 @@ VirtualCamera* GameCamerasController::GetCamera(game::CameraType type) const {
 }
 
 void GameCamerasController::ExecuteAfterBlend(std::function<void()> action) {
-    std::weak_ptr<GameCamerasController> self = engine::WeakFrom(*this);
-    StartRoutine([](std::weak_ptr<GameCamerasController> self, std::function<void()> action) -> engine::Routine {
-        co_await engine::NextFrame{};
-        co_await engine::NextFrame{};
-        while (true) {
-            auto controller = self.lock();
-            if (!controller || !controller->IsBlending()) break;
-            controller.reset();
-            co_await engine::NextFrame{};
-        }
-        if (action) action();
-    }(self, std::move(action)));
+    StartRoutine(AfterBlend(engine::WeakFrom(*this), std::move(action)));
 }
 
 engine::GameObject* GameCamerasController::ShowLevelCompletedFX() {
     if (levelCompletedFX.empty()) return nullptr;
     if (!instantiator)
-        throw std::logic_error("GameCamerasController was not injected: it needs the instantiator to show effects");
+        throw std::logic_error(
+            "GameCamerasController was not injected: it needs the instantiator to show effects");
     engine::InstantiateDesc desc;
     desc.position = (levelCompletedFXPosition ? *levelCompletedFXPosition : GetTransform()).WorldPosition();
     desc.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

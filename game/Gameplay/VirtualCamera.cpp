@@ -7,7 +7,6 @@
 
 namespace game {
 
-
 void VirtualCamera::Awake() {
     if (!cm) cm = GetGameObject().GetComponent<engine::VirtualCameraComponent>();
     if (!cm) cm = &GetGameObject().AddComponent<engine::VirtualCameraComponent>();
@@ -18,7 +17,9 @@ void VirtualCamera::OnDestroy() {
     KillGainTweens();
 }
 
-bool VirtualCamera::IsActive() const { return GetGameObject().ActiveSelf(); }
+bool VirtualCamera::IsActive() const {
+    return GetGameObject().ActiveSelf();
+}
 
 engine::VirtualCameraComponent* VirtualCamera::EngineCamera() const {
     // An object that starts inactive has not awoken yet; its engine camera is found without Awake.
@@ -29,7 +30,8 @@ engine::VirtualCameraComponent* VirtualCamera::EngineCamera() const {
 glm::vec3 VirtualCamera::ViewPosition() const {
     auto* camera = EngineCamera();
     if (!camera) return GetTransform().WorldPosition();
-    if (engine::Transform* followed = camera->Follow()) return followed->WorldPosition() + camera->followOffset;
+    if (engine::Transform* followed = camera->Follow())
+        return followed->WorldPosition() + camera->followOffset;
     return camera->GetTransform().WorldPosition();
 }
 
@@ -50,7 +52,9 @@ void VirtualCamera::LookAt(engine::Transform* target) {
     camera->SetFollow(target);
 }
 
-void VirtualCamera::ResetLook() { LookAt(nullptr); }
+void VirtualCamera::ResetLook() {
+    LookAt(nullptr);
+}
 
 engine::MultiChannelPerlin* VirtualCamera::Noise() const {
     auto* camera = EngineCamera();

@@ -19,8 +19,10 @@ protected:
 };
 
 TEST_F(CameraShakeAssets, AShakeReadsItsNoiseFromTheAssetItNames) {
-    Write("Settings/CameraNoise/Strong", R"({"_": "note", "amplitudeGain": 1.5, "frequencyGain": 4, "shakeNoise": "Shake6D"})");
-    Write("Settings/CameraShake/Heavy", R"({"type": 1, "noise": "Settings/CameraNoise/Strong", "transitionTime": 0.6})");
+    Write("Settings/CameraNoise/Strong",
+          R"({"_": "note", "amplitudeGain": 1.5, "frequencyGain": 4, "shakeNoise": "Shake6D"})");
+    Write("Settings/CameraShake/Heavy",
+          R"({"type": 1, "noise": "Settings/CameraNoise/Strong", "transitionTime": 0.6})");
     const auto shake = game::LoadCameraShake(resources, "Settings/CameraShake/Heavy");
     EXPECT_EQ(shake.type, game::CameraShakeType::Heavy);
     ASSERT_NE(shake.noise, nullptr);

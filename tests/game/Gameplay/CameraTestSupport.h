@@ -17,7 +17,8 @@ class CamerasFixture : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        container.BindInstance(std::shared_ptr<engine::di::Container>(&container, [](engine::di::Container*) {}));
+        container.BindInstance(
+            std::shared_ptr<engine::di::Container>(&container, [](engine::di::Container*) {}));
     }
 
     /// A live camera of `type` at `position`; with `noise` its engine camera has a silent noise stage.
@@ -55,8 +56,8 @@ protected:
     }
 
     /// A shake of `type` fading to the given gains over `transition` seconds, then refusing for `duration`.
-    static game::CameraShake Shake(game::CameraShakeType type, float amplitude, float frequency, float transition,
-                                   float duration) {
+    static game::CameraShake Shake(game::CameraShakeType type, float amplitude, float frequency,
+                                   float transition, float duration) {
         auto noise = std::make_shared<game::CameraNoise>();
         noise->amplitudeGain = amplitude;
         noise->frequencyGain = frequency;

@@ -224,7 +224,8 @@ protected:
     testing_support::TempDir content;
     engine::Resources resources{content.Path()};
     engine::ComponentRegistry registry;
-    std::shared_ptr<engine::Instantiator> instantiator = std::make_shared<engine::Instantiator>(resources, registry);
+    std::shared_ptr<engine::Instantiator> instantiator =
+        std::make_shared<engine::Instantiator>(resources, registry);
     std::unique_ptr<engine::ParticleService> particles;
 };
 
