@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
 #include "game/Gameplay/Pickable.h"
@@ -200,6 +201,9 @@ bool AutoplayBot::TapButton(const std::string& label) {
 bool AutoplayBot::Throw() {
     auto* camera = engine::Camera::Main();
     if (!camera) return false;
+    // The aim reads the main camera's pose: wait until it has settled on the play camera.
+    if (auto* cameras = engine.GetScenes().FindObjectOfType<GameCamerasController>())
+        if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
     Pickable* pickable = nullptr;
     for (auto* candidate : engine.GetScenes().FindObjectsOfType<Pickable>())
         if (!candidate->Thrown() && !candidate->IsDestroyRequested()) pickable = candidate;

@@ -2,15 +2,18 @@
 
 #include "engine/di/ComponentInjectors.h"
 #include "game/Gameplay/CameraTargets.h"
+#include "game/Gameplay/CharacterCanvasController.h"
 #include "game/Gameplay/CharacterAnimationHandler.h"
 #include "game/Gameplay/CharacterFxPlayer.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/Scaler.h"
 #include "game/Gameplay/Throwable.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
+#include "game/Gameplay/VirtualCamera.h"
 
 namespace game {
 
@@ -53,12 +56,24 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("shakeScale", &Scaler::shakeScale)
         .Field("shakeDuration", &Scaler::shakeDuration);
     registry.Register<ObjectThrowHandler>("ObjectThrowHandler");
+    registry.Register<VirtualCamera>("VirtualCamera")
+        .Field("cameraType", &VirtualCamera::type)
+        .Field("cm", &VirtualCamera::cm);
+    registry.Register<GameCamerasController>("GameCamerasController")
+        .Field("shakes", &GameCamerasController::shakeAssets)
+        .Field("cameras", &GameCamerasController::cameras)
+        .Field("levelCompletedFXPosition", &GameCamerasController::levelCompletedFXPosition)
+        .Field("levelCompletedFX", &GameCamerasController::levelCompletedFX);
+    registry.Register<CharacterCanvasController>("CharacterCanvasController")
+        .Field("initOnStart", &CharacterCanvasController::initOnStart);
 
     engine::di::ComponentInjectors::Register<CharacterView>();
     engine::di::ComponentInjectors::Register<CharacterFxPlayer>();
     engine::di::ComponentInjectors::Register<ThrowableInitialPoint>();
     engine::di::ComponentInjectors::Register<Throwable>();
     engine::di::ComponentInjectors::Register<ObjectThrowHandler>();
+    engine::di::ComponentInjectors::Register<GameCamerasController>();
+    engine::di::ComponentInjectors::Register<CharacterCanvasController>();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "framework/Configs/Parser.h"
 #include "game/Game.Flow/FlowCommands.h"
 #include "game/Game.Flow/Scenes.h"
+#include "game/Gameplay/CameraCommands.h"
 #include "game/Gameplay/DrowselCommands.h"
 #include "game/Gameplay/PauseTracker.h"
 #include "game/LevelBased/LevelCommands.h"
@@ -94,15 +95,16 @@ void LevelBasedInstaller::InstallBindings() {
     bus->DeclareSignal<LevelEnding>();
     bus->DeclareSignal<LevelEnded>();
 
-    // Commands of modules not built yet (input, cameras, level view, ads, revive) join their slots
-    // when those modules land; signals whose sequences hold nothing else yet stay unbound.
+    // Commands of modules not built yet (ads, revive) join their slots when those modules land; signals
+    // whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
-    // The flow table, in its order; the camera, advertising and revive slots join with their modules.
+    // The flow table, in its order; the advertising and revive slots join with their modules.
     BindSignalToCommand<SwitchingToHome>(c)
         .To<DisableInputCommand>()
         .To<PrepareCurrentLevelCommand>()
         .To<WaitFrameCommand>()
+        .To<SwitchToHomeCamera>()
         .To<InitializeLevelViewCommand>()
         .To<WindowCreationWrapper<HomeWindow>>();
     BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
@@ -113,12 +115,15 @@ void LevelBasedInstaller::InstallBindings() {
     BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
     BindSignalToCommand<LevelStarted>(c)
         .To<WindowCreationWrapper<GameWindow>>()
+        .To<SwitchToGameCamera>()
         .To<StartLevelCommand>()
         .To<EnableInputCommand>()
         .To<StartGameEntitiesCommand>();
     BindSignalToCommand<LevelCompleting>(c)
+        .To<SpawnParticlesCommand>()
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitAfterLevelCompletingCommand>()
+        .To<SwitchToEndCamera>()
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<WindowCreationWrapper<LevelCompletedWindow>>();
     BindSignalToCommand<LevelCompleted>(c)

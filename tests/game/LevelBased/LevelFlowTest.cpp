@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/PauseTracker.h"
 #include "game/LevelBased/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
@@ -77,6 +78,43 @@ TEST_F(LevelFlow, TheLoopPreparesPlaysCompletesAndPreparesTheNextLevel) {
     EXPECT_TRUE(Loading(2, "one", "Area_B"));
     EXPECT_EQ(parent->AreaInstance()->AreaId(), "Area_B");
     EXPECT_EQ(provider->Serialize()->Level, 2);
+}
+
+// This world opens no windows (it has no UI root), so LevelStarted's sequence stops before its camera; the
+// game camera's slot is exercised by the autoplay scenario, whose bot throws only from the game camera.
+TEST_F(LevelFlow, TheHomeAndEndCamerasTakeTheirSlotsInTheLoop) {
+    auto camerasObject = engine::GameObject::Create("GameCameras");
+    camerasObject->SetActive(false);
+    auto& cameras = camerasObject->AddComponent<game::GameCamerasController>();
+    for (auto type : {game::CameraType::Home, game::CameraType::Game, game::CameraType::End}) {
+        auto& camera = engine::GameObject::Create("Camera", camerasObject->GetTransform())
+                           ->AddComponent<game::VirtualCamera>();
+        camera.type = type;
+        cameras.cameras.push_back(&camera);
+    }
+    engine::di::ComponentInjectors::InjectInto(cameras, *world.container);
+    camerasObject->SetActive(true);
+    const auto on = [&](game::CameraType type) {
+        return world.runner.RunUntil([&] { return cameras.CurrentCameraType() == type; }, Generous);
+    };
+
+    Restore(1);
+    world.Fire<game::GameSceneLoaded>();
+    EXPECT_EQ(cameras.CurrentCameraType(), game::CameraType::None);  // after the area is in place
+    ASSERT_TRUE(on(game::CameraType::Home));
+    EXPECT_TRUE(cameras.GetCamera(game::CameraType::Home)->IsActive());
+    EXPECT_FALSE(cameras.GetCamera(game::CameraType::End)->IsActive());
+
+    world.Fire<game::LevelCompleting>();
+    world.runner.RunFrames(5);
+    EXPECT_EQ(cameras.CurrentCameraType(), game::CameraType::Home);  // the end camera comes after the wait
+    ASSERT_TRUE(on(game::CameraType::End));
+    EXPECT_FALSE(cameras.GetCamera(game::CameraType::Home)->IsActive());
+
+    world.Fire<game::LevelCompleted>();
+    ASSERT_TRUE(on(game::CameraType::Home));
+    EXPECT_FALSE(cameras.GetCamera(game::CameraType::End)->IsActive());
+    engine::Object::DestroyImmediate(*camerasObject);
 }
 
 TEST_F(LevelFlow, RestartingAndFailingKeepTheNumberAndRebuildThePlayedArea) {
