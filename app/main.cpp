@@ -109,6 +109,8 @@ int Autoplay(const Options& options, engine::Engine& engine, app::Presentation& 
     // The level the last Next moved to is saved on the following frames.
     presentation.Runner().RunFrames(30);
     services.Preferences().Save();
+    if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))
+        std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
     if (firstFailure) {
         std::cerr << "drowsel: autoplay stopped by an error: " << *firstFailure << "\n";
         return 1;

@@ -8,10 +8,12 @@
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Configs/Parser.h"
 #include "framework/Core/FromResourceSettings.h"
+#include "framework/Sounds/ISounds.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ApplicableProgressPointsProvider.h"
 #include "game/Gameplay/CharacterProgress.h"
 #include "game/Gameplay/DrowselCommands.h"
+#include "game/Gameplay/DrowselGameSounds.h"
 #include "game/Gameplay/DrowselSoundSettings.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/InfluenceableSettings.h"
@@ -50,7 +52,8 @@ std::shared_ptr<DrowselConfigs> LoadPackagedDrowselConfigs(engine::Resources& re
 void DrowselInstaller::InstallBindings() {
     auto& c = *Container;
 
-    // 1. The game sounds (DrowselGameSounds over the sound framework) join here with the sound module.
+    // 1. The game's sounds, when the sound module is part of this context (level tests run without it).
+    if (c.HasBinding<corvela::ISounds>()) corvela::BindGameSounds<DrowselGameSounds>(c);
 
     // 2. Settings assets.
     corvela::FromResourceSettings<InteractionCompatibilitySettings>(c);

@@ -55,8 +55,9 @@ protected:
         engine::LoopPhase::Input, [this] { audio->Update(engine.GetTime().UnscaledDeltaTime()); }, -1000);
     std::vector<corvela::SettingsChanged> changes;
 
-    /// Installs the module and the game's facade and completes the container (which sets the switches
+    /// Installs the module and the game's facade G and completes the container (which sets the switches
     /// up from the settings asset), unless `complete` is false.
+    template <class G = TestGameSounds>
     void Install(bool complete = true) {
         container.BindInstance(audio);
         container.Bind<engine::IHaptics>().FromInstance(haptics);
@@ -67,7 +68,7 @@ protected:
         corvela::SoundModule module;
         module.InjectMembers(container);
         module.InstallBindings();
-        corvela::BindGameSounds<TestGameSounds>(container);
+        corvela::BindGameSounds<G>(container);
         bus->Subscribe<corvela::SettingsChanged>(
             [this](const corvela::SettingsChanged& s) { changes.push_back(s); });
         if (complete) container.Complete();

@@ -3,6 +3,7 @@
 // packaged UI templates and animators (tests add their own), the UI component registry, a container with
 // the window builder, and a Local UI root. Pointer presses go through the EventSystem.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,14 +46,16 @@ public:
     }
     ~UiWorld() { corvela::UiBuilder::ClearCache(); }
 
-    /// Binds the container's services (after the test registered its own types) and creates the Local root.
-    void Start() {
+    /// Binds the container's services (after the test registered its own types), lets `install` add the
+    /// test's own bindings, and creates the Local root.
+    void Start(const std::function<void(engine::di::Container&)>& install = {}) {
         auto& c = *container;
         c.BindInstance(std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
         c.BindInstance(bus);
         c.BindInstance(resources);
         c.BindInstance(instantiator);
         c.Bind<corvela::UiBuilder>().AsSingle();
+        if (install) install(c);
         c.Complete();
         builder = c.Resolve<corvela::UiBuilder>();
         events = &engine::EventSystem::Get(engineInstance);

@@ -1,5 +1,11 @@
 #include "game/Gameplay/CharacterView.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/Gameplay/Throwable.h"
+
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace {
@@ -71,6 +77,30 @@ TEST_F(CharacterViewTest, AWonCharacterStillFallsAsleepWhenItsTimeRunsOut) {
     character.HandleInteraction("", game::FxTarget::Head);
     character.OnlevelWin();
     EXPECT_GT(RunUntilAsleep(character, 5), 0);
+}
+
+TEST_F(CharacterViewTest, APickableBouncingBackThroughTheSameCharacterHitsItTwice) {
+    engine::PhysicsWorld world{engineInstance};
+    auto& character = MakeCharacter(30, 0);
+    character.GetGameObject().AddComponent<engine::BoxCollider>();
+    auto awakened = Count<game::CharacterAwakened>();
+
+    auto ball = engine::GameObject::Create("Ball");
+    ball->GetTransform().SetWorldPosition({0, 0, -3});
+    auto& body = ball->AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    ball->AddComponent<engine::SphereCollider>().SetTrigger(true);
+    ball->AddComponent<game::Throwable>();
+    runner.RunFrames(2);
+
+    // Through the character and out the far side, then back the same way, as a bounce off a wall would.
+    body.SetVelocity({0, 0, 6});
+    runner.RunUntil([&] { return ball->GetTransform().WorldPosition().z > 3; }, 200);
+    EXPECT_EQ(*awakened, 1);
+    body.SetVelocity({0, 0, -6});
+    runner.RunUntil([&] { return ball->GetTransform().WorldPosition().z < -3; }, 200);
+    EXPECT_EQ(*awakened, 2);
+    EXPECT_TRUE(character.IsWokenUp());
 }
 
 }  // namespace

@@ -4,8 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/haptics/RecordingHaptics.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "framework/Sounds/GameSounds.h"
+#include "framework/Sounds/ISounds.h"
+#include "framework/Sounds/SoundComponents.h"
+#include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "framework/Ui/UiFader.h"
 #include "game/LevelBased/LevelSignals.h"
@@ -19,6 +28,8 @@
 
 namespace {
 
+class PlainGameSounds final : public corvela::GameSounds {};
+
 class LevelWindows : public ::testing::Test {
 public:
     void SetUp() override {
@@ -27,7 +38,7 @@ public:
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
                              &engine::SignalBus::DeclareSignal<game::LevelFailed>})
             (world.bus.get()->*declare)();
-        world.Start();
+        world.Start([this](engine::di::Container& c) { InstallSounds(c); });
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { ++started; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelCompleted>([this](const auto&) { ++completed; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelFailed>([this](const auto&) { ++failed; }));
@@ -40,7 +51,32 @@ public:
         task.Result();
     }
 
+    /// The windows' buttons tap and their toggles flip the sound switches: the sound module joins the world.
+    void InstallSounds(engine::di::Container& c) {
+        for (const char* folder : {"Settings", "Sounds"})
+            std::filesystem::copy(testing_support::ResourcesDir() / folder, world.content.Path() / folder,
+                                  std::filesystem::copy_options::recursive);
+        std::filesystem::copy(testing_support::ResourcesDir() / "Sounds.json", world.content.Path() / "Sounds.json");
+        corvela::RegisterSoundComponents(world.registry);
+        auto recorder = std::make_unique<engine::NullAudioBackend>();
+        audioBackend = recorder.get();
+        auto audio = std::make_shared<engine::AudioSystem>(std::move(recorder));
+        audioFrames = world.engineInstance.GetLoop().Add(
+            engine::LoopPhase::Input, [audio, this] { audio->Update(world.engineInstance.GetTime().UnscaledDeltaTime()); });
+        c.BindInstance(audio);
+        c.Bind<engine::IHaptics>().FromInstance(std::make_shared<engine::RecordingHaptics>());
+        c.BindInstance(preferences);
+        corvela::SoundModule module;
+        module.InjectMembers(c);
+        module.InstallBindings();
+        corvela::BindGameSounds<PlainGameSounds>(c);
+    }
+
     ui_test::UiWorld world;
+    testing_support::TempDir data;
+    std::shared_ptr<engine::Preferences> preferences = std::make_shared<engine::Preferences>(data.Path() / "prefs.json");
+    engine::NullAudioBackend* audioBackend = nullptr;
+    engine::Subscription audioFrames;
     std::vector<engine::ScopedSubscription> subscriptions;
     int started = 0, completed = 0, failed = 0;
 };
@@ -144,6 +180,43 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
         world.RunSeconds(0.5);
     }
     EXPECT_FALSE(world.log->Contains("has no action"));
+}
+
+TEST_F(LevelWindows, HomeSwitchesFlipTheirSettingWithoutStartingTheLevel) {
+    Run<game::WindowCreationWrapper<game::HomeWindow>>();
+    auto home = world.builder->FindWindow<game::HomeWindow>();
+    ASSERT_NE(home, nullptr);
+    world.RunSeconds(0.5);
+    auto sounds = world.container->Resolve<corvela::ISounds>();
+    struct Case {
+        const char* toggle;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Settings/Music", "local:music"}, Case{"Settings/Sound", "local:sound"},
+                          Case{"Settings/Vibration", "local:vibrations"}}) {
+        SCOPED_TRACE(c.toggle);
+        auto* object = home->GetGameObject().Find(c.toggle);
+        ASSERT_NE(object, nullptr);
+        auto* toggle = object->GetComponent<engine::Toggle>();
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FALSE(toggle->IsOn()) << "shown undimmed while the switch is on";
+        EXPECT_EQ(preferences->Get(c.key, ""), "True");
+        audioBackend->Clear();
+        const bool audible = sounds->SoundsEnabled();
+        world.Tap(*object);
+        world.runner.RunFrames(2);
+        EXPECT_TRUE(toggle->IsOn());
+        // The toggle taps while effects are on (turning effects off, the tap starts before the switch flips).
+        EXPECT_EQ(audioBackend->PlayedClips().size(), audible ? 1u : 0u);
+        EXPECT_EQ(preferences->Get(c.key, ""), "False");
+    }
+    EXPECT_FALSE(sounds->MusicEnabled());
+    EXPECT_FALSE(sounds->SoundsEnabled());
+    EXPECT_EQ(started, 0) << "a switch is not the play control";
+
+    world.Tap(*home->GetGameObject().Find("Settings/Sound"));
+    EXPECT_TRUE(sounds->SoundsEnabled());
+    EXPECT_EQ(started, 0);
 }
 
 }  // namespace
