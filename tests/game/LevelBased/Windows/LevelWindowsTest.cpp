@@ -17,6 +17,10 @@
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "framework/Ui/UiFader.h"
+#include "game/Gameplay/GameplayContent.h"
+#include "game/Gameplay/GameplaySignals.h"
+#include "game/Gameplay/ILevelViewProvider.h"
+#include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/Windows/GameWindow.h"
 #include "game/LevelBased/Windows/HomeWindow.h"
@@ -30,15 +34,39 @@ namespace {
 
 class PlainGameSounds final : public corvela::GameSounds {};
 
+/// The game window's heads-up pieces read the level number and the level view: the first level, no area.
+class FirstLevel final : public game::ILevelProvider {
+public:
+    int CurrentLevelNumber() const override { return 1; }
+    std::shared_ptr<game::Level> CurrentLevel() const override { return nullptr; }
+    void MoveToNext() override {}
+    void MoveTo(int) override {}
+    std::shared_ptr<game::Level> GetLevelByNumber(int) override { return nullptr; }
+};
+class NoLevelView final : public game::ILevelViewProvider {
+public:
+    game::DrowselLevelView* GetDrowselLevelView() const override { return nullptr; }
+    void FindLevelView() override {}
+};
+
 class LevelWindows : public ::testing::Test {
 public:
     void SetUp() override {
         game::RegisterLevelWindows(world.registry);
+        game::RegisterGameplayContent(world.registry);
         for (auto declare : {&engine::SignalBus::DeclareSignal<game::LevelStarted>,
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
-                             &engine::SignalBus::DeclareSignal<game::LevelFailed>})
+                             &engine::SignalBus::DeclareSignal<game::LevelFailed>,
+                             &engine::SignalBus::DeclareSignal<game::LevelRestarting>,
+                             &engine::SignalBus::DeclareSignal<game::LevelEnding>,
+                             &engine::SignalBus::DeclareSignal<game::CharacterAwakened>,
+                             &engine::SignalBus::DeclareSignal<game::CharacterFallAsleep>})
             (world.bus.get()->*declare)();
-        world.Start([this](engine::di::Container& c) { InstallSounds(c); });
+        world.Start([this](engine::di::Container& c) {
+            InstallSounds(c);
+            c.Bind<game::ILevelProvider>().FromInstance(std::make_shared<FirstLevel>());
+            c.Bind<game::ILevelViewProvider>().FromInstance(std::make_shared<NoLevelView>());
+        });
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { ++started; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelCompleted>([this](const auto&) { ++completed; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelFailed>([this](const auto&) { ++failed; }));
@@ -159,7 +187,7 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
     };
     const std::vector<Case> cases{
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::HomeWindow>(); }, {"Drowsel", "Tap to play", "Level 1"}},
-        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }, {"Level 1"}},
+        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }, {"Tutorial"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelCompletedWindow>(); }, {"Next"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelFailedWindow>(); }, {"Restart"}},
     };
