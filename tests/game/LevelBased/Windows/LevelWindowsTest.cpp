@@ -210,6 +210,31 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
     EXPECT_FALSE(world.log->Contains("has no action"));
 }
 
+TEST_F(LevelWindows, TheGameWindowTakesThePointerOnlyOnItsRestartButtonWhichRestartsOncePerPress) {
+    world.bus->DeclareSignal<game::LevelRestarting>();
+    int restarts = 0;
+    auto counting = world.bus->SubscribeScoped<game::LevelRestarting>([&](const auto&) { ++restarts; });
+    Run<game::WindowCreationWrapper<game::GameWindow>>();
+    world.RunSeconds(0.5);
+    auto window = world.builder->FindWindow<game::GameWindow>();
+    ASSERT_NE(window, nullptr);
+    auto* restart = window->GetGameObject().Find("TopBar/RestartButton");
+    ASSERT_NE(restart, nullptr);
+    // Every other point of the screen goes on to the game, so any swipe can throw.
+    const glm::vec2 screen = world.events->ScreenSize();
+    for (float x = 10.0f; x < screen.x; x += 40.0f) {
+        for (float y = 10.0f; y < screen.y; y += 40.0f) {
+            const auto hit = world.events->Raycast({x, y});
+            if (!hit) continue;
+            EXPECT_TRUE(hit->graphic->GetGameObject().IsChildOf(*restart))
+                << hit->graphic->GetGameObject().Name() << " takes the pointer at (" << x << ", " << y << ")";
+        }
+    }
+    world.Tap(*restart);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(started + completed + failed, 0);
+}
+
 TEST_F(LevelWindows, HomeSwitchesFlipTheirSettingWithoutStartingTheLevel) {
     Run<game::WindowCreationWrapper<game::HomeWindow>>();
     auto home = world.builder->FindWindow<game::HomeWindow>();
