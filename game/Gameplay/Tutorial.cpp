@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Gameplay/detail/ThrowPoint.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {
@@ -114,15 +115,6 @@ void Tutorial::ReleaseHeldPickable() {
     if (body && !body->IsDestroyRequested()) body->SetUseGravity(heldUsesGravity);
 }
 
-glm::vec3 Tutorial::RandomUnitDirection() {
-    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
-    for (;;) {
-        glm::vec3 p{coordinate(random), coordinate(random), coordinate(random)};
-        const float length = glm::length(p);
-        if (length > 1e-4f && length <= 1.0f) return p / length;
-    }
-}
-
 void Tutorial::ThrowTutorialPickable() {
     ReleaseHeldPickable();
     Pickable* pickable = WaitingPickable();
@@ -135,8 +127,7 @@ void Tutorial::ThrowTutorialPickable() {
         engine::Log::Error("<color=red>Tutorial: the pickable has no Rigidbody; nothing to throw</color>");
         return;
     }
-    // The same tiny offset from the centre of mass as a player's throw: a slight random spin.
-    body->AddForceAtPosition(forceForPickable, body->WorldCenterOfMass() + RandomUnitDirection() * 0.002f);
+    body->AddForceAtPosition(forceForPickable, detail::ThrowPoint(body->WorldCenterOfMass(), random));
     pickable->ThrowFinished();
 }
 

@@ -77,7 +77,6 @@ private:
     void ReleaseHeldPickable();
     engine::Routine StartTutorialAfterDelay();
     engine::Routine ShowPraiseAfterDelay();
-    glm::vec3 RandomUnitDirection();
 
     engine::di::Lazy<TutorialHint> tutorialHint;
     std::shared_ptr<PickableSpawner> pickableSpawner;
