@@ -17,12 +17,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "framework/Ui/Window.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
 #include "game/Gameplay/Pickable.h"
+#include "game/Gameplay/Tutorial.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {
@@ -172,6 +175,11 @@ void AutoplayBot::Tick() {
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
     }
+    // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
+    if (TutorialRunning()) {
+        waitingFor.reset();
+        return;
+    }
     if (levelStarted >= 0.0) {
         if (throws >= settings.maxThrowsPerLevel)
             return Fail(fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
@@ -181,13 +189,22 @@ void AutoplayBot::Tick() {
     Throw();
 }
 
+bool AutoplayBot::TutorialRunning() const {
+    for (auto* tutorial : engine.GetScenes().FindObjectsOfType<Tutorial>())
+        if (tutorial->IsRunning() && !tutorial->IsDestroyRequested()) return true;
+    return false;
+}
+
 bool AutoplayBot::TapButton(const std::string& label) {
-    // The label is what a player looks for; whatever takes taps under it (a button, a tap area) gets it.
+    // The label is what a player looks for; whatever takes taps under it (a button, a tap area) gets it,
+    // as long as it belongs to the label's own window: a press there must not land on another window's
+    // control (the game window's restart button while one window fades into the next).
     for (auto* text : engine.GetScenes().FindObjectsOfType<engine::Text>()) {
         if (!text->IsActiveAndEnabled() || text->GetText() != label) continue;
         auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
         const glm::vec2 centre = rect->ScreenRect().Center();
+        if (!TakesTapFor(*text, centre)) continue;
         script.push_back(Step{engine::InputEventType::PointerDown, centre});
         script.push_back(std::nullopt);
         script.push_back(Step{engine::InputEventType::PointerUp, centre});
@@ -196,6 +213,16 @@ bool AutoplayBot::TapButton(const std::string& label) {
         return true;
     }
     return false;
+}
+
+bool AutoplayBot::TakesTapFor(const engine::Text& label, glm::vec2 screen) const {
+    auto* events = engine::EventSystem::Find(engine);
+    if (!events) return true;
+    const auto hit = events->Raycast(screen);
+    if (!hit || !hit->handler || !hit->interactable) return false;
+    auto* labelWindow = label.GetGameObject().GetComponentInParent<corvela::Window>(true);
+    auto* hitWindow = hit->handler->GetGameObject().GetComponentInParent<corvela::Window>(true);
+    return labelWindow == hitWindow;
 }
 
 bool AutoplayBot::Throw() {

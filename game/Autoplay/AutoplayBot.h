@@ -18,6 +18,7 @@
 
 namespace engine {
 class Engine;
+class Text;
 }
 
 namespace game {
@@ -97,6 +98,8 @@ private:
 
     void Tick();
     bool TapButton(const std::string& label);
+    bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
+    bool TutorialRunning() const;
     bool Throw();
     void Track();
     void Fail(const std::string& why);

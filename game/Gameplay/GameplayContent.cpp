@@ -1,19 +1,27 @@
 #include "game/Gameplay/GameplayContent.h"
 
 #include "engine/di/ComponentInjectors.h"
+#include "engine/tween/Ease.h"
 #include "game/Gameplay/CameraTargets.h"
 #include "game/Gameplay/CharacterCanvasController.h"
 #include "game/Gameplay/CharacterAnimationHandler.h"
 #include "game/Gameplay/CharacterFxPlayer.h"
+#include "game/Gameplay/CharacterProgressView.h"
+#include "game/Gameplay/CheckMark.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameCamerasController.h"
+#include "game/Gameplay/GameLevelNumberDisplayer.h"
+#include "game/Gameplay/LevelProgressBar.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/Pickable.h"
+#include "game/Gameplay/RestartButton.h"
 #include "game/Gameplay/Scaler.h"
 #include "game/Gameplay/Throwable.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 #include "game/Gameplay/VirtualCamera.h"
+#include "game/Gameplay/Tutorial.h"
+#include "game/Gameplay/TutorialHint.h"
 
 namespace game {
 
@@ -67,6 +75,39 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
     registry.Register<CharacterCanvasController>("CharacterCanvasController")
         .Field("initOnStart", &CharacterCanvasController::initOnStart);
 
+    // The tutorial and the game window's heads-up pieces.
+    registry.Register<Tutorial>("Tutorial")
+        .Field("forceForPickable", &Tutorial::forceForPickable)
+        .Field("startDelay", &Tutorial::startDelay)
+        .Field("praiseDelay", &Tutorial::praiseDelay);
+    registry.Register<TutorialHint>("TutorialHint")
+        .Field("hand", &TutorialHint::hand)
+        .Field("parent", &TutorialHint::parent)
+        .Field("tutorialText", &TutorialHint::tutorialText)
+        .Field("praiseText", &TutorialHint::praiseText)
+        .Field("initialPoint", &TutorialHint::initialPoint)
+        .Field("finalPoint", &TutorialHint::finalPoint)
+        .Field("duration", &TutorialHint::duration)
+        .Field("ease", [](TutorialHint& hint, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+            hint.ease = engine::EaseFromName(value.get<std::string>());
+        });
+    registry.Register<GameLevelNumberDisplayer>("GameLevelNumberDisplayer")
+        .Field("LevelText", &GameLevelNumberDisplayer::LevelText);
+    registry.Register<RestartButton>("RestartButton").Field("restartButton", &RestartButton::restartButton);
+    registry.Register<CheckMark>("CheckMark")
+        .Field("DoneIcon", &CheckMark::DoneIcon)
+        .Field("UndoneIcon", &CheckMark::UndoneIcon)
+        .Field("popDuration", &CheckMark::popDuration)
+        .Field("popFrom", &CheckMark::popFrom);
+    registry.Register<LevelProgressBar>("LevelProgressBar")
+        .Field("checkMarksParent", &LevelProgressBar::checkMarksParent)
+        .Field("checkMarkPrefab", &LevelProgressBar::checkMarkPrefab)
+        .Field("spacing", &LevelProgressBar::spacing);
+    registry.Register<CharacterProgressView>("CharacterProgressView")
+        .Field("characterView", &CharacterProgressView::characterView)
+        .Field("progressView", &CharacterProgressView::progressView)
+        .Field("fillImage", &CharacterProgressView::fillImage);
+
     engine::di::ComponentInjectors::Register<CharacterView>();
     engine::di::ComponentInjectors::Register<CharacterFxPlayer>();
     engine::di::ComponentInjectors::Register<ThrowableInitialPoint>();
@@ -74,6 +115,11 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
     engine::di::ComponentInjectors::Register<ObjectThrowHandler>();
     engine::di::ComponentInjectors::Register<GameCamerasController>();
     engine::di::ComponentInjectors::Register<CharacterCanvasController>();
+    engine::di::ComponentInjectors::Register<Tutorial>();
+    engine::di::ComponentInjectors::Register<TutorialHint>();
+    engine::di::ComponentInjectors::Register<GameLevelNumberDisplayer>();
+    engine::di::ComponentInjectors::Register<RestartButton>();
+    engine::di::ComponentInjectors::Register<LevelProgressBar>();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/Gameplay/detail/ThrowPoint.h"
 
 namespace game {
 
@@ -71,15 +72,6 @@ void ObjectThrowHandler::OnDragStart(const orvane::DragInfo& drag) {
     pickable = picked ? engine::WeakFrom(*picked) : std::weak_ptr<Pickable>();
 }
 
-glm::vec3 ObjectThrowHandler::RandomUnitDirection() {
-    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
-    for (;;) {
-        glm::vec3 p{coordinate(random), coordinate(random), coordinate(random)};
-        const float length = glm::length(p);
-        if (length > 1e-4f && length <= 1.0f) return p / length;
-    }
-}
-
 void ObjectThrowHandler::OnDragEnd(const orvane::DragInfo& drag) {
     if (!isObjectPicked) return;
     isObjectPicked = false;
@@ -104,7 +96,7 @@ void ObjectThrowHandler::OnDragEnd(const orvane::DragInfo& drag) {
     const glm::quat rotation = mainCamera ? mainCamera->GetTransform().WorldRotation() : glm::quat(1, 0, 0, 0);
     const glm::vec3 force = rotation * local;
     engine::Log::Info(fmt::format("({:.2f}, {:.2f}, {:.2f})", force.x, force.y, force.z));
-    const glm::vec3 point = body->WorldCenterOfMass() + RandomUnitDirection() * 0.002f;
+    const glm::vec3 point = detail::ThrowPoint(body->WorldCenterOfMass(), random);
     body->AddForceAtPosition(force, point);
     if (auto* own = body->GetGameObject().GetComponent<Pickable>()) own->ThrowFinished();
     pickedObjectRigidbody.reset();

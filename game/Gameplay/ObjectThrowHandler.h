@@ -44,7 +44,6 @@ protected:
 private:
     void OnDragStart(const orvane::DragInfo& drag);
     void OnDragEnd(const orvane::DragInfo& drag);
-    glm::vec3 RandomUnitDirection();
 
     std::shared_ptr<orvane::IInputProvider> inputProvider;
     std::shared_ptr<ObjectThrowHandlerSettings> settings;

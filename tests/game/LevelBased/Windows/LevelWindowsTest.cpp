@@ -17,6 +17,10 @@
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "framework/Ui/UiFader.h"
+#include "game/Gameplay/GameplayContent.h"
+#include "game/Gameplay/GameplaySignals.h"
+#include "game/Gameplay/ILevelViewProvider.h"
+#include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/Windows/GameWindow.h"
 #include "game/LevelBased/Windows/HomeWindow.h"
@@ -30,15 +34,39 @@ namespace {
 
 class PlainGameSounds final : public corvela::GameSounds {};
 
+/// The game window's heads-up pieces read the level number and the level view: the first level, no area.
+class FirstLevel final : public game::ILevelProvider {
+public:
+    int CurrentLevelNumber() const override { return 1; }
+    std::shared_ptr<game::Level> CurrentLevel() const override { return nullptr; }
+    void MoveToNext() override {}
+    void MoveTo(int) override {}
+    std::shared_ptr<game::Level> GetLevelByNumber(int) override { return nullptr; }
+};
+class NoLevelView final : public game::ILevelViewProvider {
+public:
+    game::DrowselLevelView* GetDrowselLevelView() const override { return nullptr; }
+    void FindLevelView() override {}
+};
+
 class LevelWindows : public ::testing::Test {
 public:
     void SetUp() override {
         game::RegisterLevelWindows(world.registry);
+        game::RegisterGameplayContent(world.registry);
         for (auto declare : {&engine::SignalBus::DeclareSignal<game::LevelStarted>,
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
-                             &engine::SignalBus::DeclareSignal<game::LevelFailed>})
+                             &engine::SignalBus::DeclareSignal<game::LevelFailed>,
+                             &engine::SignalBus::DeclareSignal<game::LevelRestarting>,
+                             &engine::SignalBus::DeclareSignal<game::LevelEnding>,
+                             &engine::SignalBus::DeclareSignal<game::CharacterAwakened>,
+                             &engine::SignalBus::DeclareSignal<game::CharacterFallAsleep>})
             (world.bus.get()->*declare)();
-        world.Start([this](engine::di::Container& c) { InstallSounds(c); });
+        world.Start([this](engine::di::Container& c) {
+            InstallSounds(c);
+            c.Bind<game::ILevelProvider>().FromInstance(std::make_shared<FirstLevel>());
+            c.Bind<game::ILevelViewProvider>().FromInstance(std::make_shared<NoLevelView>());
+        });
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { ++started; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelCompleted>([this](const auto&) { ++completed; }));
         subscriptions.push_back(world.bus->SubscribeScoped<game::LevelFailed>([this](const auto&) { ++failed; }));
@@ -159,7 +187,7 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
     };
     const std::vector<Case> cases{
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::HomeWindow>(); }, {"Drowsel", "Tap to play", "Level 1"}},
-        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }, {"Level 1"}},
+        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }, {"Tutorial"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelCompletedWindow>(); }, {"Next"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelFailedWindow>(); }, {"Restart"}},
     };
@@ -180,6 +208,31 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
         world.RunSeconds(0.5);
     }
     EXPECT_FALSE(world.log->Contains("has no action"));
+}
+
+TEST_F(LevelWindows, TheGameWindowTakesThePointerOnlyOnItsRestartButtonWhichRestartsOncePerPress) {
+    world.bus->DeclareSignal<game::LevelRestarting>();
+    int restarts = 0;
+    auto counting = world.bus->SubscribeScoped<game::LevelRestarting>([&](const auto&) { ++restarts; });
+    Run<game::WindowCreationWrapper<game::GameWindow>>();
+    world.RunSeconds(0.5);
+    auto window = world.builder->FindWindow<game::GameWindow>();
+    ASSERT_NE(window, nullptr);
+    auto* restart = window->GetGameObject().Find("TopBar/RestartButton");
+    ASSERT_NE(restart, nullptr);
+    // Every other point of the screen goes on to the game, so any swipe can throw.
+    const glm::vec2 screen = world.events->ScreenSize();
+    for (float x = 10.0f; x < screen.x; x += 40.0f) {
+        for (float y = 10.0f; y < screen.y; y += 40.0f) {
+            const auto hit = world.events->Raycast({x, y});
+            if (!hit) continue;
+            EXPECT_TRUE(hit->graphic->GetGameObject().IsChildOf(*restart))
+                << hit->graphic->GetGameObject().Name() << " takes the pointer at (" << x << ", " << y << ")";
+        }
+    }
+    world.Tap(*restart);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(started + completed + failed, 0);
 }
 
 TEST_F(LevelWindows, HomeSwitchesFlipTheirSettingWithoutStartingTheLevel) {
