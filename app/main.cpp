@@ -50,6 +50,7 @@ struct Options {
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    int maxThrows = 0;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -98,6 +99,7 @@ int Autoplay(const Options& options, engine::Engine& engine, app::Presentation& 
              app::EngineServices& services, const std::optional<std::string>& firstFailure) {
     game::AutoplaySettings settings;
     settings.levels = options.levels;
+    if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     app::Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
@@ -109,6 +111,11 @@ int Autoplay(const Options& options, engine::Engine& engine, app::Presentation& 
     // The level the last Next moved to is saved on the following frames.
     presentation.Runner().RunFrames(30);
     services.Preferences().Save();
+    // Also when the bot stopped short: the picture shows where it got stuck.
+    if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {
+        std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
+        return 1;
+    }
     if (firstFailure) {
         std::cerr << "drowsel: autoplay stopped by an error: " << *firstFailure << "\n";
         return 1;
@@ -143,6 +150,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--max-throws", options.maxThrows, "throws after which the bot gives a level up (with --autoplay)")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 

@@ -2,6 +2,7 @@
 // A bot that plays the game through the window's own input path: it taps the home and level-completed
 // windows' buttons and flicks every pickable at the nearest sleeper still asleep.
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -57,12 +58,16 @@ public:
     /// Throws made in the current level.
     int ThrowsThisLevel() const { return throws; }
 
+    /// Whether a flight step from the first point to the second runs into something.
+    using Blocked = std::function<bool(glm::vec3, glm::vec3)>;
+
     /// The camera-space throw force whose path from `origin` passes nearest to `target`, with the release
     /// `holdSeconds` after the press: x and y as the handler computes them, z from the hold. `rotation` is
     /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
+    /// With `blocked`, a path ends where it first runs into something (arcs over or around obstacles).
     static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
                               const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                              float holdSeconds);
+                              float holdSeconds, const Blocked& blocked = {});
 
 private:
     struct Step {
