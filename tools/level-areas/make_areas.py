@@ -508,7 +508,7 @@ def build_office(spec, b):
     decor = [
         window("WindowL", (-1.55, 2.0, BACK_Z - 0.13)),
         window("WindowR", (1.55, 2.0, BACK_Z - 0.13)),
-        wall_clock("Clock", (0, 2.75, BACK_Z - 0.13)),
+        wall_clock("Clock", (0, 2.2, BACK_Z - 0.13)),
         water_cooler("WaterCooler", (2.75, 0, 6.7)),
         plant("PlantL", (-2.75, 0, 6.8), 1.1),
         filing_cabinet("Cabinet", (-2.8, 0, 5.6)),
@@ -677,7 +677,7 @@ def build_police(spec, b):
         part("WallBand", (0, 0.6, BACK_Z - 0.105), box((2 * WALL_X, 1.2, 0.02)), "#2F4470"),
         part("BandL", (-WALL_X + 0.105, 0.6, 3.0), box((0.02, 1.2, 9.2)), "#2F4470"),
         part("BandR", (WALL_X - 0.105, 0.6, 3.0), box((0.02, 1.2, 9.2)), "#2F4470"),
-        group("Badge", (0, 2.55, BACK_Z - 0.13), [
+        group("Badge", (0, 2.3, BACK_Z - 0.13), [
             part("Star", (0, 0, 0), cyl(0.42, 0.05, 5), "#F2C230", rot=(90, 0, 0), gloss=0.5),
             part("Star2", (0, 0, 0), cyl(0.42, 0.05, 5), "#F2C230", rot=(90, 36, 0), gloss=0.5),
             part("Disc", (0, 0, -0.03), cyl(0.2, 0.03, 20), "#2F4470", rot=(90, 0, 0))]),
@@ -785,6 +785,9 @@ def build_gym(spec, b):
         part("StripeR", (WALL_X - 0.105, 1.0, 3.0), box((0.02, 0.25, 9.2)), p["accent"]),
         part("Mirror", (0, 2.1, BACK_Z - 0.12), rbox((4.2, 1.4, 0.03), 0.03, 1), "#CFE0EA", gloss=0.9),
         part("MirrorFrame", (0, 2.1, BACK_Z - 0.11), rbox((4.32, 1.52, 0.02), 0.03, 1), STEEL),
+        part("Glint1", (-1.2, 2.1, BACK_Z - 0.14), box((0.16, 1.5, 0.005)), "#E6F0F5", rot=(0, 0, -30)),
+        part("Glint2", (-0.85, 2.1, BACK_Z - 0.14), box((0.06, 1.5, 0.005)), "#E6F0F5", rot=(0, 0, -30)),
+        part("Glint3", (1.1, 2.1, BACK_Z - 0.14), box((0.12, 1.5, 0.005)), "#E6F0F5", rot=(0, 0, -30)),
         part("Mat", (0, 0.005, 3.6), rbox((4.8, 0.01, 5.0), 0.1, 1), p["floorAlt"]),
         part("LineL", (-2.45, 0.012, 3.6), box((0.06, 0.01, 5.0)), p["accent"]),
         part("LineR", (2.45, 0.012, 3.6), box((0.06, 0.01, 5.0)), p["accent"]),
@@ -862,15 +865,25 @@ def build_school(spec, b):
     for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
         if kind == "shelf":
             w = rest[0] if rest else 1.6
-            parts = [part("Case", (0, 0.55, 0), rbox((w, 1.1, 0.4), 0.03, 1), "#8A5A33", shadow=True, ground=0.0),
-                     part("Shelf", (0, 0.56, -0.01), box((w - 0.08, 0.04, 0.38)), "#A8733F")]
+            wood, dark = "#A8733F", "#8A5A33"
+            # Open towards the throw, so its books show.
+            parts = [part("Back", (0, 0.55, 0.17), box((w, 1.1, 0.06)), dark, shadow=True, ground=0.0),
+                     part("SideL", (-w / 2 + 0.03, 0.55, 0), box((0.06, 1.1, 0.4)), wood),
+                     part("SideR", (w / 2 - 0.03, 0.55, 0), box((0.06, 1.1, 0.4)), wood),
+                     part("Top", (0, 1.12, 0), rbox((w + 0.04, 0.05, 0.42), 0.015, 1), wood),
+                     part("Middle", (0, 0.56, 0), box((w - 0.08, 0.04, 0.38)), wood),
+                     part("Bottom", (0, 0.04, 0), box((w - 0.08, 0.08, 0.38)), wood)]
             colours = ("#E2483D", "#4C8FD0", "#F6D66B", "#6DBF6A", "#8C7AE6", "#F28C3A")
-            n = int(w / 0.2)
-            for k in range(n):
-                h = 0.3 + 0.06 * (k % 3)
-                bx = -w / 2 + 0.12 + k * (w - 0.24) / max(n - 1, 1)
-                parts.append(part(f"Book{k}", (bx, 0.6 + h / 2, -0.05), box((0.12, h, 0.28)), colours[k % 6]))
-            parts.append(part("TopBooks", (0, 1.13, 0), rbox((0.5, 0.06, 0.3), 0.01, 1), "#E2483D"))
+            n = int((w - 0.2) / 0.14)
+            for row, y0 in enumerate((0.08, 0.58)):
+                for k in range(n):
+                    if (k + row) % 5 == 4:
+                        continue
+                    h = 0.3 + 0.06 * ((k + row) % 3)
+                    bx = -w / 2 + 0.14 + k * (w - 0.28) / max(n - 1, 1)
+                    parts.append(part(f"Book{row}{k}", (bx, y0 + h / 2, -0.02), box((0.1, h, 0.3)),
+                                      colours[(k + 2 * row) % 6]))
+            parts.append(part("TopBooks", (0, 1.18, 0), rbox((0.5, 0.07, 0.3), 0.01, 1), "#E2483D"))
             obstacles.append(solid(f"Bookshelf_{i}", (x, 0, z), (w, 1.16, 0.4), parts, b, (0, 0.58, 0)))
         elif kind == "teacher":
             obstacles.append(solid(f"TeacherDesk_{i}", (x, 0, z), (1.8, 0.82, 0.8), [
@@ -884,6 +897,94 @@ def build_school(spec, b):
 
 BUILDERS = {"office": build_office, "toilet": build_toilet, "beach": build_beach, "police": build_police,
             "gym": build_gym, "school": build_school}
+
+
+# ---------------------------------------------------------------------------------------------- front
+
+def traffic_cone(name, pos):
+    return group(name, pos, [
+        part("Base", (0, 0.025, 0), rbox((0.36, 0.05, 0.36), 0.02, 1), "#F28C3A", shadow=True, ground=0.0),
+        part("Cone", (0, 0.3, 0), cone(0.15, 0.5, 16), "#F28C3A"),
+        part("Band", (0, 0.3, 0), cyl(0.105, 0.08, 16), "#F1EEE4"),
+    ])
+
+
+def front_decor(theme):
+    """Low props in the picture's lower corners, beside the throw lane, so the near floor is not bare."""
+    if theme == "office":
+        return [
+            plant("FrontPlant", (-2.05, 0, -0.2), 0.9),
+            group("Bin", (2.0, 0, 0.1), [
+                part("Can", (0, 0.22, 0), cyl(0.17, 0.44, 14), "#8C96A3", shadow=True, ground=0.0),
+                part("Paper1", (0.02, 0.46, 0.03), sphere(0.07, 10, 6), PAPER),
+                part("Paper2", (0.3, 0.06, -0.2), sphere(0.06, 10, 6), PAPER)]),
+            group("SpareChair", (1.9, 0, -1.4), [
+                part("Seat", (0, 0.4, 0), rbox((0.56, 0.09, 0.52), 0.04), "#F28C3A", rim=0.1, shadow=True, ground=0.0),
+                part("Backrest", (0, 0.75, 0.26), rbox((0.54, 0.52, 0.08), 0.04), "#F28C3A", rim=0.1),
+                part("Post", (0, 0.2, 0), cyl(0.04, 0.34, 10), STEEL, gloss=0.6),
+                part("Base", (0, 0.03, 0), cyl(0.22, 0.05, 14), DARK)], rot=(0, 140, 0)),
+        ]
+    if theme == "toilet":
+        return [
+            group("MopBucket", (-2.0, 0, -0.4), [
+                part("Bucket", (0, 0.18, 0), cyl(0.22, 0.36, 16), "#F2C230", shadow=True, ground=0.0),
+                part("Water", (0, 0.34, 0), cyl(0.19, 0.02, 16), "#8FCFF2"),
+                part("Handle", (0.04, 0.75, 0.05), cyl(0.02, 1.2, 8), "#C9955E", rot=(10, 0, -8)),
+                part("Mop", (0, 0.3, 0), cyl(0.12, 0.1, 12), "#E4E8EA")]),
+            group("WetFloorSign", (2.0, 0, 0.0), [
+                part("Board", (0, 0.35, 0), cone(0.22, 0.7, 4), "#F2C230", rim=0.2, shadow=True, ground=0.0),
+                part("Stripe", (0, 0.32, 0), cone(0.2, 0.1, 4), "#3B3F46")]),
+            group("Rolls", (1.8, 0, -1.5), [
+                part("Roll1", (0, 0.1, 0), cyl(0.1, 0.2, 14), "#F6F4EE", shadow=True, ground=0.0),
+                part("Roll2", (0.2, 0.1, 0.05), cyl(0.1, 0.2, 14), "#F6F4EE"),
+                part("Roll3", (0.1, 0.3, 0.02), cyl(0.1, 0.2, 14), "#F6F4EE")]),
+        ]
+    if theme == "beach":
+        return [
+            group("Cooler", (2.0, 0, -0.3), [
+                part("Box", (0, 0.2, 0), rbox((0.6, 0.4, 0.4), 0.06), "#3FA7D6", shadow=True, ground=0.0),
+                part("Lid", (0, 0.42, 0), rbox((0.62, 0.06, 0.42), 0.03, 1), "#F3EFE6"),
+                part("Handle", (0, 0.47, 0), box((0.3, 0.04, 0.05)), "#F3EFE6")], rot=(0, -20, 0)),
+            group("Crab", (-1.9, 0, -0.9), [
+                part("Body", (0, 0.08, 0), sphere(0.13, 12, 8), RED, scale=(1.2, 0.6, 1), shadow=True, ground=0.0),
+                part("EyeL", (-0.05, 0.17, -0.08), sphere(0.025, 8, 6), "#3B3F46"),
+                part("EyeR", (0.05, 0.17, -0.08), sphere(0.025, 8, 6), "#3B3F46"),
+                part("ClawL", (-0.2, 0.08, -0.1), sphere(0.06, 8, 6), RED),
+                part("ClawR", (0.2, 0.08, -0.1), sphere(0.06, 8, 6), RED)], rot=(0, 20, 0)),
+            group("Flipflops", (-2.1, 0, 0.4), [
+                part("Left", (0, 0.015, 0), rbox((0.12, 0.03, 0.3), 0.04, 2), "#F29CA8"),
+                part("Right", (0.18, 0.015, 0.05), rbox((0.12, 0.03, 0.3), 0.04, 2), "#F29CA8")], rot=(0, 25, 0)),
+        ]
+    if theme == "police":
+        return [
+            traffic_cone("ConeL", (-2.0, 0, -0.6)),
+            traffic_cone("ConeR", (2.0, 0, -0.2)),
+            group("Evidence", (1.9, 0, -1.6), [
+                part("Box", (0, 0.17, 0), rbox((0.5, 0.34, 0.4), 0.03, 1), "#C9A46B", shadow=True, ground=0.0),
+                part("Label", (0, 0.2, -0.205), box((0.3, 0.12, 0.01)), PAPER),
+                part("Box2", (0.05, 0.45, 0.02), rbox((0.36, 0.22, 0.3), 0.03, 1), "#B8935C")], rot=(0, -15, 0)),
+        ]
+    if theme == "gym":
+        return [
+            group("MatRoll", (-2.0, 0, -0.3), [
+                part("Roll", (0, 0.14, 0), cyl(0.14, 0.7, 16), "#8C7AE6", rot=(0, 0, 90), shadow=True, ground=0.0)],
+                  rot=(0, 30, 0)),
+            group("FrontKettlebell", (2.0, 0, 0.0), [
+                part("Bell", (0, 0.16, 0), sphere(0.16, 14, 8), "#A6D83A", shadow=True, ground=0.0),
+                part("Handle", (0, 0.33, 0), torus(0.09, 0.025, 14, 6), DARK, rot=(90, 0, 0))]),
+            group("Towel", (1.8, 0, -1.5), [
+                part("Cloth", (0, 0.03, 0), rbox((0.5, 0.06, 0.3), 0.03, 1), "#F1EEE4", shadow=True, ground=0.0)],
+                  rot=(0, 20, 0)),
+        ]
+    # school
+    return [
+        group("Schoolbag", (-2.0, 0, -0.3), [
+            part("Bag", (0, 0.25, 0), rbox((0.5, 0.5, 0.24), 0.1), RED, shadow=True, ground=0.0),
+            part("Pocket", (0, 0.18, -0.13), rbox((0.36, 0.22, 0.06), 0.05), "#F6D66B"),
+            part("Strap", (0, 0.52, 0.0), torus(0.1, 0.02, 12, 6), DARK, rot=(0, 0, 0))], rot=(0, 20, 0)),
+        book_stack("FloorBooks", (2.0, 0, 0.0), ("#4C8FD0", "#6DBF6A", "#F6D66B")),
+        pencil("FloorPencil2", (1.75, 0.08, -1.5), 1.0, 0.07, (0, -40, 90)),
+    ]
 
 
 # ---------------------------------------------------------------------------------------------- levels
@@ -933,7 +1034,7 @@ def build_area(area_id, level_id, theme, spec):
     shell, blockers = room_shell(theme, back=theme != "beach")
     decor, sleepers, obstacles = BUILDERS[theme](spec, blockers)
     children = shell + [
-        node("Props", children=decor),
+        node("Props", children=decor + front_decor(theme)),
         throw_stand(theme),
         node("ThrowOrigin", THROW_ORIGIN, comps=[{"type": "ThrowableInitialPoint"}]),
         node("CameraTargets", comps=[{"type": "CameraTargets", "MainTarget": {"$ref": "CameraTargets/Main"}}],
