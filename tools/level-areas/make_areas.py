@@ -503,7 +503,7 @@ def desk_items(seed):
     return items
 
 
-def build_office(spec, b):
+def build_office(layout, b):
     p = PALETTE["office"]
     decor = [
         window("WindowL", (-1.55, 2.0, BACK_Z - 0.13)),
@@ -518,14 +518,14 @@ def build_office(spec, b):
         part("Note2", (0.15, 1.22, BACK_Z - 0.14), box((0.16, 0.16, 0.01)), "#F29CA8"),
     ]
     sleepers = []
-    for i, s in enumerate(spec["sleepers"], 1):
+    for i, s in enumerate(layout["sleepers"], 1):
         x, z = s[0], s[1]
         yaw = s[2] if len(s) > 2 else 180
         sleepers.append(office_seat("office", p["accent"], "#E6DAC3", "#8C96A3", desk_items(i), b, x, z, yaw))
         sleepers[-1]["name"] = f"Desk_{i}"
         sleepers.append(sleeper_node("office", i, (x, 0.45, z), yaw))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "partition":
             w = rest[0] if rest else 1.8
             obstacles.append(solid(f"Partition_{i}", (x, 0, z), (w, 1.25, 0.12), [
@@ -541,7 +541,7 @@ def build_office(spec, b):
     return decor, sleepers, obstacles
 
 
-def build_toilet(spec, b):
+def build_toilet(layout, b):
     p = PALETTE["toilet"]
     decor = []
     # Tiles: grout lines over the pale floor.
@@ -571,15 +571,15 @@ def build_toilet(spec, b):
         part("Can", (0, 0.3, 0), cyl(0.18, 0.6, 16), CHROME, gloss=0.8, shadow=True, ground=0.0),
         part("Lid", (0, 0.62, 0), cyl(0.19, 0.04, 16), "#B8C0C8", gloss=0.8)]))
     sleepers = []
-    partitions = spec.get("partitions", False)
-    for i, s in enumerate(spec["sleepers"], 1):
+    partitions = layout.get("partitions", False)
+    for i, s in enumerate(layout["sleepers"], 1):
         x, z = s[0], s[1]
         t = toilet_seat(b, x, z, partitions)
         t["name"] = f"Toilet_{i}"
         sleepers.append(t)
         sleepers.append(sleeper_node("toilet", i, (x, 0.44, z)))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "vanity":
             w = rest[0] if rest else 1.6
             obstacles.append(solid(f"Vanity_{i}", (x, 0, z), (w, 1.0, 0.5), [
@@ -601,7 +601,7 @@ def build_toilet(spec, b):
     return decor, sleepers, obstacles
 
 
-def build_beach(spec, b):
+def build_beach(layout, b):
     p = PALETTE["beach"]
     decor = [
         part("WetSand", (0, 0.003, 6.6), box((8.6, 0.006, 1.2)), p["floorAlt"]),
@@ -633,17 +633,17 @@ def build_beach(spec, b):
     ]
     sleepers = []
     cushions = ("#3FA7D6", "#F28C3A", "#5FB8A0", "#E2483D", "#8C7AE6")
-    for i, s in enumerate(spec["sleepers"], 1):
+    for i, s in enumerate(layout["sleepers"], 1):
         (x, z), yaw = lying(s[:2], s[2] if len(s) > 2 else None)
         lo = lounger(x, z, cushions[(i - 1) % len(cushions)])
         lo["name"] = f"Lounger_{i}"
         lo.setdefault("transform", {})["rotation"] = [0, (yaw + 180) % 360, 0]
         sleepers.append(lo)
         sleepers.append(sleeper_node("beach", i, (x, 0.35, z), yaw))
-    for j, (x, z, colour) in enumerate(spec.get("umbrellas", []), 1):
+    for j, (x, z, colour) in enumerate(layout.get("umbrellas", []), 1):
         decor.append(umbrella(f"Umbrella_{j}", (x, 0, z), colour=colour))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "castle":
             sand = "#D9BD88"
             obstacles.append(solid(f"SandCastle_{i}", (x, 0, z), (1.5, 1.05, 0.9), [
@@ -671,7 +671,7 @@ def build_beach(spec, b):
     return decor, sleepers, obstacles
 
 
-def build_police(spec, b):
+def build_police(layout, b):
     p = PALETTE["police"]
     decor = [
         part("WallBand", (0, 0.6, BACK_Z - 0.105), box((2 * WALL_X, 1.2, 0.02)), "#2F4470"),
@@ -689,10 +689,10 @@ def build_police(spec, b):
         part("FloorLine", (0, 0.004, 1.0), box((6.4, 0.008, 0.08)), "#F2C230"),
     ]
     sleepers = []
-    cell = spec.get("cell")
-    for i, s in enumerate(spec["sleepers"], 1):
+    cell = layout.get("cell")
+    for i, s in enumerate(layout["sleepers"], 1):
         x, z = s[0], s[1]
-        if cell and i == len(spec["sleepers"]):
+        if cell and i == len(layout["sleepers"]):
             break
         d = office_seat("police", "#2F4470", "#9AA3AE", "#6E7885",
                         ([group("Doughnuts", (0.38, 0.78, -0.66), [
@@ -706,8 +706,8 @@ def build_police(spec, b):
         sleepers.append(sleeper_node("police", i, (x, 0.45, z)))
     if cell:
         cx, cz, gap = cell
-        i = len(spec["sleepers"])
-        sx, sz = spec["sleepers"][-1][0], spec["sleepers"][-1][1]
+        i = len(layout["sleepers"])
+        sx, sz = layout["sleepers"][-1][0], layout["sleepers"][-1][1]
         # The cell: a bench against the back, bars in front with an open door the throw has to find.
         width = 2.2
         parts = [part("Bench", (sx - cx, 0.4, sz - cz + 0.3), rbox((1.2, 0.1, 0.45), 0.03), "#6E7885", shadow=True,
@@ -737,7 +737,7 @@ def build_police(spec, b):
         sleepers.append(group("Cell", (cx, 0, cz), parts, colliders=colliders))
         sleepers.append(sleeper_node("police", i, (sx, 0.45, sz + 0.3)))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "counter":
             w = rest[0] if rest else 2.0
             obstacles.append(solid(f"Counter_{i}", (x, 0, z), (w, 1.1, 0.5), [
@@ -777,7 +777,7 @@ def dumbbell_rack(name, pos, blockers, width=1.6):
     return solid(name, pos, (width, 0.95, 0.5), parts, blockers, (0, 0.475, 0))
 
 
-def build_gym(spec, b):
+def build_gym(layout, b):
     p = PALETTE["gym"]
     decor = [
         part("WallStripe", (0, 1.0, BACK_Z - 0.105), box((2 * WALL_X, 0.25, 0.02)), p["accent"]),
@@ -802,7 +802,7 @@ def build_gym(spec, b):
         group("Bottle", (2.6, 0, 5.4), [part("Bottle", (0, 0.14, 0), cyl(0.06, 0.28, 10), "#4C8FD0", gloss=0.6)]),
     ]
     sleepers = []
-    for i, s in enumerate(spec["sleepers"], 1):
+    for i, s in enumerate(layout["sleepers"], 1):
         (x, z), yaw = lying(s[:2], s[2] if len(s) > 2 else None)
         be = gym_bench(x, z, b)
         be["name"] = f"Bench_{i}"
@@ -810,7 +810,7 @@ def build_gym(spec, b):
         sleepers.append(be)
         sleepers.append(sleeper_node("gym", i, (x, 0.47, z), yaw))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "rack":
             obstacles.append(dumbbell_rack(f"DumbbellRack_{i}", (x, 0, z), b, rest[0] if rest else 1.6))
         elif kind == "bag":
@@ -822,7 +822,7 @@ def build_gym(spec, b):
     return decor, sleepers, obstacles
 
 
-def build_school(spec, b):
+def build_school(layout, b):
     p = PALETTE["school"]
     decor = []
     for i in range(8):
@@ -851,7 +851,7 @@ def build_school(spec, b):
     ]
     sleepers = []
     chairs = ("#E2483D", "#4C8FD0", "#6DBF6A", "#F28C3A", "#8C7AE6")
-    for i, s in enumerate(spec["sleepers"], 1):
+    for i, s in enumerate(layout["sleepers"], 1):
         x, z = s[0], s[1]
         items = [book_stack("Books", (-0.35, 0.78, -0.66), ("#6DBF6A", "#E2483D")),
                  pencil("Pencil", (0.3, 0.8, -0.68), 0.34, 0.018, (90, 20, 0))]
@@ -862,7 +862,7 @@ def build_school(spec, b):
         sleepers.append(d)
         sleepers.append(sleeper_node("school", i, (x, 0.45, z)))
     obstacles = []
-    for i, (kind, x, z, *rest) in enumerate(spec.get("obstacles", []), 1):
+    for i, (kind, x, z, *rest) in enumerate(layout.get("obstacles", []), 1):
         if kind == "shelf":
             w = rest[0] if rest else 1.6
             wood, dark = "#A8733F", "#8A5A33"
@@ -1030,9 +1030,9 @@ LEVELS = [
 ]
 
 
-def build_area(area_id, level_id, theme, spec):
+def build_area(area_id, level_id, theme, layout):
     shell, blockers = room_shell(theme, back=theme != "beach")
-    decor, sleepers, obstacles = BUILDERS[theme](spec, blockers)
+    decor, sleepers, obstacles = BUILDERS[theme](layout, blockers)
     children = shell + [
         node("Props", children=decor + front_decor(theme)),
         throw_stand(theme),
@@ -1043,7 +1043,7 @@ def build_area(area_id, level_id, theme, spec):
     if obstacles:
         children.append(node("Obstacles", children=obstacles))
     children.append(node("Sleepers", children=sleepers))
-    count = len(spec["sleepers"])
+    count = len(layout["sleepers"])
     area = {
         "_": f"Level area of {level_id}: {theme} scenery from primitive meshes, {count} sleeper"
              f"{'s' if count > 1 else ''}{', obstacles with colliders' if obstacles else ''}. "
@@ -1086,8 +1086,8 @@ def main():
     parser.add_argument("--check", action="store_true", help="only report the framing")
     args = parser.parse_args()
     failed = False
-    for area_id, level_id, theme, spec in LEVELS:
-        area, frame = build_area(area_id, level_id, theme, spec)
+    for area_id, level_id, theme, layout in LEVELS:
+        area, frame = build_area(area_id, level_id, theme, layout)
         rects, problems = framing(frame)
         print(f"{area_id:22s} {len(frame['sleepers'])} sleepers, {count_objects(area):3d} objects; " +
               " ".join(f"{n[-1]}:({r[0]:.0f},{r[1]:.0f})-({r[2]:.0f},{r[3]:.0f})" for n, r in rects))
