@@ -35,6 +35,7 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
              EngineServices& services, const std::optional<std::string>& firstFailure, AutoplayOutcome* outcome) {
     game::AutoplaySettings settings;
     settings.levels = options.levels;
+    if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);

@@ -32,6 +32,8 @@ struct RunOptions {
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;
     int levels = 1;
+    /// Throws after which the bot gives a level up (≤ 0: the bot's own bound).
+    int maxThrows = 0;
 };
 
 /// What an autoplay run did.

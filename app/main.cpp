@@ -36,6 +36,7 @@ struct Options {
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
+    int maxThrows = 0;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--max-throws", options.maxThrows, "throws after which the bot gives a level up (with --autoplay)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -125,5 +128,6 @@ int main(int argc, char** argv) {
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
+    run.maxThrows = options.maxThrows;
     return app::Run(run, resources, registry);
 }

@@ -14,7 +14,10 @@
 #include "engine/di/SceneContext.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
@@ -38,20 +41,30 @@ constexpr int HoldOptions[] = {2, 3, 4, 6, 8};
 constexpr int TapCooldownFrames = 20;
 // A flight is judged this long after the throw, or earlier once it moves away from its target.
 constexpr double FlightSeconds = 2.0;
+// Radius of the swept sphere that stands for a pickable's solid body when a flight is checked against
+// the scenery (pickables are 0.13-0.24 m; a little less keeps grazing arcs).
+constexpr float FlightRadius = 0.1f;
+// An arc passing this near its aim point wakes the sleeper (pickable trigger plus sleeper collider are
+// about a metre); a worse open-air arc has the scenery searched.
+constexpr float ClearMiss = 0.3f;
 
-/// The simulated flight's nearest distance to `target`.
-float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag) {
+/// The simulated flight's nearest distance to `target`. With `blocked`, the flight ends at the first step
+/// that `blocked` says runs into scenery.
+float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag,
+                   const AutoplayBot::Blocked& blocked = {}) {
     constexpr float step = 0.02f;
     glm::vec3 p = origin;
     float best = glm::length(p - target);
     for (int i = 0; i < 150; ++i) {
         velocity += gravity * step;
         velocity /= 1.0f + drag * step;
-        p += velocity * step;
+        const glm::vec3 next = p + velocity * step;
+        if (blocked && blocked(p, next)) break;
+        p = next;
         const float d = glm::length(p - target);
         best = std::min(best, d);
-        // A thrown arc comes near its target once: well past the nearest point it only moves away.
-        if (p.y < target.y - 3.0f || d > best + 2.0f) break;
+        // Past the target and moving away: nothing nearer comes.
+        if (p.y < target.y - 3.0f || d > best + 1.5f) break;
     }
     return best;
 }
@@ -80,10 +93,10 @@ AutoplayBot::~AutoplayBot() = default;
 
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
                                 const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                                float holdSeconds) {
+                                float holdSeconds, const Blocked& blocked) {
     const float z = std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
     auto miss = [&](float x, float y) {
-        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag);
+        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag, blocked);
     };
     // A coarse grid over the reachable forces, then a finer search around the best cell.
     glm::vec2 best{0.0f, s.yThrowClampMin};
@@ -269,14 +282,31 @@ bool AutoplayBot::Throw() {
     const float perNewton = engine.GetTime().FixedDeltaTime() / body->Mass();
     const glm::vec3 gravity = engine::Physics::Gravity();
     const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
+    // Scenery between the origin and the sleeper (an obstacle, the floor, another sleeper) ends a flight;
+    // the pickable and the sleeper aimed at do not.
+    const engine::LayerMask solid = engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
+    const Blocked blocked = [solid, aimedAt = target](glm::vec3 from, glm::vec3 to) {
+        const glm::vec3 d = to - from;
+        const float length = glm::length(d);
+        engine::RaycastHit hit;
+        if (length < 1e-5f || !engine::Physics::SphereCast(from, FlightRadius, d / length, hit, length, solid,
+                                                           engine::QueryTriggerInteraction::Ignore))
+            return false;
+        return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
+    };
     glm::vec3 force{0.0f};
     int hold = HoldOptions[0];
     float bestMiss = std::numeric_limits<float>::max();
-    for (int frames : HoldOptions) {
-        const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
-                                     frame * static_cast<float>(frames));
-        const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag());
-        if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+    // The open-air aim first; only when every such arc runs into something are the arcs searched again
+    // with the scenery in the way (dearer: a cast per simulated step).
+    for (const bool avoid : {false, true}) {
+        for (int frames : HoldOptions) {
+            const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+                                         frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
+            const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
+            if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+        }
+        if (bestMiss < ClearMiss) break;
     }
 
     // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.

@@ -3,6 +3,7 @@
 // windows' buttons and flicks every pickable at the nearest sleeper still asleep.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -76,12 +77,16 @@ public:
     /// One entry per completed level, in order.
     const std::vector<AutoplayLevelReport>& Reports() const { return reports; }
 
+    /// Whether a flight step from the first point to the second runs into something.
+    using Blocked = std::function<bool(glm::vec3, glm::vec3)>;
+
     /// The camera-space throw force whose path from `origin` passes nearest to `target`, with the release
     /// `holdSeconds` after the press: x and y as the handler computes them, z from the hold. `rotation` is
     /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
+    /// With `blocked`, a path ends where it first runs into something (arcs over or around obstacles).
     static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
                               const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                              float holdSeconds);
+                              float holdSeconds, const Blocked& blocked = {});
 
 private:
     struct Step {

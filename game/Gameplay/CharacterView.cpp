@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/Gameplay/GameplaySignals.h"
+#include "game/LevelBased/Level.h"
 
 namespace game {
 
@@ -13,6 +14,10 @@ void CharacterView::Awake() { InitializeTimer(); }
 void CharacterView::InitializeTimer() {
     if (!drowselConfigs) throw std::logic_error("CharacterView was not injected: it needs DrowselConfigs");
     timeBeforeFallAsleep = drowselConfigs->CharacterTimerConfig.CharacterAwakeTimer;
+    if (const auto level = levelProvider ? levelProvider->CurrentLevel() : nullptr;
+        level && level->Config().CharacterAwakeTimer > 0) {
+        timeBeforeFallAsleep = level->Config().CharacterAwakeTimer;
+    }
     timerStepIncrease = drowselConfigs->CharacterTimerConfig.TimerStepIncrease;
 }
 

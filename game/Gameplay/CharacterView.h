@@ -13,6 +13,7 @@
 #include "game/Gameplay/CharacterAnimationHandler.h"
 #include "game/Gameplay/CharacterFxPlayer.h"
 #include "game/Gameplay/GameplayEnums.h"
+#include "game/LevelBased/ILevelProvider.h"
 
 namespace game {
 
@@ -21,7 +22,10 @@ namespace game {
 /// fires CharacterFallAsleep. Main thread only.
 class CharacterView final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(&CharacterView::signalBus, &CharacterView::drowselConfigs); }
+    static auto Inject() {
+        return engine::di::Members(&CharacterView::signalBus, &CharacterView::drowselConfigs,
+                                   engine::di::Optional(&CharacterView::levelProvider));
+    }
 
     /// Set in content.
     CharacterAnimationHandler* animationHandler = nullptr;
@@ -47,7 +51,8 @@ public:
 
     /// Seconds of awake time left (scaled time).
     float Timer() const { return timer; }
-    /// Seconds a hit keeps the character awake (from the config, read when created).
+    /// Seconds a hit keeps the character awake (from the current level's config when it sets one, else the
+    /// shared config; read when created).
     float TimeBeforeFallAsleep() const { return timeBeforeFallAsleep; }
     /// Seconds each hit adds (from the config, read when created).
     float TimerStepIncrease() const { return timerStepIncrease; }
@@ -63,6 +68,7 @@ private:
 
     std::shared_ptr<engine::SignalBus> signalBus;
     std::shared_ptr<DrowselConfigs> drowselConfigs;
+    std::shared_ptr<ILevelProvider> levelProvider;
 
     float timeBeforeFallAsleep = 0;
     float timer = 0;

@@ -16,12 +16,16 @@ struct LevelConfig {
     std::string AreaId;
     /// Overwritten each time a level is built from this config; the configured value is not used.
     bool IsTutorial = false;
+    /// Seconds a woken character of this level stays awake (before each hit's step); 0 or less: the shared
+    /// character timer's. Lets later levels hurry the player.
+    float CharacterAwakeTimer = 0;
 };
 
 constexpr auto JsonFieldsOf(std::type_identity<LevelConfig>) {
     using corvela::JsonField;
     return std::tuple{JsonField{"LevelId", &LevelConfig::LevelId}, JsonField{"AreaId", &LevelConfig::AreaId},
-                      JsonField{"IsTutorial", &LevelConfig::IsTutorial}};
+                      JsonField{"IsTutorial", &LevelConfig::IsTutorial},
+                      JsonField{"CharacterAwakeTimer", &LevelConfig::CharacterAwakeTimer}};
 }
 
 }  // namespace game

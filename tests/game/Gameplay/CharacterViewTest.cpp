@@ -5,6 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Gameplay/Throwable.h"
+#include "game/LevelBased/ILevelProvider.h"
+#include "game/LevelBased/Level.h"
 
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
@@ -27,6 +29,40 @@ protected:
         return slept ? Now() : -1;
     }
 };
+
+/// Only the current level matters to a character.
+class CurrentLevelOnly final : public game::ILevelProvider {
+public:
+    int CurrentLevelNumber() const override { return level->LevelNumber(); }
+    std::shared_ptr<game::Level> CurrentLevel() const override { return level; }
+    void MoveToNext() override {}
+    void MoveTo(int) override {}
+    std::shared_ptr<game::Level> GetLevelByNumber(int) override { return level; }
+
+    std::shared_ptr<game::LevelConfig> config = std::make_shared<game::LevelConfig>();
+    std::shared_ptr<game::Level> level = std::make_shared<game::Level>(5, config, nullptr);
+};
+
+TEST_F(CharacterViewTest, TheCurrentLevelsOwnTimerReplacesTheSharedOneWhenItSetsOne) {
+    auto levels = std::make_shared<CurrentLevelOnly>();
+    container.BindInstance<game::ILevelProvider>(levels);
+    // Level timer, then how long one hit keeps the character awake with the shared timer 3 and step 1.
+    const struct {
+        float levelTimer;
+        double awake;
+    } cases[] = {{1.5f, 2.5}, {0.0f, 4.0}, {-2.0f, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelTimer);
+        levels->config->CharacterAwakeTimer = c.levelTimer;
+        auto& character = MakeCharacter(3, 1);
+        runner.RunFrames(1);
+        const double hit = Now();
+        character.HandleInteraction("", game::FxTarget::Head);
+        const double slept = RunUntilAsleep(character);
+        ASSERT_GT(slept, 0);
+        EXPECT_NEAR(slept - hit, c.awake, 0.1);
+    }
+}
 
 TEST_F(CharacterViewTest, OneHitKeepsTheCharacterAwakeForTheTimerPlusOneStep) {
     auto& character = MakeCharacter(3, 1);
