@@ -17,7 +17,7 @@ VirtualCameraComponent* CameraBrainComponent::ActiveVirtualCamera() const {
 void CameraBrainComponent::ManualUpdate(float dt) {
     const Camera* camera = GetComponent<Camera>();
     const float aspect = camera != nullptr ? camera->Aspect() : 9.0f / 16.0f;
-    auto cameras = GetGameObject().GetEngine().GetScenes().FindObjectsOfType<VirtualCameraComponent>();
+    auto cameras = VirtualCameraComponent::Live(GetGameObject().GetEngine());
     for (VirtualCameraComponent* virtualCamera : cameras) {
         if (!virtualCamera->IsActiveAndEnabled()) continue;
         virtualCamera->Sync(aspect);

@@ -67,15 +67,33 @@ void VirtualCameraComponent::Sync(float aspect) {
     camera->lens = CameraLens{fieldOfView, nearClip, farClip, aspect};
 }
 
+namespace {
+// The brain looks for live cameras every frame; keeping them in a list spares it a walk of every scene.
+std::vector<VirtualCameraComponent*>& LiveCameras() {
+    static std::vector<VirtualCameraComponent*> live;
+    return live;
+}
+}  // namespace
+
+std::vector<VirtualCameraComponent*> VirtualCameraComponent::Live(const Engine& engine) {
+    std::vector<VirtualCameraComponent*> out;
+    for (VirtualCameraComponent* c : LiveCameras())
+        if (&c->GetGameObject().GetEngine() == &engine) out.push_back(c);
+    return out;
+}
+
 void VirtualCameraComponent::OnEnable() {
     camera->SetActive(true);
+    LiveCameras().push_back(this);
 }
 
 void VirtualCameraComponent::OnDisable() {
     camera->SetActive(false);
+    std::erase(LiveCameras(), this);
 }
 
 void VirtualCameraComponent::OnDestroy() {
+    std::erase(LiveCameras(), this);
     // Dropping the camera lets the brain's weak reference expire, so it leaves the selection for good.
     camera->SetActive(false);
     camera = std::make_shared<VirtualCamera>(camera->Name());
