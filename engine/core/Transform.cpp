@@ -79,6 +79,7 @@ void Transform::UpdateWorld() const {
         worldScale = localScale;
     }
     worldDirty = false;
+    ++worldVersion;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& position) {

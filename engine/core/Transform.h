@@ -5,6 +5,7 @@
 // about +X turns forward to -Y (down). Euler angles are degrees applied Z first, then X, then Y
 // (rotation = Ry * Rx * Rz). Every GameObject has exactly one Transform, made with it and destroyed with
 // it. Main thread only.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -79,6 +80,13 @@ public:
 
     std::shared_ptr<Object> SharedObject() override;
 
+    /// Changes whenever the world pose may have changed (own or an ancestor's move, a new parent), so a
+    /// cache of it can tell cheaply that it is still good.
+    std::uint64_t WorldVersion() const {
+        UpdateWorld();
+        return worldVersion;
+    }
+
 private:
     friend class GameObject;
     friend class detail::Lifecycle;
@@ -95,6 +103,7 @@ private:
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
     mutable bool worldDirty = true;
+    mutable std::uint64_t worldVersion = 0;
 };
 
 /// Rotation from Euler angles in degrees, applied Z, then X, then Y.

@@ -7,34 +7,38 @@
 
 namespace engine {
 
+namespace {
+// Main() is asked for many times a frame (picking, aiming, drawing): the live cameras are kept in a list,
+// in the order they became live, instead of being searched for through every scene.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> live;
+    return live;
+}
+}  // namespace
+
 Camera* Camera::Main() {
     Engine* engine = Engine::Current();
     if (engine == nullptr) return nullptr;
-    // Asked for many times a frame (picking, aiming, rendering): the tagged camera found is kept for the rest of
-    // the frame while it stays live and tagged.
-    struct Found {
-        const Engine* engine = nullptr;
-        int64_t frame = -1;
-        std::weak_ptr<Camera> camera;
-    };
-    static Found found;
-    const int64_t frame = engine->GetTime().FrameCount();
-    if (found.engine == engine && found.frame == frame) {
-        if (auto camera = found.camera.lock();
-            camera && !camera->IsDestroyed() && camera->IsActiveAndEnabled() &&
-            camera->GetGameObject().CompareTag("MainCamera"))
-            return camera.get();
-    }
     Camera* first = nullptr;
-    for (Camera* camera : engine->GetScenes().FindObjectsOfType<Camera>()) {
-        if (!camera->IsActiveAndEnabled()) continue;
-        if (camera->GetGameObject().CompareTag("MainCamera")) {
-            found = Found{engine, frame, WeakFrom(*camera)};
-            return camera;
-        }
+    for (Camera* camera : LiveCameras()) {
+        if (&camera->GetGameObject().GetEngine() != engine || !camera->IsActiveAndEnabled()) continue;
+        if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
         if (first == nullptr) first = camera;
     }
     return first;
+}
+
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
+}
+
+// Also here: an object released without its OnDisable must not stay listed.
+Camera::~Camera() {
+    std::erase(LiveCameras(), this);
 }
 
 void Camera::SetPixelSize(glm::ivec2 size) {

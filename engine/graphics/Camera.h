@@ -30,7 +30,7 @@ public:
     float fogEnd = 0.0f;
 
     /// The camera tagged "MainCamera" that is active and enabled, else the first active and enabled camera
-    /// of the current engine's scenes (depth-first, scenes in load order), or nullptr.
+    /// of the current engine, or nullptr; among several, the one that became live first.
     static Camera* Main();
 
     /// The picture's size in pixels; sets the aspect. Sizes without area are ignored (minimised window).
@@ -54,6 +54,12 @@ public:
     /// Pixels (x, y from the bottom-left corner) of `world` and, in z, its distance in front of the camera
     /// (negative behind it).
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+
+    ~Camera() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::ivec2 pixelSize{540, 960};

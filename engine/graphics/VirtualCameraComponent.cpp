@@ -82,6 +82,11 @@ std::vector<VirtualCameraComponent*> VirtualCameraComponent::Live(const Engine& 
     return out;
 }
 
+// Also here: an object released without its OnDisable must not stay listed.
+VirtualCameraComponent::~VirtualCameraComponent() {
+    std::erase(LiveCameras(), this);
+}
+
 void VirtualCameraComponent::OnEnable() {
     camera->SetActive(true);
     LiveCameras().push_back(this);

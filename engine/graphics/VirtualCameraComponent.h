@@ -23,6 +23,7 @@ class Transform;
 class VirtualCameraComponent final : public Component {
 public:
     VirtualCameraComponent();
+    ~VirtualCameraComponent() override;
 
     /// The wrapped camera (priority, lens, noise); shared with the brain, which keeps a weak reference.
     VirtualCamera& Camera() { return *camera; }

@@ -40,11 +40,36 @@ Component* FindHandler(const Graphic& graphic, const Canvas& canvas) {
 
 }  // namespace
 
+namespace {
+// Every layout, rectangle query and pointer press asks for the event system: the awoken ones are kept in
+// a list rather than searched for through every scene.
+std::vector<EventSystem*>& Awoken() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+}  // namespace
+
 EventSystem* EventSystem::Find(Engine& engine) {
+    for (EventSystem* system : Awoken())
+        if (&system->GetGameObject().GetEngine() == &engine && !system->IsDestroyRequested()) return system;
+    // One on an object that was never active has not woken yet.
     for (EventSystem* system : engine.GetScenes().FindObjectsOfType<EventSystem>(true)) {
         if (!system->IsDestroyRequested()) return system;
     }
     return nullptr;
+}
+
+void EventSystem::Awake() {
+    Awoken().push_back(this);
+}
+
+void EventSystem::OnDestroy() {
+    std::erase(Awoken(), this);
+}
+
+// Also here: an object released without its OnDestroy must not stay listed.
+EventSystem::~EventSystem() {
+    std::erase(Awoken(), this);
 }
 
 EventSystem& EventSystem::Get(Engine& engine) {

@@ -54,6 +54,7 @@ struct UiRaycastHit {
 class EventSystem final : public Component {
 public:
     EventSystem() = default;
+    ~EventSystem() override;
 
     /// The engine's EventSystem, created in its persistent scene when there is none.
     static EventSystem& Get(Engine& engine);
@@ -102,6 +103,8 @@ public:
     std::vector<Canvas*> Canvases() const;
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 

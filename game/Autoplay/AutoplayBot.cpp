@@ -20,6 +20,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/Ui/Window.h"
@@ -28,6 +29,7 @@
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
 #include "game/Gameplay/Pickable.h"
+#include "game/Gameplay/PickableSpawner.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/LevelBased/ILevelProvider.h"
 
@@ -183,8 +185,11 @@ void AutoplayBot::Tick() {
         return;
     }
     if (TapButton("Tap to play")) return;
-    if (levelStarted < 0.0 && engine.GetScenes().FindObjectOfType<Pickable>()) {
+    if (levelStarted < 0.0 && !Pickables().empty()) {
         levelStarted = now;
+        // A level's tutorial is part of its area, there from the level's start.
+        tutorial.reset();
+        if (auto* found = engine.GetScenes().FindObjectOfType<Tutorial>()) tutorial = engine::WeakFrom(*found);
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
     }
@@ -203,16 +208,32 @@ void AutoplayBot::Tick() {
 }
 
 bool AutoplayBot::TutorialRunning() const {
-    for (auto* tutorial : engine.GetScenes().FindObjectsOfType<Tutorial>())
-        if (tutorial->IsRunning() && !tutorial->IsDestroyRequested()) return true;
-    return false;
+    auto running = tutorial.lock();
+    return running && running->IsRunning() && !running->IsDestroyRequested();
+}
+
+std::vector<Pickable*> AutoplayBot::Pickables() const {
+    // The spawner knows its pickables; asking it spares a search through the whole level each frame.
+    if (auto* context = engine::di::SceneContext::Latest())
+        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>()) return spawner->SpawnedPickables();
+    return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
 bool AutoplayBot::TapButton(const std::string& label) {
     // The label is what a player looks for; whatever takes taps under it (a button, a tap area) gets it,
     // as long as it belongs to the label's own window: a press there must not land on another window's
     // control (the game window's restart button while one window fades into the next).
-    for (auto* text : engine.GetScenes().FindObjectsOfType<engine::Text>()) {
+    // Only what a canvas shows can be read and tapped; the canvases hold far fewer objects than the level.
+    std::vector<engine::Text*> texts;
+    if (auto* events = engine::EventSystem::Find(engine)) {
+        for (auto* canvas : events->Canvases()) {
+            auto found = canvas->GetGameObject().GetComponentsInChildren<engine::Text>();
+            texts.insert(texts.end(), found.begin(), found.end());
+        }
+    } else {
+        texts = engine.GetScenes().FindObjectsOfType<engine::Text>();
+    }
+    for (auto* text : texts) {
         if (!text->IsActiveAndEnabled() || text->GetText() != label) continue;
         auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
@@ -242,10 +263,11 @@ bool AutoplayBot::Throw() {
     auto* camera = engine::Camera::Main();
     if (!camera) return false;
     // The aim reads the main camera's pose: wait until it has settled on the play camera.
-    if (auto* cameras = engine.GetScenes().FindObjectOfType<GameCamerasController>())
+    auto* context = engine::di::SceneContext::Latest();
+    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
         if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
     Pickable* pickable = nullptr;
-    for (auto* candidate : engine.GetScenes().FindObjectsOfType<Pickable>())
+    for (auto* candidate : Pickables())
         if (!candidate->Thrown() && !candidate->IsDestroyRequested()) pickable = candidate;
     if (!pickable) {
         waitingFor.reset();

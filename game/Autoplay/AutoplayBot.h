@@ -26,6 +26,7 @@ namespace game {
 
 class CharacterView;
 class Pickable;
+class Tutorial;
 struct ObjectThrowHandlerSettings;
 
 /// Limits and goal of one autoplay run.
@@ -103,6 +104,7 @@ private:
 
     void Tick();
     bool TapButton(const std::string& label);
+    std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
     bool TutorialRunning() const;
     bool Throw();
@@ -116,6 +118,7 @@ private:
     std::deque<std::optional<Step>> script;
     std::list<Flight> flights;
     std::weak_ptr<Pickable> waitingFor;
+    std::weak_ptr<Tutorial> tutorial;
     // Keyed by address only, never followed; cleared with every level.
     std::map<const CharacterView*, glm::vec3> corrections;
     int cooldownFrames = 0;

@@ -341,6 +341,7 @@ void WorldImpl::AddBody(Rigidbody& rigidbody) {
     record->body->setAngularVelocity(ToBt(rigidbody.angularVelocity));
     rigidbody.record = record.get();
     bodyByObject[&object] = record.get();
+    ++bodiesVersion;
     bodies.push_back(std::move(record));
 }
 
@@ -359,6 +360,7 @@ void WorldImpl::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.angularVelocity = ToGlm(record->body->getAngularVelocity());
     rigidbody.record = nullptr;
     bodyByObject.erase(record->gameObject);
+    ++bodiesVersion;
     std::erase_if(bodies, [record](const auto& b) { return b.get() == record; });
 }
 
@@ -633,6 +635,14 @@ void WorldImpl::Sync() {
 void WorldImpl::SyncCollider(ColliderRecord& record) {
     const GameObject& object = record.collider->GetGameObject();
     const Transform& transform = object.GetTransform();
+    // Most colliders are static scenery that never moves: nothing to do while nothing they depend on changed.
+    const std::uint64_t version = transform.WorldVersion();
+    if (record.placed && record.body == nullptr && !record.shapeDirty && record.syncedBodies == bodiesVersion &&
+        record.syncedTransformVersion == version && record.layer == object.Layer() &&
+        record.trigger == record.collider->IsTrigger())
+        return;
+    record.syncedTransformVersion = version;
+    record.syncedBodies = bodiesVersion;
     BodyRecord* body = FindBody(object);
     const bool trigger = record.collider->IsTrigger();
     const int layer = object.Layer();

@@ -75,6 +75,9 @@ public:
     // Own object: the world pose last given to Bullet.
     glm::vec3 worldPosition{0.0f};
     glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the last sync saw: the transform's world version and the world's set of bodies.
+    std::uint64_t syncedTransformVersion = ~std::uint64_t{0};
+    std::uint64_t syncedBodies = ~std::uint64_t{0};
 };
 
 /// One rigid body in the world.
@@ -239,6 +242,8 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // join order
     std::vector<std::unique_ptr<BodyRecord>> bodies;         // join order
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+    // Changes with every body added or removed (a static collider may become part of one).
+    std::uint64_t bodiesVersion = 0;
 
     std::vector<ActivePair> pairs;           // touching as of the last step, sorted by sequences
     std::vector<ContactEvent> pendingExits;  // contacts ended by colliders that left

@@ -41,13 +41,13 @@ struct Walk {
         for (const auto& c : object.Components()) {
             Component* p = c.get();
             if (rect == nullptr) {
-                if (auto* r = dynamic_cast<RectTransform*>(p)) {
+                if (auto* r = ComponentAs<RectTransform>(p)) {
                     rect = r;
                     continue;
                 }
             }
             if (group == nullptr) {
-                if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
+                if (auto* g = ComponentAs<CanvasGroup>(p)) {
                     group = g;
                     continue;
                 }
