@@ -243,7 +243,8 @@ bool AutoplayBot::TapButton(const std::string& label) {
         script.push_back(std::nullopt);
         script.push_back(Step{engine::InputEventType::PointerUp, centre});
         cooldownFrames = TapCooldownFrames;
-        engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f})", label, centre.x, centre.y));
+        engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre.x, centre.y,
+                                      engine.GetTime().FrameCount()));
         return true;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/RestartButton.h"
 #include "game/Gameplay/Scaler.h"
+#include "game/Gameplay/SleeperFace.h"
 #include "game/Gameplay/Throwable.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 #include "game/Gameplay/VirtualCamera.h"
@@ -64,6 +65,10 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("shakeScale", &Scaler::shakeScale)
         .Field("shakeDuration", &Scaler::shakeDuration);
     registry.Register<ObjectThrowHandler>("ObjectThrowHandler");
+    registry.Register<SleeperFace>("SleeperFace")
+        .Field("character", &SleeperFace::character)
+        .Field("asleepFace", &SleeperFace::asleepFace)
+        .Field("awakeFace", &SleeperFace::awakeFace);
     registry.Register<VirtualCamera>("VirtualCamera")
         .Field("cameraType", &VirtualCamera::type)
         .Field("cm", &VirtualCamera::cm);

@@ -1,4 +1,5 @@
 #include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/SleeperFace.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -137,6 +138,29 @@ TEST_F(CharacterViewTest, APickableBouncingBackThroughTheSameCharacterHitsItTwic
     runner.RunUntil([&] { return ball->GetTransform().WorldPosition().z < -3; }, 200);
     EXPECT_EQ(*awakened, 2);
     EXPECT_TRUE(character.IsWokenUp());
+}
+
+TEST_F(CharacterViewTest, TheFaceShowsWhetherTheCharacterIsAwake) {
+    auto& character = MakeCharacter(1, 0);
+    auto asleep = engine::GameObject::Create("Asleep", character.GetTransform());
+    auto awake = engine::GameObject::Create("Awake", character.GetTransform());
+    auto& face = character.GetGameObject().AddComponent<game::SleeperFace>();
+    face.character = &character;
+    face.asleepFace = &asleep->GetTransform();
+    face.awakeFace = &awake->GetTransform();
+    runner.RunFrames(1);
+    EXPECT_TRUE(asleep->ActiveSelf());
+    EXPECT_FALSE(awake->ActiveSelf());
+
+    character.HandleInteraction("", game::FxTarget::Head);
+    runner.RunFrames(1);
+    EXPECT_FALSE(asleep->ActiveSelf());
+    EXPECT_TRUE(awake->ActiveSelf());
+
+    ASSERT_GT(RunUntilAsleep(character, 5), 0);
+    runner.RunFrames(1);
+    EXPECT_TRUE(asleep->ActiveSelf());
+    EXPECT_FALSE(awake->ActiveSelf());
 }
 
 }  // namespace
