@@ -36,6 +36,7 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     game::AutoplaySettings settings;
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
+    settings.lingerSeconds = options.linger;
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);

@@ -34,6 +34,8 @@ struct RunOptions {
     int levels = 1;
     /// Throws after which the bot gives a level up (≤ 0: the bot's own bound).
     int maxThrows = 0;
+    /// Seconds the bot leaves each completed screen up before it taps Next.
+    double linger = 0.0;
 };
 
 /// What an autoplay run did.

@@ -37,6 +37,7 @@ struct Options {
     bool autoplay = false;
     int levels = 1;
     int maxThrows = 0;
+    double linger = 0.0;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--max-throws", options.maxThrows, "throws after which the bot gives a level up (with --autoplay)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -129,5 +132,6 @@ int main(int argc, char** argv) {
     run.autoplay = options.autoplay;
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
+    run.linger = options.linger;
     return app::Run(run, resources, registry);
 }

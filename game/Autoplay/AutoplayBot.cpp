@@ -163,7 +163,13 @@ void AutoplayBot::Tick() {
         return;
     }
     const double now = engine.GetTime().ScaledTime();
+    // Someone watching gets to see the completed screen for a while.
+    if (settings.lingerSeconds > 0.0 && FindButton("Next")) {
+        if (nextSeen < 0.0) nextSeen = now;
+        if (now - nextSeen < settings.lingerSeconds) return;
+    }
     if (TapButton("Next")) {
+        nextSeen = -1.0;
         int number = completed + 1;
         if (auto* context = engine::di::SceneContext::Latest())
             if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>()) number = levels->CurrentLevelNumber();
@@ -219,7 +225,7 @@ std::vector<Pickable*> AutoplayBot::Pickables() const {
     return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
-bool AutoplayBot::TapButton(const std::string& label) {
+std::optional<glm::vec2> AutoplayBot::FindButton(const std::string& label) const {
     // The label is what a player looks for; whatever takes taps under it (a button, a tap area) gets it,
     // as long as it belongs to the label's own window: a press there must not land on another window's
     // control (the game window's restart button while one window fades into the next).
@@ -238,16 +244,31 @@ bool AutoplayBot::TapButton(const std::string& label) {
         auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
         const glm::vec2 centre = rect->ScreenRect().Center();
-        if (!TakesTapFor(*text, centre)) continue;
-        script.push_back(Step{engine::InputEventType::PointerDown, centre});
-        script.push_back(std::nullopt);
-        script.push_back(Step{engine::InputEventType::PointerUp, centre});
-        cooldownFrames = TapCooldownFrames;
-        engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre.x, centre.y,
-                                      engine.GetTime().FrameCount()));
-        return true;
+        if (TakesTapFor(*text, centre)) return centre;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool AutoplayBot::TapButton(const std::string& label) {
+    const auto centre = FindButton(label);
+    if (!centre) {
+        seenAt.erase(label);
+        return false;
+    }
+    // A control still moving (a window bumping in) could slide away between press and release: only a
+    // control seen at the same place on the frame before is tapped.
+    const auto seen = seenAt.find(label);
+    const bool steady = seen != seenAt.end() && glm::distance(seen->second, *centre) < 0.5f;
+    seenAt[label] = *centre;
+    if (!steady) return false;
+    seenAt.erase(label);
+    script.push_back(Step{engine::InputEventType::PointerDown, *centre});
+    script.push_back(std::nullopt);
+    script.push_back(Step{engine::InputEventType::PointerUp, *centre});
+    cooldownFrames = TapCooldownFrames;
+    engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre->x, centre->y,
+                                  engine.GetTime().FrameCount()));
+    return true;
 }
 
 bool AutoplayBot::TakesTapFor(const engine::Text& label, glm::vec2 screen) const {

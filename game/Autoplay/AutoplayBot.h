@@ -37,6 +37,8 @@ struct AutoplaySettings {
     int maxThrowsPerLevel = 40;
     /// Scaled seconds after which a level counts as not completed.
     double maxSecondsPerLevel = 120.0;
+    /// Scaled seconds the completed screen stays up before the bot taps Next.
+    double lingerSeconds = 0.0;
     /// Screen density the throw force is scaled with (0: unknown).
     float dotsPerInch = 0.0f;
     /// The throw tuning the handler uses; null: the one bound in the latest scene context.
@@ -103,6 +105,8 @@ private:
     };
 
     void Tick();
+    /// Where to tap the control under `label`, when one of its window takes the tap there.
+    std::optional<glm::vec2> FindButton(const std::string& label) const;
     bool TapButton(const std::string& label);
     std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
@@ -125,6 +129,9 @@ private:
     int completed = 0;
     int throws = 0;
     double levelStarted = -1.0;
+    double nextSeen = -1.0;
+    // Where each label's control was seen on the last frame it was looked for.
+    std::map<std::string, glm::vec2> seenAt;
     AutoplayLevelReport current;
     std::chrono::steady_clock::time_point lastTick{};
     std::vector<AutoplayLevelReport> reports;
