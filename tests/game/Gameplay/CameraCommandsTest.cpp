@@ -3,18 +3,12 @@
 #include "game/Gameplay/CameraTargets.h"
 #include "game/Gameplay/DrowselLevelView.h"
 #include "tests/game/Gameplay/CameraTestSupport.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using game::CameraType;
-
-class FixedViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
 
 class CameraCommandsTest : public gameplay_tests::CamerasFixture {
 protected:
@@ -46,7 +40,7 @@ protected:
         return camera.Camera()->Follow() == target && camera.Camera()->LookAt() == target;
     }
 
-    std::shared_ptr<FixedViewProvider> provider = std::make_shared<FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<engine::GameObject> mainTargetObject;
     engine::Transform* mainTarget = nullptr;
     game::VirtualCamera* home = nullptr;

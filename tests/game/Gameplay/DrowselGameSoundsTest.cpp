@@ -8,15 +8,9 @@
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "tests/framework/Sounds/SoundsFixture.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace {
-
-class OneViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
 
 class DrowselGameSoundsTest : public sounds_test::SoundsFixture {
 protected:
@@ -48,7 +42,7 @@ protected:
     game::CharacterView& Character(int i) { return *provider->view->Characters[static_cast<size_t>(i)]; }
 
     std::shared_ptr<game::DrowselConfigs> configs = std::make_shared<game::DrowselConfigs>();
-    std::shared_ptr<OneViewProvider> provider = std::make_shared<OneViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
 };
 
 TEST_F(DrowselGameSoundsTest, TheThemeStartsAndTheLevelIsHeard) {

@@ -23,13 +23,6 @@
 
 namespace {
 
-class FixedViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
-
 class FixedLevel final : public game::ILevelProvider {
 public:
     int CurrentLevelNumber() const override { return number; }
@@ -81,7 +74,7 @@ protected:
 
     engine::Resources resources{testing_support::ResourcesDir()};
     engine::ComponentRegistry registry;
-    std::shared_ptr<FixedViewProvider> views = std::make_shared<FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> views = std::make_shared<gameplay_tests::FixedViewProvider>();
     game::DrowselLevelView* view = nullptr;
 };
 

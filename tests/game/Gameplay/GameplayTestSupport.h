@@ -17,9 +17,18 @@
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "game/Gameplay/GameplaySignals.h"
+#include "game/Gameplay/ILevelViewProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace gameplay_tests {
+
+/// Hands out whatever view the test puts in it.
+class FixedViewProvider final : public game::ILevelViewProvider {
+public:
+    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
+    void FindLevelView() override {}
+    game::DrowselLevelView* view = nullptr;
+};
 
 class GameplayFixture : public ::testing::Test {
 protected:

@@ -5,13 +5,6 @@
 
 namespace {
 
-class FixedViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
-
 class LevelWinCheckTest : public gameplay_tests::GameplayFixture {
 protected:
     void SetUp() override {
@@ -37,7 +30,7 @@ protected:
     }
     std::vector<std::shared_ptr<game::LevelWinCheck>> commands;
 
-    std::shared_ptr<FixedViewProvider> provider = std::make_shared<FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
     game::CharacterView* a = nullptr;
     game::CharacterView* b = nullptr;
     std::shared_ptr<int> completing;

@@ -9,13 +9,6 @@
 
 namespace {
 
-class FixedViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
-
 /// Makes bare pickables and remembers the level types asked for.
 class FakeFactory final : public game::IInteractablesFactory {
 public:
@@ -50,7 +43,7 @@ protected:
         bus->Fire(game::LevelStarted{});
     }
 
-    std::shared_ptr<FixedViewProvider> provider = std::make_shared<FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
     std::shared_ptr<game::PickableSpawner> spawner;
 };

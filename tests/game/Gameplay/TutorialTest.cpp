@@ -20,13 +20,6 @@ namespace {
 using game::Tutorial;
 using game::TutorialHint;
 
-class FixedViewProvider final : public game::ILevelViewProvider {
-public:
-    game::DrowselLevelView* GetDrowselLevelView() const override { return view; }
-    void FindLevelView() override {}
-    game::DrowselLevelView* view = nullptr;
-};
-
 /// Pickables as the game's: a falling rigid body with a pick collider on the throwable layer.
 class BallFactory final : public game::IInteractablesFactory {
 public:
@@ -140,7 +133,7 @@ protected:
 
     engine::PhysicsWorld world{engineInstance};
     std::shared_ptr<engine::InputSystem> inputSystem = std::make_shared<engine::InputSystem>(engineInstance);
-    std::shared_ptr<FixedViewProvider> views = std::make_shared<FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> views = std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<orvane::IInputProvider> input;
     std::shared_ptr<game::PickableSpawner> spawner;
     TutorialHint* hint = nullptr;
