@@ -25,6 +25,7 @@
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameplaySignals.h"
+#include "game/Gameplay/Tutorial.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ struct Area {
         container.BindInstance(configs);
         container.BindInstance(instantiator);
         instantiator->SetHook([this](engine::GameObject& object) {
+            // The tutorial drives a level's start (input, spawner, hint); a frame of the area does not need it.
+            if (auto* tutorial = object.GetComponent<game::Tutorial>()) engine::Object::DestroyImmediate(*tutorial);
             for (const auto& component : object.Components())
                 engine::di::ComponentInjectors::InjectInto(*component, container);
         });

@@ -66,11 +66,10 @@ protected:
         container.BindInstance(bus);
         container.BindInstance(configs);
         instantiator.SetHook([this](engine::GameObject& object) {
-            for (const auto& component : object.Components()) {
-                // The tutorial drives the level's start (input, spawner, hint); framing does not need it.
-                if (dynamic_cast<game::Tutorial*>(component.get())) continue;
+            // The tutorial drives a level's start (input, spawner, hint); framing does not need it.
+            if (auto* tutorial = object.GetComponent<game::Tutorial>()) engine::Object::DestroyImmediate(*tutorial);
+            for (const auto& component : object.Components())
                 engine::di::ComponentInjectors::InjectInto(*component, container);
-            }
         });
 
         // The game scene's own main camera, wherever its content puts it.
