@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/fx/detail/FxRandom.h"
+#include "engine/fx/detail/MixSeed.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ glm::vec3 EvaluateColour(const std::vector<Desc::ColourKey>& keys, float t) {
     return keys.back().colour;
 }
 
-glm::vec3 RandomDirection(detail::FxRandom& random) {
+glm::vec3 RandomDirection(SeededRandom& random) {
     const float z = random.Range(-1.0f, 1.0f);
     const float phi = random.Range(0.0f, glm::two_pi<float>());
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
@@ -79,7 +79,7 @@ ParticleSystem::ParticleSystem(ParticleSystemDesc description, std::optional<std
     : desc(std::move(description)) {
     desc.Validate();
     const std::uint32_t effective = seed ? *seed : desc.seed;
-    random = std::make_unique<detail::FxRandom>(effective);
+    random = std::make_unique<SeededRandom>(effective);
     for (std::size_t i = 0; i < desc.children.size(); ++i) {
         const std::uint32_t childSeed =
             detail::MixSeed(effective, static_cast<std::uint32_t>(i) + 1u) ^ desc.children[i].seed;
@@ -162,7 +162,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Spawn(int count, float firstAge, float ageStep) {
     for (int k = 0; k < count; ++k) {
         if (static_cast<int>(particles.size()) >= desc.maxParticles) return;
-        detail::FxRandom& r = *random;
+        SeededRandom& r = *random;
         Particle p;
         Motion m{};
         p.sprite = desc.sprite;

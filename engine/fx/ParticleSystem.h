@@ -12,14 +12,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/base/SeededRandom.h"
 #include "engine/fx/Particle.h"
 #include "engine/fx/ParticleSystemDesc.h"
 
 namespace engine {
-
-namespace detail {
-class FxRandom;
-}
 
 /// One running particle effect (and its children), built from a ParticleSystemDesc.
 class ParticleSystem {
@@ -86,7 +83,7 @@ private:
     glm::vec3 ToWorld(glm::vec3 simulationPosition) const;
 
     ParticleSystemDesc desc;
-    std::unique_ptr<detail::FxRandom> random;
+    std::unique_ptr<SeededRandom> random;
     std::vector<std::unique_ptr<ParticleSystem>> children;
     std::vector<Particle> particles;
     std::vector<Motion> motion;

@@ -14,7 +14,7 @@ namespace engine {
 using detail::TweenCore;
 using State = TweenCore::State;
 
-TweenManager::TweenManager(std::uint32_t seed) : random(std::make_unique<detail::TweenRandom>(seed)) {}
+TweenManager::TweenManager(std::uint32_t seed) : random(std::make_unique<SeededRandom>(seed)) {}
 
 TweenManager::~TweenManager() {
     // Owners of the animated values may already be gone: nothing is called back from here.

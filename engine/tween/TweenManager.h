@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/base/SeededRandom.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
@@ -23,7 +24,6 @@ namespace engine {
 
 namespace detail {
 class TweenCore;
-class TweenRandom;
 }  // namespace detail
 
 /// Value types a getter/setter tween can animate.
@@ -123,7 +123,7 @@ private:
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     std::vector<std::shared_ptr<detail::TweenCore>> pending;
-    std::unique_ptr<detail::TweenRandom> random;
+    std::unique_ptr<SeededRandom> random;
     bool updating = false;
 };
 

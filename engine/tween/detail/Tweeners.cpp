@@ -323,16 +323,16 @@ protected:
 
 private:
     void BuildOffsets() {
-        TweenRandom random(seed);
+        SeededRandom random(seed);
         const int steps = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
         offsets.assign(static_cast<std::size_t>(steps) + 1, glm::vec3(0.0f));
-        glm::vec3 direction = random.Direction();
+        glm::vec3 direction = RandomDirection(random);
         for (int i = 1; i < steps; ++i) {
             if (i > 1) {
                 // Each new direction points roughly back where the last one came from, strayed by up to
                 // `randomness` degrees about a random axis across it.
                 const glm::vec3 back = -direction;
-                glm::vec3 axis = glm::cross(back, random.Direction());
+                glm::vec3 axis = glm::cross(back, RandomDirection(random));
                 const float len = glm::length(axis);
                 axis = len > 1e-4f ? axis / len : glm::vec3(0, 1, 0);
                 const float angle = glm::radians(random.Range(-randomness, randomness));
