@@ -3,25 +3,18 @@
 #include "engine/camera/CameraMath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-
-namespace {
-// Main() is asked for many times a frame (picking, aiming, drawing): the live cameras are kept in a list,
-// in the order they became live, instead of being searched for through every scene.
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> live;
-    return live;
-}
-}  // namespace
 
 Camera* Camera::Main() {
     Engine* engine = Engine::Current();
     if (engine == nullptr) return nullptr;
     Camera* first = nullptr;
-    for (Camera* camera : LiveCameras()) {
-        if (&camera->GetGameObject().GetEngine() != engine || !camera->IsActiveAndEnabled()) continue;
+    // Asked for many times a frame (picking, aiming, drawing): the live cameras are listed, not searched for.
+    for (Camera* camera : LiveList<Camera>::All()) {
+        if (!LiveList<Camera>::IsOf(*camera, *engine) || !camera->IsActiveAndEnabled()) continue;
         if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
         if (first == nullptr) first = camera;
     }
@@ -29,16 +22,15 @@ Camera* Camera::Main() {
 }
 
 void Camera::OnEnable() {
-    LiveCameras().push_back(this);
+    LiveList<Camera>::Add(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(LiveCameras(), this);
+    LiveList<Camera>::Remove(this);
 }
 
-// Also here: an object released without its OnDisable must not stay listed.
 Camera::~Camera() {
-    std::erase(LiveCameras(), this);
+    LiveList<Camera>::Remove(this);
 }
 
 void Camera::SetPixelSize(glm::ivec2 size) {

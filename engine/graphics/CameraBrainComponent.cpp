@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/VirtualCameraComponent.h"
@@ -17,7 +18,8 @@ VirtualCameraComponent* CameraBrainComponent::ActiveVirtualCamera() const {
 void CameraBrainComponent::ManualUpdate(float dt) {
     const Camera* camera = GetComponent<Camera>();
     const float aspect = camera != nullptr ? camera->Aspect() : 9.0f / 16.0f;
-    auto cameras = VirtualCameraComponent::Live(GetGameObject().GetEngine());
+    // The live virtual cameras are listed, not searched for through every scene each frame.
+    auto cameras = LiveList<VirtualCameraComponent>::Of(GetGameObject().GetEngine());
     for (VirtualCameraComponent* virtualCamera : cameras) {
         if (!virtualCamera->IsActiveAndEnabled()) continue;
         virtualCamera->Sync(aspect);

@@ -1,6 +1,7 @@
 #include "engine/graphics/VirtualCameraComponent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -67,38 +68,22 @@ void VirtualCameraComponent::Sync(float aspect) {
     camera->lens = CameraLens{fieldOfView, nearClip, farClip, aspect};
 }
 
-namespace {
-// The brain looks for live cameras every frame; keeping them in a list spares it a walk of every scene.
-std::vector<VirtualCameraComponent*>& LiveCameras() {
-    static std::vector<VirtualCameraComponent*> live;
-    return live;
-}
-}  // namespace
-
-std::vector<VirtualCameraComponent*> VirtualCameraComponent::Live(const Engine& engine) {
-    std::vector<VirtualCameraComponent*> out;
-    for (VirtualCameraComponent* c : LiveCameras())
-        if (&c->GetGameObject().GetEngine() == &engine) out.push_back(c);
-    return out;
-}
-
-// Also here: an object released without its OnDisable must not stay listed.
 VirtualCameraComponent::~VirtualCameraComponent() {
-    std::erase(LiveCameras(), this);
+    LiveList<VirtualCameraComponent>::Remove(this);
 }
 
 void VirtualCameraComponent::OnEnable() {
     camera->SetActive(true);
-    LiveCameras().push_back(this);
+    LiveList<VirtualCameraComponent>::Add(this);
 }
 
 void VirtualCameraComponent::OnDisable() {
     camera->SetActive(false);
-    std::erase(LiveCameras(), this);
+    LiveList<VirtualCameraComponent>::Remove(this);
 }
 
 void VirtualCameraComponent::OnDestroy() {
-    std::erase(LiveCameras(), this);
+    LiveList<VirtualCameraComponent>::Remove(this);
     // Dropping the camera lets the brain's weak reference expire, so it leaves the selection for good.
     camera->SetActive(false);
     camera = std::make_shared<VirtualCamera>(camera->Name());

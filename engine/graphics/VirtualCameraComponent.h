@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -16,7 +15,6 @@
 
 namespace engine {
 
-class Engine;
 class Transform;
 
 /// The scene side of one virtual camera.
@@ -64,9 +62,6 @@ public:
     /// Copies the object's pose, the targets' positions, the lens and `aspect` into the wrapped camera.
     /// The brain calls it before each update.
     void Sync(float aspect);
-
-    /// The live (active and enabled) virtual cameras of `engine`, in the order they became live.
-    static std::vector<VirtualCameraComponent*> Live(const Engine& engine);
 
 protected:
     void OnEnable() override;

@@ -1,3 +1,4 @@
+#include "engine/core/LiveList.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -40,18 +41,10 @@ Component* FindHandler(const Graphic& graphic, const Canvas& canvas) {
 
 }  // namespace
 
-namespace {
-// Every layout, rectangle query and pointer press asks for the event system: the awoken ones are kept in
-// a list rather than searched for through every scene.
-std::vector<EventSystem*>& Awoken() {
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-}  // namespace
-
 EventSystem* EventSystem::Find(Engine& engine) {
-    for (EventSystem* system : Awoken())
-        if (&system->GetGameObject().GetEngine() == &engine && !system->IsDestroyRequested()) return system;
+    // Every layout, rectangle query and press asks for it: the awoken ones are listed, not searched for.
+    for (EventSystem* system : LiveList<EventSystem>::All())
+        if (LiveList<EventSystem>::IsOf(*system, engine) && !system->IsDestroyRequested()) return system;
     // One on an object that was never active has not woken yet.
     for (EventSystem* system : engine.GetScenes().FindObjectsOfType<EventSystem>(true)) {
         if (!system->IsDestroyRequested()) return system;
@@ -60,16 +53,15 @@ EventSystem* EventSystem::Find(Engine& engine) {
 }
 
 void EventSystem::Awake() {
-    Awoken().push_back(this);
+    LiveList<EventSystem>::Add(this);
 }
 
 void EventSystem::OnDestroy() {
-    std::erase(Awoken(), this);
+    LiveList<EventSystem>::Remove(this);
 }
 
-// Also here: an object released without its OnDestroy must not stay listed.
 EventSystem::~EventSystem() {
-    std::erase(Awoken(), this);
+    LiveList<EventSystem>::Remove(this);
 }
 
 EventSystem& EventSystem::Get(Engine& engine) {
