@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "framework/Configs/detail/Utf16.h"
+#include "engine/base/Utf16.h"
 
 namespace corvela {
 
@@ -22,11 +22,11 @@ std::vector<std::uint8_t> CacheSaver::Encode(const CacheSave& save) {
     root["configs"] = std::move(configs);
     // Remote texts are not guaranteed to be valid UTF-8; a bad byte becomes U+FFFD rather than losing the
     // save.
-    return detail::EncodeUtf16Le(root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return engine::Utf8ToUtf16Le(root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 CacheSave CacheSaver::Decode(const std::vector<std::uint8_t>& bytes) {
-    auto root = nlohmann::ordered_json::parse(detail::DecodeUtf16Le(bytes));
+    auto root = nlohmann::ordered_json::parse(engine::Utf16LeToUtf8(bytes));
     if (!root.is_object()) {
         throw std::invalid_argument("The cache file does not hold a JSON object");
     }

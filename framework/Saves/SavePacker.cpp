@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf16.h"
 #include "framework/Saves/EncryptionHelper.h"
 #include "framework/Saves/detail/Bson.h"
 #include "framework/Saves/detail/JsonText.h"
@@ -42,7 +43,7 @@ std::optional<nlohmann::ordered_json> SavePacker::Unpack(std::span<const std::ui
     } catch (const std::exception&) {
         engine::Log::Warning("Can not decrypt save. May be, raw data is a text string");
     }
-    auto json = detail::ParseJsonText(detail::Utf16LeToUtf8(raw));
+    auto json = detail::ParseJsonText(engine::Utf16LeToUtf8(raw, engine::MalformedText::Replace));
     if (!json.is_object()) throw std::runtime_error("The save text is not a JSON object");
     return json;
 }

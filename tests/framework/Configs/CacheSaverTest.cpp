@@ -7,7 +7,7 @@
 #include "framework/Configs/CacheSaver.h"
 #include "framework/Configs/ConfigCache.h"
 #include "framework/Configs/MetaExtractor.h"
-#include "framework/Configs/detail/Utf16.h"
+#include "engine/base/Utf16.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +31,7 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 }
 
 Bytes Utf16(std::string_view text) {
-    return detail::EncodeUtf16Le(text);
+    return engine::Utf8ToUtf16Le(text);
 }
 
 CacheSave SampleSave() {

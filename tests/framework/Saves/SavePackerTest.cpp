@@ -8,7 +8,7 @@
 #include "framework/Saves/SavePacker.h"
 #include "framework/Saves/SaveParser.h"
 #include "framework/Saves/detail/Bson.h"
-#include "framework/Saves/detail/JsonText.h"
+#include "engine/base/Utf16.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,7 +113,7 @@ TEST(SavePacker, Utf16TextIsAcceptedAfterTheWarning) {
 TEST(SavePacker, TextOfAPackedTreeUnpacksToThatTree) {
     testing_support::LogCapture log;
     const auto document = TypicalDocument();
-    EXPECT_EQ(TestPacker().Unpack(detail::Utf8ToUtf16Le(document.dump())), document);
+    EXPECT_EQ(TestPacker().Unpack(engine::Utf8ToUtf16Le(document.dump())), document);
     EXPECT_EQ(WarningCount(log), 1u);
 }
 
@@ -133,7 +133,7 @@ TEST(SavePacker, BytesThatAreNeitherFormAreAnErrorAfterTheWarning) {
         {"random blocks", randomBytes(64)},
         {"truncated save", Bytes(packed.begin(), packed.end() - 16)},
         {"damaged save", flipped},
-        {"text that is not an object", detail::Utf8ToUtf16Le("[1, 2, 3]")},
+        {"text that is not an object", engine::Utf8ToUtf16Le("[1, 2, 3]")},
         {"UTF-8 text", BytesOf(R"({"LevelSave": {"Level": 3}})")},
     };
     for (const auto& [name, raw] : cases) {
