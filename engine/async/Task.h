@@ -3,6 +3,7 @@
 // starts running at the call and runs until its first wait that does not complete at once. Whoever waits
 // on a task continues inline, on the thread and at the moment the task completes: a completion inside a
 // signal's firing continues the waiting coroutine right there, nothing is posted.
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -61,6 +62,11 @@ public:
     /// Runs `callback` once the task completes: inline, on the completing thread, or right now if it has
     /// already completed. Keeps `callback` until then; an exception it throws goes to `UnhandledErrors`.
     void OnCompleted(std::function<void()> callback) const { Checked().OnCompleted(std::move(callback)); }
+    /// Blocks the calling thread until the task completes, at most `timeout`; true when it completed. Never on
+    /// the thread that has to complete it.
+    bool WaitFor(std::chrono::milliseconds timeout) const { return Checked().BlockUntilCompleted(timeout); }
+    /// Blocks the calling thread until the task completes. Never on the thread that has to complete it.
+    void Wait() const { Checked().BlockUntilCompleted(std::nullopt); }
 
     /// Lets go of this handle: the operation runs on, and a failure nobody else observes gets reported.
     void Forget() noexcept { Release(); }

@@ -1,9 +1,7 @@
 #include "framework/Configs/ApplyFetchedConfigsCommand.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 
 #include "engine/async/Timers.h"
 #include "engine/base/Log.h"
@@ -23,24 +21,6 @@ bool FramesRunOnVirtualTime() {
            dynamic_cast<const engine::VirtualFrameClock*>(&running->GetClock()) != nullptr;
 }
 
-/// Blocks the calling thread until `task` completes or `milliseconds` of real time have passed; true when
-/// it completed.
-bool BlockUntilDone(const engine::Task<>& task, int milliseconds) {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
-    auto gate = std::make_shared<Gate>();
-    task.OnCompleted([gate] {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
-        gate->opened.notify_all();
-    });
-    std::unique_lock lock(gate->mutex);
-    return gate->opened.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return gate->open; });
-}
-
 }  // namespace
 
 engine::Task<> ApplyFetchedConfigsCommand::Execute() {
@@ -53,7 +33,7 @@ engine::Task<> ApplyFetchedConfigsCommand::Execute() {
             // The virtual clock stands still while the remote fetch gets the real time a phone would give it;
             // when that runs out, the wait times out at once.
             const engine::Task<> fetching = remoteFetcher->WaitFetching();
-            const bool over = BlockUntilDone(fetching, FetchTimeoutMilliseconds);
+            const bool over = fetching.WaitFor(std::chrono::milliseconds(FetchTimeoutMilliseconds));
             delay = over ? engine::Delay(FetchTimeoutMilliseconds) : engine::Task<>::Completed();
         } else {
             delay = engine::Delay(FetchTimeoutMilliseconds);

@@ -1,7 +1,6 @@
 #include "framework/Configs/ConfigFetcher.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 
@@ -211,21 +210,7 @@ void ConfigFetcher::Wait() {
     if (!fetchingTask.IsValid()) {
         throw std::logic_error(NotStartedMessage);
     }
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
-    auto gate = std::make_shared<Gate>();
-    fetchingTask.OnCompleted([gate] {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
-        gate->opened.notify_all();
-    });
-    {
-        std::unique_lock lock(gate->mutex);
-        gate->opened.wait(lock, [&] { return gate->open; });
-    }
+    fetchingTask.Wait();
     fetchingTask.Result();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/async/detail/TaskState.h"
 
+#include <condition_variable>
+#include <memory>
+
 #include "engine/async/UnhandledErrors.h"
 
 namespace engine::detail {
@@ -15,6 +18,27 @@ bool TaskStateBase::Await(std::coroutine_handle<> coroutine) {
         more.push_back(Continuation{coroutine, {}});
     }
     return true;
+}
+
+bool TaskStateBase::BlockUntilCompleted(std::optional<std::chrono::milliseconds> timeout) {
+    // The gate outlives this call: the completing thread may still be opening it after a timeout.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    OnCompleted([gate] {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    });
+    std::unique_lock lock(gate->mutex);
+    if (!timeout) {
+        gate->opened.wait(lock, [&] { return gate->open; });
+        return true;
+    }
+    return gate->opened.wait_for(lock, *timeout, [&] { return gate->open; });
 }
 
 void TaskStateBase::OnCompleted(std::function<void()> callback) {

@@ -1,6 +1,7 @@
 #pragma once
 // The completion state shared by every handle of one task, its coroutine and its completion source.
 #include <atomic>
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -65,6 +66,9 @@ public:
     bool Await(std::coroutine_handle<> coroutine);
     /// Runs `callback` when the task completes, or right now when it already has.
     void OnCompleted(std::function<void()> callback);
+    /// Blocks the calling thread until the task completes, at most `timeout` (none: for as long as it takes);
+    /// true when it completed.
+    bool BlockUntilCompleted(std::optional<std::chrono::milliseconds> timeout);
 
 protected:
     ~TaskStateBase() = default;

@@ -378,3 +378,24 @@ TEST(TaskThreads, FailureRacingTheLastHandleIsReportedExactlyOnce) {
 }
 
 }  // namespace
+
+TEST(TaskBlocking, WaitingBlocksUntilAnotherThreadCompletesAndGivesUpAfterItsTimeout) {
+    engine::TaskCompletionSource<int> source;
+    const auto task = source.GetTask();
+    EXPECT_FALSE(task.WaitFor(std::chrono::milliseconds(20))) << "nobody completes it";
+
+    std::thread completer([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        source.SetResult(7);
+    });
+    EXPECT_TRUE(task.WaitFor(std::chrono::seconds(60)));
+    EXPECT_EQ(task.Result(), 7);
+    completer.join();
+
+    engine::TaskCompletionSource<> late;
+    const auto pending = late.GetTask();
+    std::thread lateCompleter([&late] { late.SetResult(); });
+    pending.Wait();
+    EXPECT_TRUE(pending.IsCompleted());
+    lateCompleter.join();
+}

@@ -1,11 +1,9 @@
 #pragma once
 // Small doubles shared by the configs tests.
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -127,19 +125,7 @@ public:
 /// Blocks until `task` has completed, at most `limit` (generous: a loaded machine must not turn a pass into
 /// a failure); false when it did not complete in time.
 inline bool Finishes(const engine::Task<>& task, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
-    auto gate = std::make_shared<Gate>();
-    task.OnCompleted([gate] {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
-        gate->opened.notify_all();
-    });
-    std::unique_lock lock(gate->mutex);
-    return gate->opened.wait_for(lock, limit, [&] { return gate->open; });
+    return task.WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(limit));
 }
 
 /// A fetcher over `pairs` that has been started and whose fetch is over.
