@@ -1,8 +1,11 @@
 #pragma once
-// Helpers shared by the tests: capturing the log and making temporary data folders.
+// Helpers shared by the tests: capturing the log, temporary data folders, running frames against real time.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -38,5 +41,18 @@ private:
 
 /// The repository's resources folder.
 std::filesystem::path ResourcesDir();
+
+/// Steps `runner` (a frame each) until `done()`, for at most `seconds` of real time, yielding between frames
+/// so worker threads get on; false when the time ran out.
+template <class Runner>
+bool StepUntilRealTime(Runner& runner, const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        runner.Step();
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 }  // namespace testing_support

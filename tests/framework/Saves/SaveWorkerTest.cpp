@@ -87,15 +87,9 @@ protected:
         return std::make_shared<LocalSaveData>(SaveModel(SerializationHeader(), {std::make_shared<LevelSave>(level)}));
     }
     bool RunUntilDone(const std::vector<engine::Task<>>& tasks) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        auto done = [&] {
-            return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
-        };
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            runner.Step();
-            std::this_thread::yield();
-        }
-        return done();
+        return testing_support::StepUntilRealTime(
+            runner, [&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); }); },
+            30.0);
     }
 
     testing_support::LogCapture log;

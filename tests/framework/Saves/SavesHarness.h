@@ -26,6 +26,7 @@
 #include "framework/Saves/TryUnblockSavesCommand.h"
 #include "framework/Saves/WaitAndApplySaveCommand.h"
 #include "framework/Saves/WalletSave.h"
+#include "tests/support/TestSupport.h"
 
 namespace saves_harness {
 
@@ -106,13 +107,7 @@ public:
 
     /// Runs frames until `done()`, for at most `seconds` of real time (worker threads run in real time).
     bool RunUntil(const std::function<bool()>& done, double seconds = 30.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runner.Step();
-            std::this_thread::yield();
-        }
-        return true;
+        return testing_support::StepUntilRealTime(runner, done, seconds);
     }
 
     /// Runs command C to completion; throws when it does not complete in time or fails.

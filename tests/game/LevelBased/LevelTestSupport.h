@@ -154,13 +154,7 @@ public:
 
     /// Runs frames until `done()`, for at most `seconds` of real time (save workers run in real time).
     bool RunUntilRealTime(const std::function<bool()>& done, double seconds = 60.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runner.Step();
-            std::this_thread::yield();
-        }
-        return true;
+        return testing_support::StepUntilRealTime(runner, done, seconds);
     }
     /// The saves' part of start-up (read, choose and apply the save, lift the block), as the app runs it.
     bool StartSaves() {
