@@ -1,7 +1,5 @@
 #include "game/Gameplay/DrowselGameSounds.h"
 
-#include <algorithm>
-
 #include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/Pickable.h"
@@ -45,9 +43,7 @@ void DrowselGameSounds::OnCharacterFallAsleep() {
 
 int DrowselGameSounds::AwakeCharacters() const {
     const auto* view = levelViewProvider->GetDrowselLevelView();
-    if (view == nullptr) return 0;
-    return static_cast<int>(std::count_if(view->Characters.begin(), view->Characters.end(),
-                                          [](const CharacterView* c) { return c->IsWokenUp(); }));
+    return view != nullptr ? view->AwakeCharacters() : 0;
 }
 
 }  // namespace game

@@ -31,6 +31,13 @@ public:
 
     /// True once a win check of the current level committed to completing it; reset with the lists.
     bool IsWinCommitted = false;
+
+    /// How many of Characters are awake now.
+    int AwakeCharacters() const {
+        int awake = 0;
+        for (const CharacterView* character : Characters) awake += character != nullptr && character->IsWokenUp() ? 1 : 0;
+        return awake;
+    }
 };
 
 }  // namespace game

@@ -57,9 +57,7 @@ void LevelProgressBar::CreateMarks() {
 
 void LevelProgressBar::UpdateMarks() {
     const auto* view = levelViewProvider->GetDrowselLevelView();
-    int awake = 0;
-    if (view)
-        for (const auto* character : view->Characters) awake += character && character->IsWokenUp() ? 1 : 0;
+    const int awake = view ? view->AwakeCharacters() : 0;
     const auto marks = CheckMarks();
     for (auto* mark : marks) mark->Undone();
     for (int i = 0; i < awake; ++i) {
