@@ -1,6 +1,7 @@
 #include "app/EngineServices.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/di/Container.h"
 #include "engine/haptics/HapticsService.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Preferences.h"

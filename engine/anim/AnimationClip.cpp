@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/detail/AnimationClip.h"
 
 #include <algorithm>
 #include <array>

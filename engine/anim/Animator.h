@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorStateMachine.h"
+#include "detail/AnimatorController.h"
+#include "detail/AnimatorStateMachine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

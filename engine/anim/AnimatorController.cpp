@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/detail/AnimatorController.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorControllerDesc.h"
+#include "engine/anim/detail/AnimatorControllerDesc.h"
 
 #include <initializer_list>
 #include <stdexcept>

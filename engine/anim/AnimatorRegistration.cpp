@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorRegistration.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <stdexcept>
 #include <string>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/anim/AnimatorController.h"
+#include "detail/AnimatorController.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorStateMachine.h"
+#include "engine/anim/detail/AnimatorStateMachine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/async/detail/TaskPromise.h"
-#include "engine/async/detail/TaskState.h"
+#include "detail/TaskPromise.h"
+#include "detail/TaskState.h"
 
 namespace engine {
 

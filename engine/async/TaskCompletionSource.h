@@ -9,7 +9,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCanceledException.h"
-#include "engine/async/detail/TaskState.h"
+#include "detail/TaskState.h"
 
 namespace engine {
 

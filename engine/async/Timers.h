@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/async/Task.h"
-#include "engine/async/TimerHandle.h"
+#include "detail/TimerHandle.h"
 
 namespace engine {
 

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioGroup.h"
+#include "detail/AudioGroup.h"
 
 namespace engine {
 

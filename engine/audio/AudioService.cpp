@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
 
 namespace engine {

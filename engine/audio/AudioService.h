@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/IAudioBackend.h"
+#include "detail/IAudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Subscription.h"

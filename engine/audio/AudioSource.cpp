@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/IAudioBackend.h"
+#include "detail/IAudioBackend.h"
 
 namespace engine {
 

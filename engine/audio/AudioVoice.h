@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioGroup.h"
-#include "engine/audio/IAudioBackend.h"
+#include "detail/AudioGroup.h"
+#include "detail/IAudioBackend.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/IAudioBackend.h"
+#include "detail/IAudioBackend.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
-#include "engine/camera/VirtualCameraState.h"
+#include "detail/VirtualCameraState.h"
 
 namespace engine {
 

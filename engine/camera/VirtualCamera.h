@@ -13,7 +13,7 @@
 
 #include "engine/camera/CameraLens.h"
 #include "engine/camera/MultiChannelPerlin.h"
-#include "engine/camera/VirtualCameraState.h"
+#include "detail/VirtualCameraState.h"
 
 namespace engine {
 

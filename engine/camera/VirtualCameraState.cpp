@@ -1,4 +1,4 @@
-#include "engine/camera/VirtualCameraState.h"
+#include "engine/camera/detail/VirtualCameraState.h"
 
 #include <glm/gtc/quaternion.hpp>
 

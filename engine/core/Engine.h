@@ -11,7 +11,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
+#include "detail/Time.h"
 
 namespace engine {
 

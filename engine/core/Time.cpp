@@ -1,4 +1,4 @@
-#include "engine/core/Time.h"
+#include "engine/core/detail/Time.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -9,6 +9,10 @@
 
 namespace engine::di {
 
+void detail::ThrowUnboundLazy(std::string_view typeName) {
+    throw ResolutionException("Lazy handle of '" + std::string(typeName) + "' used before injection");
+}
+
 size_t detail::NextTypeNumber() {
     static std::atomic<size_t> next{0};
     return next++;

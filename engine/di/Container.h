@@ -15,6 +15,7 @@
 #include "engine/base/TypeName.h"
 #include "engine/di/ExtraArgs.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "engine/di/Lifecycle.h"
 
 namespace engine::di {
@@ -31,24 +32,6 @@ public:
 class BindingException : public std::logic_error {
 public:
     using std::logic_error::logic_error;
-};
-
-/// A handle that looks its target up on first use; copyable; must not outlive its container.
-template <class T>
-class Lazy {
-public:
-    Lazy() = default;
-    Lazy(Container* container, std::string_view id) : container(container), id(id) {}
-    /// The target, resolved on the first call and kept afterwards. Throws ResolutionException.
-    std::shared_ptr<T> Get() const;
-    T* operator->() const { return Get().get(); }
-    T& operator*() const { return *Get(); }
-    bool IsBound() const { return container != nullptr; }
-
-private:
-    Container* container = nullptr;
-    std::string id;
-    mutable std::shared_ptr<T> cached;
 };
 
 /// One dependency of a class, as validation sees it.
@@ -331,20 +314,16 @@ std::vector<Dependency> DependenciesOf() {
 
 }  // namespace detail
 
+/// A lazy handle on the binding of T under `id` in `container`.
+template <class T>
+Lazy<T> MakeLazy(Container& container, std::string_view id = {}) {
+    return Lazy<T>(&container, id, [](Container& c, std::string_view key) { return c.Resolve<T>(key); });
+}
+
 template <class T>
 const TypeInfo& TypeInfo::Of() {
     static const TypeInfo info{typeid(T), TypeName<T>(), &detail::DependenciesOf<T>};
     return info;
-}
-
-template <class T>
-std::shared_ptr<T> Lazy<T>::Get() const {
-    if (!cached) {
-        if (!container) throw ResolutionException(std::string("Lazy handle of '") + std::string(TypeName<T>()) +
-                                                  "' used before injection");
-        cached = container->Resolve<T>(id);
-    }
-    return cached;
 }
 
 template <class... Contracts>
@@ -494,7 +473,7 @@ void Container::InjectMember(T& object, const MemberDecl<C, M>& decl, ArgMatcher
         slot = std::static_pointer_cast<Target>(
             ResolveNumber(detail::TypeNumber<Target>(), typeid(Target), TypeName<Target>(), decl.id, decl.optional));
     } else if constexpr (Traits::kind == MemberKind::Lazy) {
-        slot = Lazy<Target>(this, decl.id);
+        slot = MakeLazy<Target>(*this, decl.id);
     } else if constexpr (Traits::kind == MemberKind::All) {
         slot = ResolveAll<Target>(decl.id);
     } else {

@@ -1,4 +1,4 @@
-#include "engine/fx/Particle.h"
+#include "engine/fx/detail/Particle.h"
 
 #include <array>
 #include <utility>

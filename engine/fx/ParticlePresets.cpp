@@ -1,4 +1,4 @@
-#include "engine/fx/ParticlePresets.h"
+#include "engine/fx/detail/ParticlePresets.h"
 
 namespace engine {
 

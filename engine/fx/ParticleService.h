@@ -15,7 +15,7 @@
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Subscription.h"
-#include "engine/fx/Particle.h"
+#include "detail/Particle.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/detail/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

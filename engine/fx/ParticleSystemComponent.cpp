@@ -1,12 +1,14 @@
 #include "engine/fx/ParticleSystemComponent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/fx/ParticlePresets.h"
+#include "engine/fx/detail/ParticlePresets.h"
 #include "engine/fx/ParticleService.h"
 #include "engine/fx/detail/ParticleRegistry.h"
 

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/fx/Particle.h"
-#include "engine/fx/ParticleSystem.h"
-#include "engine/fx/ParticleSystemDesc.h"
+#include "detail/Particle.h"
+#include "detail/ParticleSystem.h"
+#include "detail/ParticleSystemDesc.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/fx/ParticleSystemDesc.h"
+#include "engine/fx/detail/ParticleSystemDesc.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/graphics/GraphicsComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraBrainComponent.h"
 #include "engine/graphics/Light.h"

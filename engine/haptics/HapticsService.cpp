@@ -7,8 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/haptics/LogHaptics.h"
-#include "engine/haptics/SdlRumbleHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
+#include "engine/haptics/detail/SdlRumbleHaptics.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 // The haptics facility: the four kinds of request a game makes. Implementations decide how a request
 // feels on their device (controller rumble) or only report it (log, recorder). Inputs out of range are
 // clamped by the device implementations: intensity and sharpness to [0, 1], durations to [0, 60] s.
-#include "engine/haptics/HapticPattern.h"
+#include "detail/HapticPattern.h"
 #include "engine/haptics/HapticPreset.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/haptics/LogHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "engine/haptics/SdlRumbleHaptics.h"
+#include "engine/haptics/detail/SdlRumbleHaptics.h"
 
 #include <SDL.h>
 
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/haptics/LogHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
 #include "engine/haptics/detail/Rumble.h"
 
 namespace engine {

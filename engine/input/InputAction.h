@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/input/InputActionAssetDesc.h"
-#include "engine/input/InputCallbackContext.h"
-#include "engine/input/detail/Controls.h"
+#include "detail/InputActionAssetDesc.h"
+#include "detail/InputCallbackContext.h"
+#include "detail/Controls.h"
 
 namespace engine {
 

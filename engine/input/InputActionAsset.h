@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/InputActionAssetDesc.h"
+#include "detail/InputActionAssetDesc.h"
 #include "engine/input/InputActionMap.h"
 
 namespace engine {

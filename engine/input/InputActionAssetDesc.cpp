@@ -1,4 +1,4 @@
-#include "engine/input/InputActionAssetDesc.h"
+#include "engine/input/detail/InputActionAssetDesc.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "engine/input/InputEventQueue.h"
+#include "engine/input/detail/InputEventQueue.h"
 
 #include <stdexcept>
 #include <string>

@@ -14,8 +14,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "engine/input/InputEventQueue.h"
-#include "engine/input/RawInputEvent.h"
+#include "detail/InputEventQueue.h"
+#include "detail/RawInputEvent.h"
 
 namespace engine {
 

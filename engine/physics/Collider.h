@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsMaterial.h"
+#include "detail/PhysicsMaterial.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/ForceMode.h"
+#include "detail/ForceMode.h"
 
 namespace engine {
 

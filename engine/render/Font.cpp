@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "engine/render/RichText.h"
+#include "engine/render/detail/RichText.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/GlyphAtlas.h"
-#include "engine/render/TextLayout.h"
+#include "detail/GlyphAtlas.h"
+#include "detail/TextLayout.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Material.h"
-#include "engine/render/MeshData.h"
+#include "detail/MeshData.h"
 
 namespace engine {
 

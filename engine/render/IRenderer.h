@@ -2,8 +2,8 @@
 // The renderer seen by the engine loop: draw one frame description, read the result back, follow
 // the drawable size. Implementations: GlRenderer (OpenGL) and NullRenderer (headless).
 #include "engine/render/FrameData.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderStats.h"
+#include "detail/Image.h"
+#include "detail/RenderStats.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the procedural meshes: smooth normals, counter-clockwise outside faces, bounds filled in.
-#include "engine/render/MeshData.h"
+#include "detail/MeshData.h"
 #include "engine/render/MeshDesc.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/MeshData.h"
+#include "engine/render/detail/MeshData.h"
 
 #include <algorithm>
 #include <cmath>

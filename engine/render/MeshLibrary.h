@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/MeshData.h"
+#include "detail/MeshData.h"
 #include "engine/render/MeshDesc.h"
 
 namespace engine {

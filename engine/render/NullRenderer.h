@@ -6,8 +6,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/MeshLibrary.h"
-#include "engine/render/RenderQueue.h"
-#include "engine/render/UiGeometry.h"
+#include "detail/RenderQueue.h"
+#include "detail/UiGeometry.h"
 
 namespace engine {
 

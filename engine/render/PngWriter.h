@@ -2,7 +2,7 @@
 // Screenshots as PNG files.
 #include <string>
 
-#include "engine/render/Image.h"
+#include "detail/Image.h"
 
 namespace engine {
 

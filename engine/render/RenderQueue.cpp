@@ -1,4 +1,4 @@
-#include "engine/render/RenderQueue.h"
+#include "engine/render/detail/RenderQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/render/Frustum.h"
+#include "engine/render/detail/Frustum.h"
 
 namespace engine {
 

@@ -1,5 +1,8 @@
 #include "engine/resources/Instantiator.h"
 
+#include <nlohmann/json.hpp>
+#include "engine/resources/ComponentRegistry.h"
+
 #include <algorithm>
 #include <vector>
 

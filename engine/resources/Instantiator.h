@@ -16,16 +16,17 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
+
+class ComponentRegistry;
 
 /// Called on every object an instantiation creates, before any of its components awakes.
 using InstantiationHook = std::function<void(GameObject& object)>;

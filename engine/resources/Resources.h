@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/resources/ResourceError.h"
 
@@ -47,12 +47,8 @@ public:
     /// ResourceError naming the file and the parse position when it is not valid JSON.
     std::shared_ptr<const nlohmann::ordered_json> LoadJson(std::string_view path);
     /// A settings asset: a JSON object with a type's fields. Throws ResourceError when missing, invalid
-    /// or not an object.
+    /// or not an object. LoadSettingsAs (SettingsAs.h) converts one to a type.
     nlohmann::ordered_json LoadSettings(std::string_view path);
-    /// A settings asset converted to T with nlohmann's from_json; conversion errors become ResourceError
-    /// naming the file.
-    template <class T>
-    T LoadSettingsAs(std::string_view path);
     /// Every ".json" and ".txt" file under `folder` (recursively), sorted by resource path; empty when the
     /// folder does not exist.
     std::vector<TextAsset> ListTexts(std::string_view folder);
@@ -65,15 +61,5 @@ private:
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts;
     std::map<std::string, std::shared_ptr<const nlohmann::ordered_json>, std::less<>> documents;
 };
-
-template <class T>
-T Resources::LoadSettingsAs(std::string_view path) {
-    const nlohmann::ordered_json settings = LoadSettings(path);
-    try {
-        return settings.get<T>();
-    } catch (const nlohmann::json::exception& e) {
-        throw ResourceError(std::string(path), "", e.what());
-    }
-}
 
 }  // namespace engine

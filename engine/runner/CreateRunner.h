@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/runner/IRunner.h"
-#include "engine/runner/RunnerDesc.h"
+#include "detail/IRunner.h"
+#include "detail/RunnerDesc.h"
 
 namespace engine {
 

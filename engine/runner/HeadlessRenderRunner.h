@@ -9,8 +9,8 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/runner/IRunner.h"
-#include "engine/runner/RunnerDesc.h"
+#include "detail/IRunner.h"
+#include "detail/RunnerDesc.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/runner/IRunner.h"
-#include "engine/runner/RunnerDesc.h"
-#include "engine/runner/detail/WindowEventRouter.h"
+#include "detail/IRunner.h"
+#include "detail/RunnerDesc.h"
+#include "detail/WindowEventRouter.h"
 #include "engine/window/Window.h"
 
 namespace engine {

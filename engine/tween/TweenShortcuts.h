@@ -17,7 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenService.h"
-#include "engine/tween/detail/TargetTween.h"
+#include "detail/TargetTween.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/detail/Graphic.h"
 #include "engine/ui/detail/UiTree.h"
 
 namespace engine {

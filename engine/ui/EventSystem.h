@@ -29,9 +29,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
-#include "engine/ui/IKeyboardHandler.h"
+#include "detail/IKeyboardHandler.h"
 #include "engine/ui/IPointerHandler.h"
-#include "engine/ui/UiRect.h"
+#include "detail/UiRect.h"
 
 namespace engine {
 

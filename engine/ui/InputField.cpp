@@ -1,4 +1,4 @@
-#include "engine/ui/InputField.h"
+#include "engine/ui/detail/InputField.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/detail/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/detail/Utf8Encode.h"
 

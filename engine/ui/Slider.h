@@ -9,7 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "engine/ui/Selectable.h"
+#include "detail/Selectable.h"
 
 namespace engine {
 

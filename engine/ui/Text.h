@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/Graphic.h"
+#include "detail/Graphic.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/detail/Graphic.h"
+#include "engine/ui/detail/ToggleGroup.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/detail/ToggleGroup.h"
 
 #include <algorithm>
 

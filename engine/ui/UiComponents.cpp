@@ -1,5 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -12,12 +14,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/InputField.h"
+#include "engine/ui/detail/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/detail/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Content support for the UI: the component types window templates use, and the colour format they
 // write ("#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] with channels 0..1).
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

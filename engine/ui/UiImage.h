@@ -3,7 +3,7 @@
 // in one colour, optionally cut by a fill amount (progress bars, radial check marks). Named UiImage
 // because engine::Image is the renderer's pixel picture; content files call it "Image". Main thread only.
 #include <cstdint>
-#include "engine/ui/Graphic.h"
+#include "detail/Graphic.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/FrameData.h"
-#include "engine/ui/detail/UiTree.h"
+#include "detail/UiTree.h"
 
 namespace engine {
 

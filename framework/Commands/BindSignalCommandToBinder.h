@@ -7,7 +7,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Commands/SignalCommandWrapper.h"
+#include "detail/SignalCommandWrapper.h"
 
 namespace corvela {
 

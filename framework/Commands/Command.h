@@ -2,7 +2,7 @@
 // Base classes of the commands: an ordinary asynchronous command, and one whose body is synchronous and
 // whose end is signalled later by Unlock().
 #include "engine/async/TaskCompletionSource.h"
-#include "framework/Commands/ICommand.h"
+#include "detail/ICommand.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Commands/Sequencer.h"
+#include "framework/Commands/detail/Sequencer.h"
 
 #include <fmt/format.h>
 

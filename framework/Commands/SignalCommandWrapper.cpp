@@ -1,4 +1,4 @@
-#include "framework/Commands/SignalCommandWrapper.h"
+#include "framework/Commands/detail/SignalCommandWrapper.h"
 
 namespace corvela {
 

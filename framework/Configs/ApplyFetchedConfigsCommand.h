@@ -8,10 +8,10 @@
 #include "framework/Commands/Command.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/FetcherOrigin.h"
-#include "framework/Configs/ICacheSaver.h"
-#include "framework/Configs/IConfigCache.h"
-#include "framework/Configs/IConfigFetcher.h"
-#include "framework/Configs/IConfigurableProvider.h"
+#include "detail/ICacheSaver.h"
+#include "detail/IConfigCache.h"
+#include "detail/IConfigFetcher.h"
+#include "detail/IConfigurableProvider.h"
 
 namespace corvela {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/Configs/IConfigAnalyticsRouter.h"
-#include "framework/Configs/IConfigProvider.h"
+#include "detail/IConfigAnalyticsRouter.h"
+#include "detail/IConfigProvider.h"
 
 namespace corvela {
 

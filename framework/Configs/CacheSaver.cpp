@@ -1,5 +1,7 @@
 #include "framework/Configs/CacheSaver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "engine/base/Log.h"

@@ -7,9 +7,9 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Configs/CacheIoWorker.h"
-#include "framework/Configs/CacheSave.h"
-#include "framework/Configs/ICacheSaver.h"
-#include "framework/Configs/IConfigCache.h"
+#include "detail/CacheSave.h"
+#include "detail/ICacheSaver.h"
+#include "detail/IConfigCache.h"
 
 namespace corvela {
 

@@ -4,9 +4,9 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Analytics/IAnalyticsWrapper.h"
-#include "framework/Configs/IConfigAnalyticsRouter.h"
-#include "framework/Configs/IConfigCache.h"
-#include "framework/Configs/IMetaExtractor.h"
+#include "detail/IConfigAnalyticsRouter.h"
+#include "detail/IConfigCache.h"
+#include "detail/IMetaExtractor.h"
 
 namespace corvela {
 

@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "framework/Configs/ConcreteVersionRule.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
-#include "framework/Configs/EveryTimeRule.h"
-#include "framework/Configs/NewVersionRule.h"
-#include "framework/Configs/PriorityRule.h"
-#include "framework/Configs/TypeRule.h"
+#include "framework/Configs/detail/ConcreteVersionRule.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/EveryTimeRule.h"
+#include "framework/Configs/detail/NewVersionRule.h"
+#include "framework/Configs/detail/PriorityRule.h"
+#include "framework/Configs/detail/TypeRule.h"
 
 namespace corvela {
 

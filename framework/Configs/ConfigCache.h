@@ -10,10 +10,10 @@
 
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
-#include "framework/Configs/IConfigCache.h"
-#include "framework/Configs/IConfigProvider.h"
-#include "framework/Configs/IConfigRule.h"
-#include "framework/Configs/IMetaExtractor.h"
+#include "detail/IConfigCache.h"
+#include "detail/IConfigProvider.h"
+#include "detail/IConfigRule.h"
+#include "detail/IMetaExtractor.h"
 #include "framework/Configs/IVersionProvider.h"
 
 namespace corvela {

@@ -16,8 +16,8 @@
 #include "engine/base/TypeName.h"
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
-#include "framework/Configs/ConfigJsonPropertyAttribute.h"
-#include "framework/Configs/IConfigParser.h"
+#include "detail/ConfigJsonPropertyAttribute.h"
+#include "detail/IConfigParser.h"
 
 namespace corvela {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/Configs/ConfigPropertyInfo.h"
+#include "detail/ConfigPropertyInfo.h"
 
 namespace corvela {
 

@@ -8,7 +8,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/base/Log.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/detail/ConfigText.h"
 
 namespace corvela {

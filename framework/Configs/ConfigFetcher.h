@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/di/Lifecycle.h"
-#include "framework/Configs/IConfigFetcher.h"
+#include "detail/IConfigFetcher.h"
 
 namespace corvela {
 

@@ -1,4 +1,6 @@
-#include "framework/Configs/ConfigMeta.h"
+#include "framework/Configs/detail/ConfigMeta.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

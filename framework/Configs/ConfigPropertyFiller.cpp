@@ -1,9 +1,9 @@
-#include "framework/Configs/ConfigPropertyFiller.h"
+#include "framework/Configs/detail/ConfigPropertyFiller.h"
 
 #include <exception>
 
-#include "framework/Configs/ConfigFillError.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigFillError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 
 namespace corvela {
 

@@ -1,9 +1,9 @@
-#include "framework/Configs/ConfigPropertyFillerFactory.h"
+#include "framework/Configs/detail/ConfigPropertyFillerFactory.h"
 
 #include <stdexcept>
 
-#include "framework/Configs/ConfigJsonPropertyAttribute.h"
-#include "framework/Configs/JsonConfigPropertyFiller.h"
+#include "framework/Configs/detail/ConfigJsonPropertyAttribute.h"
+#include "framework/Configs/detail/JsonConfigPropertyFiller.h"
 
 namespace corvela {
 

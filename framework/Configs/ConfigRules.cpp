@@ -1,10 +1,10 @@
-#include "framework/Configs/ConcreteVersionRule.h"
-#include "framework/Configs/ConfigMetaType.h"
-#include "framework/Configs/ConfigRule.h"
-#include "framework/Configs/EveryTimeRule.h"
-#include "framework/Configs/NewVersionRule.h"
-#include "framework/Configs/PriorityRule.h"
-#include "framework/Configs/TypeRule.h"
+#include "framework/Configs/detail/ConcreteVersionRule.h"
+#include "framework/Configs/detail/ConfigMetaType.h"
+#include "framework/Configs/detail/ConfigRule.h"
+#include "framework/Configs/detail/EveryTimeRule.h"
+#include "framework/Configs/detail/NewVersionRule.h"
+#include "framework/Configs/detail/PriorityRule.h"
+#include "framework/Configs/detail/TypeRule.h"
 
 namespace corvela {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "framework/Configs/AutoConfigurable.h"
-#include "framework/Configs/ConfigPropertyFillerFactory.h"
-#include "framework/Configs/ConfigPropertyInfo.h"
-#include "framework/Configs/PostProcessorsFactory.h"
+#include "detail/ConfigPropertyFillerFactory.h"
+#include "detail/ConfigPropertyInfo.h"
+#include "detail/PostProcessorsFactory.h"
 
 namespace corvela {
 

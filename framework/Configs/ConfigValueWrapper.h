@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/Configs/IConfigValueWrapper.h"
+#include "detail/IConfigValueWrapper.h"
 
 namespace corvela {
 

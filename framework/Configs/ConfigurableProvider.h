@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the config objects to fill in the order they were added.
-#include "framework/Configs/IConfigurableProvider.h"
+#include "detail/IConfigurableProvider.h"
 
 namespace corvela {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "framework/Configs/IConfigValueWrapper.h"
+#include "detail/IConfigValueWrapper.h"
 
 namespace corvela {
 

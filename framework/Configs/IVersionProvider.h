@@ -2,7 +2,7 @@
 // The running app version and whether this run is the first one after an update.
 #include <string_view>
 
-#include "framework/Configs/AppVersion.h"
+#include "detail/AppVersion.h"
 
 namespace corvela {
 

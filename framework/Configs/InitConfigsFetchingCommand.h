@@ -5,8 +5,8 @@
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
 #include "framework/Configs/FetcherOrigin.h"
-#include "framework/Configs/ICacheSaver.h"
-#include "framework/Configs/IConfigFetcher.h"
+#include "detail/ICacheSaver.h"
+#include "detail/IConfigFetcher.h"
 
 namespace corvela {
 

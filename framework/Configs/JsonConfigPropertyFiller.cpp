@@ -1,4 +1,4 @@
-#include "framework/Configs/JsonConfigPropertyFiller.h"
+#include "framework/Configs/detail/JsonConfigPropertyFiller.h"
 
 namespace corvela {
 

@@ -1,5 +1,7 @@
 #include "framework/Configs/MetaExtractor.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string>
 

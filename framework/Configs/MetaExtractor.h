@@ -1,6 +1,6 @@
 #pragma once
 // Finds "_meta" followed by a JSON object in a config text and splits it off.
-#include "framework/Configs/IMetaExtractor.h"
+#include "detail/IMetaExtractor.h"
 
 namespace corvela {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The config parser: JSON with comments allowed, "$type" selecting derived types, nulls ignored,
 // enumerations by name.
-#include "framework/Configs/IConfigParser.h"
+#include "detail/IConfigParser.h"
 
 namespace corvela {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
-#include "framework/Configs/SimpleValueWrapper.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/SimpleValueWrapper.h"
 
 namespace corvela {
 

@@ -5,7 +5,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "framework/Configs/IVersionProvider.h"
-#include "framework/Configs/detail/IPreferences.h"
+#include "detail/IPreferences.h"
 
 namespace corvela {
 

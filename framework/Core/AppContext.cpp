@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Core/ContextInstallersHolder.h"
+#include "framework/Core/detail/ContextInstallersHolder.h"
 
 namespace corvela {
 

@@ -10,6 +10,7 @@
 #include "engine/base/TypeName.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SettingsAs.h"
 
 namespace corvela {
 
@@ -31,7 +32,7 @@ std::string SettingsAssetPath(const std::string& path = {}) {
 /// missing or malformed).
 template <class T>
 std::shared_ptr<T> LoadSettingsAsset(engine::Resources& resources, const std::string& path = {}) {
-    return std::make_shared<T>(resources.LoadSettingsAs<T>(SettingsAssetPath<T>(path)));
+    return std::make_shared<T>(engine::LoadSettingsAs<T>(resources, SettingsAssetPath<T>(path)));
 }
 
 /// Binds TSettings (under `Contracts...`, default itself) from its settings asset, single and eager.

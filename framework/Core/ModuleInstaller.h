@@ -2,7 +2,7 @@
 // Base of every module: it is its own container installer and its own verifier.
 #include <vector>
 
-#include "framework/Core/IModuleInstaller.h"
+#include "detail/IModuleInstaller.h"
 
 namespace corvela {
 

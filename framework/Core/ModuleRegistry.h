@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Core/IModuleInstaller.h"
+#include "detail/IModuleInstaller.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Input/DragInfo.h"
+#include "framework/Input/detail/DragInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Subscription.h"
-#include "framework/Input/DragInfo.h"
+#include "detail/DragInfo.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "framework/Input/InputActions.h"
+#include "framework/Input/detail/InputActions.h"
 
 #include <stdexcept>
 #include <string>

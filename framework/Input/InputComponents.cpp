@@ -1,7 +1,9 @@
 #include "framework/Input/InputComponents.h"
 
+#include "engine/resources/ComponentRegistry.h"
+
 #include "engine/di/ComponentInjectors.h"
-#include "framework/Input/InputLogger.h"
+#include "framework/Input/detail/InputLogger.h"
 
 namespace orvane {
 

@@ -1,6 +1,9 @@
 #pragma once
 // Makes the input module's scene components available to content files and to injection.
-#include "engine/resources/ComponentRegistry.h"
+
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "framework/Input/InputInstaller.h"
 
-#include "framework/Input/InputProvider.h"
+#include "framework/Input/detail/InputProvider.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "framework/Input/InputLogger.h"
+#include "framework/Input/detail/InputLogger.h"
 
 #include "engine/base/Log.h"
 #include "framework/Input/detail/VectorText.h"

@@ -1,4 +1,4 @@
-#include "framework/Input/InputProvider.h"
+#include "framework/Input/detail/InputProvider.h"
 
 #include <stdexcept>
 

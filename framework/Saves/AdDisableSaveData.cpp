@@ -1,4 +1,6 @@
-#include "framework/Saves/AdDisableSaveData.h"
+#include "framework/Saves/detail/AdDisableSaveData.h"
+
+#include <nlohmann/json.hpp>
 
 #include "framework/Saves/detail/JsonValues.h"
 

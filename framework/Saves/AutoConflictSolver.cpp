@@ -1,4 +1,4 @@
-#include "framework/Saves/AutoConflictSolver.h"
+#include "framework/Saves/detail/AutoConflictSolver.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,6 @@
-#include "framework/Saves/DropOlderSavesConverter.h"
+#include "framework/Saves/detail/DropOlderSavesConverter.h"
+
+#include <nlohmann/json.hpp>
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Saves/EncryptionHelper.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

@@ -1,5 +1,5 @@
-#include "framework/Saves/ForcedLocalConflictSolver.h"
-#include "framework/Saves/ForcedRemoteConflictSolver.h"
+#include "framework/Saves/detail/ForcedLocalConflictSolver.h"
+#include "framework/Saves/detail/ForcedRemoteConflictSolver.h"
 
 namespace corvela {
 

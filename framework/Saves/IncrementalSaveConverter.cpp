@@ -1,4 +1,6 @@
-#include "framework/Saves/IncrementalSaveConverter.h"
+#include "framework/Saves/detail/IncrementalSaveConverter.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,7 @@
 #include "framework/Saves/LevelSave.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/Saves/detail/JsonValues.h"
 
 namespace corvela {

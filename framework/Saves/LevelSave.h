@@ -2,9 +2,9 @@
 // The saved form of level progress: the current level number, written as the component "LevelSave".
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "framework/Saves/ISaveComponent.h"
+#include "detail/ISaveComponent.h"
 
 namespace corvela {
 

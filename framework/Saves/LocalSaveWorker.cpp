@@ -1,4 +1,4 @@
-#include "framework/Saves/LocalSaveWorker.h"
+#include "framework/Saves/detail/LocalSaveWorker.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "framework/Saves/SaveContext.h"
+#include "framework/Saves/detail/SaveContext.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
-#include "framework/Saves/SaveConverter.h"
+#include "framework/Saves/detail/SaveConverter.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <stdexcept>

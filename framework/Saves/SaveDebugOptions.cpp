@@ -1,4 +1,4 @@
-#include "framework/Saves/SaveDebugOptions.h"
+#include "framework/Saves/detail/SaveDebugOptions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AtomicFile.h"
-#include "framework/Saves/LocalSaveWorker.h"
+#include "framework/Saves/detail/LocalSaveWorker.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Saves/SaveHolder.h"
+#include "framework/Saves/detail/SaveHolder.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "framework/Saves/SaveInjector.h"
+#include "framework/Saves/detail/SaveInjector.h"
 
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
-#include "framework/Saves/SaveComponentTable.h"
+#include "framework/Saves/detail/SaveComponentTable.h"
 
 namespace corvela {
 

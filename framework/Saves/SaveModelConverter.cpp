@@ -1,4 +1,6 @@
-#include "framework/Saves/SaveModelConverter.h"
+#include "framework/Saves/detail/SaveModelConverter.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/TypeName.h"
-#include "framework/Saves/SaveComponentTable.h"
+#include "framework/Saves/detail/SaveComponentTable.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonValues.h"
 

@@ -1,4 +1,6 @@
-#include "framework/Saves/SavePacker.h"
+#include "framework/Saves/detail/SavePacker.h"
+
+#include <nlohmann/json.hpp>
 
 #include <openssl/crypto.h>
 
@@ -6,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf16.h"
-#include "framework/Saves/EncryptionHelper.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/detail/Bson.h"
 #include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/SaveKeyMaterial.h"

@@ -1,6 +1,8 @@
-#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/detail/SaveParser.h"
 
-#include "framework/Saves/SaveModelConverter.h"
+#include <nlohmann/json.hpp>
+
+#include "framework/Saves/detail/SaveModelConverter.h"
 
 namespace corvela {
 

@@ -1,8 +1,8 @@
-#include "framework/Saves/SavePipeline.h"
+#include "framework/Saves/detail/SavePipeline.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
-#include "framework/Saves/ISaveBackupReader.h"
+#include "framework/Saves/detail/ISaveBackupReader.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Saves/SaveScheduler.h"
+#include "framework/Saves/detail/SaveScheduler.h"
 
 #include <exception>
 #include <string>

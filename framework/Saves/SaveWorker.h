@@ -8,10 +8,10 @@
 #include "engine/async/Task.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/di/Inject.h"
-#include "framework/Saves/ISavePacker.h"
-#include "framework/Saves/ISaveParser.h"
-#include "framework/Saves/ISaveIoWorker.h"
-#include "framework/Saves/ISaveWorker.h"
+#include "detail/ISavePacker.h"
+#include "detail/ISaveParser.h"
+#include "detail/ISaveIoWorker.h"
+#include "detail/ISaveWorker.h"
 
 namespace corvela {
 

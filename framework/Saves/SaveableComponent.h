@@ -12,8 +12,8 @@
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "framework/Saves/ISaveScheduler.h"
-#include "framework/Saves/ISaveable.h"
-#include "framework/Saves/ISaveablesRegistry.h"
+#include "detail/ISaveable.h"
+#include "detail/ISaveablesRegistry.h"
 
 namespace corvela {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The plain saveables registry.
-#include "framework/Saves/ISaveablesRegistry.h"
+#include "detail/ISaveablesRegistry.h"
 
 namespace corvela {
 

@@ -1,9 +1,9 @@
-#include "framework/Saves/Saver.h"
+#include "framework/Saves/detail/Saver.h"
 
 #include <stdexcept>
 
 #include "engine/base/TypeName.h"
-#include "framework/Saves/LocalSaveData.h"
+#include "framework/Saves/detail/LocalSaveData.h"
 
 namespace corvela {
 

@@ -1,10 +1,10 @@
-#include "framework/Saves/Serialization.h"
+#include "framework/Saves/detail/Serialization.h"
 
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
-#include "framework/Saves/SerializationVersion.h"
+#include "framework/Saves/detail/SerializationVersion.h"
 
 namespace corvela {
 

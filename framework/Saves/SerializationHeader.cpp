@@ -1,6 +1,6 @@
-#include "framework/Saves/SerializationHeader.h"
+#include "framework/Saves/detail/SerializationHeader.h"
 
-#include "framework/Saves/Serialization.h"
+#include "framework/Saves/detail/Serialization.h"
 
 namespace corvela {
 

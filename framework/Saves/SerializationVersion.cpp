@@ -1,4 +1,4 @@
-#include "framework/Saves/SerializationVersion.h"
+#include "framework/Saves/detail/SerializationVersion.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,8 @@
 #include "framework/Saves/StartProcessingSavesCommand.h"
 
-#include "framework/Saves/InitialSaveData.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/RemoteSaveData.h"
+#include "framework/Saves/detail/InitialSaveData.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/RemoteSaveData.h"
 
 namespace corvela {
 

@@ -4,10 +4,10 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
-#include "framework/Saves/IAutoConflictSolver.h"
-#include "framework/Saves/ISaveIoWorker.h"
-#include "framework/Saves/SaveHolder.h"
-#include "framework/Saves/SavePipeline.h"
+#include "detail/IAutoConflictSolver.h"
+#include "detail/ISaveIoWorker.h"
+#include "detail/SaveHolder.h"
+#include "detail/SavePipeline.h"
 
 namespace corvela {
 

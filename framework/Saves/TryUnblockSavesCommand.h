@@ -4,7 +4,7 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
-#include "framework/Saves/ISaveContext.h"
+#include "detail/ISaveContext.h"
 
 namespace corvela {
 

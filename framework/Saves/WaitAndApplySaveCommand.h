@@ -4,8 +4,8 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
-#include "framework/Saves/ISaver.h"
-#include "framework/Saves/SaveHolder.h"
+#include "detail/ISaver.h"
+#include "detail/SaveHolder.h"
 
 namespace corvela {
 

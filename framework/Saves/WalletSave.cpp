@@ -1,4 +1,6 @@
-#include "framework/Saves/WalletSave.h"
+#include "framework/Saves/detail/WalletSave.h"
+
+#include <nlohmann/json.hpp>
 
 #include "framework/Saves/detail/JsonValues.h"
 

@@ -7,14 +7,14 @@
 #include "engine/di/Container.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
-#include "framework/Sounds/AdvancedVibration.h"
+#include "detail/AdvancedVibration.h"
 #include "framework/Sounds/Audio.h"
-#include "framework/Sounds/ContinuousVibration.h"
+#include "detail/ContinuousVibration.h"
 #include "framework/Sounds/ISounds.h"
-#include "framework/Sounds/IVibrations.h"
-#include "framework/Sounds/Music.h"
-#include "framework/Sounds/SoundSettings.h"
-#include "framework/Sounds/Vibration.h"
+#include "detail/IVibrations.h"
+#include "detail/Music.h"
+#include "detail/SoundSettings.h"
+#include "detail/Vibration.h"
 
 namespace corvela {
 

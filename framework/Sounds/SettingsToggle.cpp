@@ -1,10 +1,10 @@
-#include "framework/Sounds/SettingsToggle.h"
+#include "framework/Sounds/detail/SettingsToggle.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "framework/Sounds/SettingsChanged.h"
+#include "framework/Sounds/detail/SettingsChanged.h"
 
 namespace corvela {
 

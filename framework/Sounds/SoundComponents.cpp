@@ -1,19 +1,21 @@
 #include "framework/Sounds/SoundComponents.h"
 
+#include "engine/resources/ComponentRegistry.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/di/ComponentInjectors.h"
-#include "framework/Sounds/AdvancedVibrationButton.h"
-#include "framework/Sounds/ConfigurableVibrationButton.h"
-#include "framework/Sounds/ContinuousVibrationButton.h"
-#include "framework/Sounds/MusicSettingsToggle.h"
-#include "framework/Sounds/PresetVibrationButton.h"
-#include "framework/Sounds/SoundObject.h"
-#include "framework/Sounds/SoundSettingsToggle.h"
-#include "framework/Sounds/SoundsView.h"
-#include "framework/Sounds/TapSoundButton.h"
-#include "framework/Sounds/TapSoundToggle.h"
-#include "framework/Sounds/VibroSettingsToggle.h"
+#include "framework/Sounds/detail/AdvancedVibrationButton.h"
+#include "framework/Sounds/detail/ConfigurableVibrationButton.h"
+#include "framework/Sounds/detail/ContinuousVibrationButton.h"
+#include "framework/Sounds/detail/MusicSettingsToggle.h"
+#include "framework/Sounds/detail/PresetVibrationButton.h"
+#include "framework/Sounds/detail/SoundObject.h"
+#include "framework/Sounds/detail/SoundSettingsToggle.h"
+#include "framework/Sounds/detail/SoundsView.h"
+#include "framework/Sounds/detail/TapSoundButton.h"
+#include "framework/Sounds/detail/TapSoundToggle.h"
+#include "framework/Sounds/detail/VibroSettingsToggle.h"
 
 namespace corvela {
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/resources/Instantiator.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Core/FromResourceSettings.h"
-#include "framework/Sounds/SettingsChanged.h"
-#include "framework/Sounds/SoundSettings.h"
-#include "framework/Sounds/Sounds.h"
-#include "framework/Sounds/SoundsView.h"
-#include "framework/Sounds/Vibrations.h"
+#include "framework/Sounds/detail/SettingsChanged.h"
+#include "framework/Sounds/detail/SoundSettings.h"
+#include "framework/Sounds/detail/Sounds.h"
+#include "framework/Sounds/detail/SoundsView.h"
+#include "framework/Sounds/detail/Vibrations.h"
 
 namespace corvela {
 namespace {

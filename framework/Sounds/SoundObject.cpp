@@ -1,4 +1,4 @@
-#include "framework/Sounds/SoundObject.h"
+#include "framework/Sounds/detail/SoundObject.h"
 
 #include <cmath>
 #include <stdexcept>

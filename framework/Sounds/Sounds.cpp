@@ -1,4 +1,4 @@
-#include "framework/Sounds/Sounds.h"
+#include "framework/Sounds/detail/Sounds.h"
 
 #include <stdexcept>
 #include <string>

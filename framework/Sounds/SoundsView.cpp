@@ -1,9 +1,9 @@
-#include "framework/Sounds/SoundsView.h"
+#include "framework/Sounds/detail/SoundsView.h"
 
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "framework/Sounds/SoundObject.h"
+#include "framework/Sounds/detail/SoundObject.h"
 
 namespace corvela {
 

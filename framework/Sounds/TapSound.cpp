@@ -1,12 +1,12 @@
-#include "framework/Sounds/TapSound.h"
+#include "framework/Sounds/detail/TapSound.h"
 
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "framework/Sounds/TapSoundButton.h"
-#include "framework/Sounds/TapSoundToggle.h"
+#include "framework/Sounds/detail/TapSoundButton.h"
+#include "framework/Sounds/detail/TapSoundToggle.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Sounds/TapVibrationButton.h"
+#include "framework/Sounds/detail/TapVibrationButton.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "framework/Sounds/Vibrations.h"
+#include "framework/Sounds/detail/Vibrations.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "framework/Ui/BumpCrossFader.h"
+#include "framework/Ui/detail/BumpCrossFader.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "framework/Ui/CloudsFader.h"
+#include "framework/Ui/detail/CloudsFader.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/TweenManager.h"
-#include "framework/Ui/CloudsTransition.h"
+#include "framework/Ui/detail/CloudsTransition.h"
 #include "framework/Ui/detail/UiTweens.h"
 
 namespace corvela {

@@ -1,4 +1,4 @@
-#include "framework/Ui/CloudsTransition.h"
+#include "framework/Ui/detail/CloudsTransition.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "framework/Ui/DefaultFader.h"
+#include "framework/Ui/detail/DefaultFader.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Ui/InfoPopUp.h"
+#include "framework/Ui/detail/InfoPopUp.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "framework/Ui/UiBackground.h"
+#include "framework/Ui/detail/UiBackground.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

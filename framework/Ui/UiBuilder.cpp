@@ -1,5 +1,7 @@
 #include "framework/Ui/UiBuilder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
@@ -15,11 +17,11 @@
 #include "engine/di/Container.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
-#include "framework/Ui/InfoPopUp.h"
-#include "framework/Ui/InfoPopUpOptions.h"
-#include "framework/Ui/UiBackground.h"
-#include "framework/Ui/UiRoot.h"
-#include "framework/Ui/WindowNotFoundException.h"
+#include "framework/Ui/detail/InfoPopUp.h"
+#include "framework/Ui/detail/InfoPopUpOptions.h"
+#include "framework/Ui/detail/UiBackground.h"
+#include "framework/Ui/detail/UiRoot.h"
+#include "framework/Ui/detail/WindowNotFoundException.h"
 
 namespace corvela {
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "engine/base/TypeName.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "framework/Ui/IWindowOptions.h"
-#include "framework/Ui/IWindowsChecker.h"
-#include "framework/Ui/UiRootType.h"
+#include "detail/IWindowOptions.h"
+#include "detail/IWindowsChecker.h"
+#include "detail/UiRootType.h"
 #include "framework/Ui/Window.h"
 
 

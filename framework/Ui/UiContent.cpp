@@ -1,19 +1,23 @@
 #include "framework/Ui/UiContent.h"
 
+#include "engine/resources/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "engine/ui/Text.h"
 
-#include "framework/Ui/BottomUpFader.h"
-#include "framework/Ui/BumpCrossFader.h"
-#include "framework/Ui/CloudsFader.h"
-#include "framework/Ui/CloudsTransition.h"
-#include "framework/Ui/DefaultFader.h"
-#include "framework/Ui/InfoPopUp.h"
-#include "framework/Ui/RightLeftFader.h"
-#include "framework/Ui/UiBackground.h"
-#include "framework/Ui/UiRoot.h"
-#include "framework/Ui/WindowButton.h"
+#include "framework/Ui/detail/BottomUpFader.h"
+#include "framework/Ui/detail/BumpCrossFader.h"
+#include "framework/Ui/detail/CloudsFader.h"
+#include "framework/Ui/detail/CloudsTransition.h"
+#include "framework/Ui/detail/DefaultFader.h"
+#include "framework/Ui/detail/InfoPopUp.h"
+#include "framework/Ui/detail/RightLeftFader.h"
+#include "framework/Ui/detail/UiBackground.h"
+#include "framework/Ui/detail/UiRoot.h"
+#include "framework/Ui/detail/WindowButton.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Ui/UiRoot.h"
+#include "framework/Ui/detail/UiRoot.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"

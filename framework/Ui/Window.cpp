@@ -8,7 +8,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/Ui/DefaultFader.h"
+#include "framework/Ui/detail/DefaultFader.h"
 #include "framework/Ui/UiFader.h"
 
 namespace corvela {

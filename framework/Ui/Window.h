@@ -19,8 +19,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "framework/Ui/IWindowOptions.h"
-#include "framework/Ui/UiElement.h"
+#include "detail/IWindowOptions.h"
+#include "detail/UiElement.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Ui/WindowButton.h"
+#include "framework/Ui/detail/WindowButton.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"

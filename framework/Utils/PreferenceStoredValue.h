@@ -7,7 +7,7 @@
 
 #include "engine/base/TypeName.h"
 #include "engine/platform/Preferences.h"
-#include "framework/Utils/detail/StoredValueText.h"
+#include "detail/StoredValueText.h"
 
 namespace corvela {
 

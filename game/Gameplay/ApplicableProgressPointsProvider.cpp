@@ -1,4 +1,4 @@
-#include "game/Gameplay/ApplicableProgressPointsProvider.h"
+#include "game/Gameplay/detail/ApplicableProgressPointsProvider.h"
 
 namespace game {
 

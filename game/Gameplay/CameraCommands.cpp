@@ -1,7 +1,7 @@
 #include "game/Gameplay/CameraCommands.h"
 
 #include "engine/base/Log.h"
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 
 namespace game {
 

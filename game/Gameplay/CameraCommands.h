@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/core/Transform.h"
-#include "engine/di/Container.h"
+#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
 #include "game/Gameplay/GameCamerasController.h"
-#include "game/Gameplay/GameplayEnums.h"
+#include "detail/GameplayEnums.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 
 namespace game {

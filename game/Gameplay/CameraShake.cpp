@@ -1,7 +1,11 @@
-#include "game/Gameplay/CameraShake.h"
+#include "game/Gameplay/detail/CameraShake.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>
+
+#include "engine/resources/SettingsAs.h"
 
 namespace game {
 
@@ -59,7 +63,7 @@ CameraShake LoadCameraShake(engine::Resources& resources, std::string_view path)
                 if (value.is_string()) {
                     // A path to a noise asset: several shakes may share one.
                     shake.noise = std::make_shared<const CameraNoise>(
-                        resources.LoadSettingsAs<CameraNoise>(value.get<std::string>()));
+                        engine::LoadSettingsAs<CameraNoise>(resources, value.get<std::string>()));
                 } else if (!value.is_null()) {
                     CameraNoise inlineNoise;
                     ReadNoise(value, inlineNoise);

@@ -1,4 +1,4 @@
-#include "game/Gameplay/CharacterAnimationHandler.h"
+#include "game/Gameplay/detail/CharacterAnimationHandler.h"
 
 namespace game {
 

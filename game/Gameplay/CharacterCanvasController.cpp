@@ -1,4 +1,4 @@
-#include "game/Gameplay/CharacterCanvasController.h"
+#include "game/Gameplay/detail/CharacterCanvasController.h"
 
 #include "engine/core/Transform.h"
 #include "game/Gameplay/CameraCommands.h"

@@ -1,4 +1,4 @@
-#include "game/Gameplay/CharacterFxPlayer.h"
+#include "game/Gameplay/detail/CharacterFxPlayer.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/CharacterProgressView.h"
+#include "game/Gameplay/detail/CharacterProgressView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,9 +10,9 @@
 #include "engine/di/Inject.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
-#include "game/Gameplay/CharacterAnimationHandler.h"
-#include "game/Gameplay/CharacterFxPlayer.h"
-#include "game/Gameplay/GameplayEnums.h"
+#include "detail/CharacterAnimationHandler.h"
+#include "detail/CharacterFxPlayer.h"
+#include "detail/GameplayEnums.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {

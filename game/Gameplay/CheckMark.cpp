@@ -1,4 +1,4 @@
-#include "game/Gameplay/CheckMark.h"
+#include "game/Gameplay/detail/CheckMark.h"
 
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenShortcuts.h"

@@ -15,9 +15,9 @@
 #include "engine/graphics/CameraBrainComponent.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
-#include "game/Gameplay/CameraShake.h"
-#include "game/Gameplay/GameplayEnums.h"
-#include "game/Gameplay/VirtualCamera.h"
+#include "detail/CameraShake.h"
+#include "detail/GameplayEnums.h"
+#include "detail/VirtualCamera.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/GameLevelNumberDisplayer.h"
+#include "game/Gameplay/detail/GameLevelNumberDisplayer.h"
 
 #include <stdexcept>
 

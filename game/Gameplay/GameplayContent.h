@@ -1,6 +1,9 @@
 #pragma once
 // Makes the gameplay's scene components usable in content files and injectable.
-#include "engine/resources/ComponentRegistry.h"
+
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/InteractablesFactory.h"
+#include "game/Gameplay/detail/InteractablesFactory.h"
 
 #include <stdexcept>
 #include <string>

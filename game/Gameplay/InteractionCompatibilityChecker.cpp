@@ -1,4 +1,4 @@
-#include "game/Gameplay/InteractionCompatibilityChecker.h"
+#include "game/Gameplay/detail/InteractionCompatibilityChecker.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "game/Gameplay/LevelProgressBar.h"
+#include "game/Gameplay/detail/LevelProgressBar.h"
 
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/LevelBased/LevelSignals.h"
 

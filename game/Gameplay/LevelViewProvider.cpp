@@ -1,4 +1,4 @@
-#include "game/Gameplay/LevelViewProvider.h"
+#include "game/Gameplay/detail/LevelViewProvider.h"
 
 #include "engine/core/GameObject.h"
 

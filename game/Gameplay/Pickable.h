@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "game/Gameplay/Scaler.h"
+#include "detail/Scaler.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {

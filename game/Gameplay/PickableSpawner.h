@@ -10,7 +10,7 @@
 #include "engine/signals/SignalBus.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/CoroutineProvider.h"
-#include "game/Gameplay/IInteractablesFactory.h"
+#include "detail/IInteractablesFactory.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/Gameplay/Pickable.h"
 

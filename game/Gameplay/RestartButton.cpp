@@ -1,4 +1,4 @@
-#include "game/Gameplay/RestartButton.h"
+#include "game/Gameplay/detail/RestartButton.h"
 
 #include <stdexcept>
 

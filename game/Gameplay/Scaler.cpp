@@ -1,4 +1,4 @@
-#include "game/Gameplay/Scaler.h"
+#include "game/Gameplay/detail/Scaler.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

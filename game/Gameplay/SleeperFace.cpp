@@ -1,4 +1,4 @@
-#include "game/Gameplay/SleeperFace.h"
+#include "game/Gameplay/detail/SleeperFace.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/di/Container.h"
+#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
-#include "game/Gameplay/ApplicableProgressPointsProvider.h"
-#include "game/Gameplay/GameplayEnums.h"
+#include "detail/ApplicableProgressPointsProvider.h"
+#include "detail/GameplayEnums.h"
 
 namespace game {
 

@@ -9,14 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
-#include "engine/di/Container.h"
+#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Input/IInputProvider.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PickableSpawner.h"
-#include "game/Gameplay/TutorialHint.h"
+#include "detail/TutorialHint.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/TutorialHint.h"
+#include "game/Gameplay/detail/TutorialHint.h"
 
 #include <stdexcept>
 

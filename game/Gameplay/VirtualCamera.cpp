@@ -1,4 +1,4 @@
-#include "game/Gameplay/VirtualCamera.h"
+#include "game/Gameplay/detail/VirtualCamera.h"
 
 #include <memory>
 

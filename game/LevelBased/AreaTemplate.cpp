@@ -1,4 +1,6 @@
-#include "game/LevelBased/AreaTemplate.h"
+#include "game/LevelBased/detail/AreaTemplate.h"
+
+#include <nlohmann/json.hpp>
 
 #include <utility>
 

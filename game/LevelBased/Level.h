@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/Configs/Configurables/LevelConfig.h"
-#include "game/LevelBased/AreaTemplate.h"
+#include "detail/AreaTemplate.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/LevelBased/LevelConfigProvider.h"
+#include "game/LevelBased/detail/LevelConfigProvider.h"
 
 #include <stdexcept>
 #include <string>

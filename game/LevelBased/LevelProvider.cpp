@@ -1,4 +1,4 @@
-#include "game/LevelBased/LevelProvider.h"
+#include "game/LevelBased/detail/LevelProvider.h"
 
 namespace game {
 

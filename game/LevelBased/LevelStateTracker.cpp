@@ -1,4 +1,4 @@
-#include "game/LevelBased/LevelStateTracker.h"
+#include "game/LevelBased/detail/LevelStateTracker.h"
 
 #include "game/LevelBased/LevelSignals.h"
 

@@ -1,4 +1,4 @@
-#include "game/LevelBased/PrefabLevelBuilder.h"
+#include "game/LevelBased/detail/PrefabLevelBuilder.h"
 
 #include <stdexcept>
 

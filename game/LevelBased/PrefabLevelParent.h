@@ -8,7 +8,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "game/LevelBased/ILevelStateProvider.h"
+#include "detail/ILevelStateProvider.h"
 #include "game/LevelBased/Level.h"
 #include "game/LevelBased/PrefabArea.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/di/Inject.h"
 #include "engine/resources/Resources.h"
-#include "game/LevelBased/ILevelsValidator.h"
+#include "detail/ILevelsValidator.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/LevelBased/LevelSignals.h"
-#include "game/LevelBased/PerFrameTicker.h"
-#include "game/LevelBased/TimeCounter.h"
-#include "game/LevelBased/TimeCounterController.h"
+#include "game/LevelBased/detail/PerFrameTicker.h"
+#include "game/LevelBased/detail/TimeCounter.h"
+#include "game/LevelBased/detail/TimeCounterController.h"
 
 namespace game {
 

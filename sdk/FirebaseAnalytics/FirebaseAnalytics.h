@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/FirebaseAnalytics/Parameter.h"
+#include "detail/Parameter.h"
 
 namespace sdk::firebase {
 

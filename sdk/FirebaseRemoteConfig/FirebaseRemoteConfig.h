@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/FirebaseRemoteConfig/ConfigValue.h"
-#include "sdk/FirebaseRemoteConfig/RemoteConfigError.h"
+#include "detail/ConfigValue.h"
+#include "detail/RemoteConfigError.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace sdk::firebase {

@@ -3,6 +3,8 @@
 // resting on something so a new pickable does not fall away.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>

@@ -4,6 +4,8 @@
 // time of a heavy lit scene instead.
 #include <CLI/CLI.hpp>
 
+#include "engine/resources/ComponentRegistry.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,10 @@
 // Frame-loop costs: empty headless frames, a frame of component updates, routines, template instantiation.
 #include <benchmark/benchmark.h>
 
+#include "engine/resources/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"

@@ -12,8 +12,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/RenderQueue.h"
-#include "engine/render/UiGeometry.h"
+#include "engine/render/detail/RenderQueue.h"
+#include "engine/render/detail/UiGeometry.h"
 
 namespace {
 

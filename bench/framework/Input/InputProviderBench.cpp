@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "framework/Input/InputInstaller.h"
-#include "framework/Input/InputProvider.h"
+#include "framework/Input/detail/InputProvider.h"
 
 namespace {
 

@@ -2,17 +2,19 @@
 // decryption of the same BSON bytes with the same, already derived key. Key derivation is measured apart.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
 
-#include "framework/Saves/AdDisableSaveData.h"
-#include "framework/Saves/EncryptionHelper.h"
+#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/LevelSave.h"
-#include "framework/Saves/SavePacker.h"
-#include "framework/Saves/SaveParser.h"
-#include "framework/Saves/WalletSave.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
+#include "framework/Saves/detail/WalletSave.h"
 #include "framework/Saves/detail/Bson.h"
 
 namespace {

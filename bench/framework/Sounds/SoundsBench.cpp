@@ -15,7 +15,7 @@
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
 #include "framework/Sounds/SoundComponents.h"
-#include "framework/Sounds/SoundsView.h"
+#include "framework/Sounds/detail/SoundsView.h"
 #include "framework/Sounds/detail/ClipLibrary.h"
 
 namespace {

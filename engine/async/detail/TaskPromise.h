@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/async/detail/TaskState.h"
+#include "TaskState.h"
 
 namespace engine {
 template <class T>

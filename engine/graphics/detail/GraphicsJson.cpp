@@ -1,5 +1,7 @@
 #include "engine/graphics/detail/GraphicsJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <stdexcept>
 #include <string>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/haptics/HapticPattern.h"
+#include "HapticPattern.h"
 #include "engine/haptics/HapticPreset.h"
 
 namespace engine::detail {

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/RawInputEvent.h"
+#include "RawInputEvent.h"
 
 namespace engine::detail {
 

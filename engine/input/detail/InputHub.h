@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Subscription.h"
-#include "engine/input/RawInputEvent.h"
+#include "RawInputEvent.h"
 
 namespace engine {
 class InputActionMap;

@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/detail/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ShapeDescription.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/tween/detail/TweenCore.h"
+#include "TweenCore.h"
 
 namespace engine::detail {
 

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/tween/detail/TweenCore.h"
+#include "TweenCore.h"
 
 namespace engine::detail {
 

@@ -3,8 +3,8 @@
 // order with what they inherit (canvas-group alpha and raycast blocking, press scales).
 #include <vector>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UiRect.h"
+#include "Graphic.h"
+#include "UiRect.h"
 
 namespace engine {
 class Canvas;

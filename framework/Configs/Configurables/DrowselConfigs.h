@@ -1,12 +1,12 @@
 #pragma once
 // The gameplay's remote-config holder.
 #include "framework/Configs/AutoConfigurable.h"
-#include "framework/Configs/Configurables/ApplicableObjectsSettingsConfig.h"
-#include "framework/Configs/Configurables/CharacterSettingsConfig.h"
-#include "framework/Configs/Configurables/CharacterTimerConfig.h"
-#include "framework/Configs/Configurables/GameTimerConfig.h"
-#include "framework/Configs/Configurables/LevelScoreProgressConfig.h"
-#include "framework/Configs/Configurables/ObjectsRespawnConfig.h"
+#include "detail/ApplicableObjectsSettingsConfig.h"
+#include "detail/CharacterSettingsConfig.h"
+#include "detail/CharacterTimerConfig.h"
+#include "detail/GameTimerConfig.h"
+#include "detail/LevelScoreProgressConfig.h"
+#include "detail/ObjectsRespawnConfig.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/Configurables/LevelConfig.h"
-#include "framework/Configs/Configurables/LevelSettings.h"
-#include "framework/Configs/Configurables/StraightLevelsOrder.h"
+#include "detail/LevelSettings.h"
+#include "detail/StraightLevelsOrder.h"
 #include "framework/Configs/IPostProcessable.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/StraightLevelsOrder.h"
+#include "framework/Configs/Configurables/detail/StraightLevelsOrder.h"
 
 #include <stdexcept>
 

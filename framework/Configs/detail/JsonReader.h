@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/TypeName.h"
-#include "framework/Configs/ConfigParseError.h"
+#include "ConfigParseError.h"
 #include "framework/Configs/JsonField.h"
 
 namespace corvela::detail {

@@ -1,5 +1,7 @@
 #include "framework/Saves/detail/Bson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,7 @@
 #include "framework/Saves/detail/DateTime.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <limits>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #include "framework/Saves/detail/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace corvela::detail {

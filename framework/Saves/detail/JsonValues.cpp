@@ -1,5 +1,7 @@
 #include "framework/Saves/detail/JsonValues.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>

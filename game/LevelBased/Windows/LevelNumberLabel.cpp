@@ -1,4 +1,4 @@
-#include "game/LevelBased/Windows/LevelNumberLabel.h"
+#include "game/LevelBased/Windows/detail/LevelNumberLabel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"

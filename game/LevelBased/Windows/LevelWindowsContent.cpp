@@ -7,7 +7,7 @@
 #include "game/LevelBased/Windows/HomeWindow.h"
 #include "game/LevelBased/Windows/LevelCompletedWindow.h"
 #include "game/LevelBased/Windows/LevelFailedWindow.h"
-#include "game/LevelBased/Windows/LevelNumberLabel.h"
+#include "game/LevelBased/Windows/detail/LevelNumberLabel.h"
 
 namespace game {
 

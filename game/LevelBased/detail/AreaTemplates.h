@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
-#include "game/LevelBased/AreaTemplate.h"
+#include "AreaTemplate.h"
 
 namespace game::detail {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/detail/AnimatorController.h"
 
 namespace anim_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/detail/AnimationClip.h"
 
 using engine::AnimationTrack;
 using engine::KeyEase;

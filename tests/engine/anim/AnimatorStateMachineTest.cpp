@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimatorStateMachine.h"
+#include "engine/anim/detail/AnimatorStateMachine.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 using anim_test::Controller;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/async/WhenAll.h"
+#include "engine/async/detail/WhenAll.h"
 
 #include <gtest/gtest.h>
 

@@ -161,7 +161,7 @@ TEST(Container, LazyHandleResolvesOnFirstUseOnly) {
     c.Bind<demo::Repo>().AsSingle();
     c.Bind<demo::IClock>().FromInstance(std::make_shared<demo::Clock>()).WithId("blue");
     // Service's "all" member resolves every IClock binding at once, so use a fresh lazy handle instead.
-    engine::di::Lazy<demo::IClock> lazy(&c, "");
+    auto lazy = engine::di::MakeLazy<demo::IClock>(c);
     EXPECT_EQ(created, 0);
     lazy->Now();
     lazy->Now();

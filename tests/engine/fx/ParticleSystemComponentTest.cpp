@@ -12,7 +12,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/FxComponents.h"
-#include "engine/fx/ParticlePresets.h"
+#include "engine/fx/detail/ParticlePresets.h"
 #include "engine/fx/ParticleService.h"
 #include "engine/fx/ParticleSystemComponent.h"
 #include "engine/resources/ComponentRegistry.h"

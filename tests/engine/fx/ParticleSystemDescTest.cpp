@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/fx/ParticlePresets.h"
-#include "engine/fx/ParticleSystem.h"
-#include "engine/fx/ParticleSystemDesc.h"
+#include "engine/fx/detail/ParticlePresets.h"
+#include "engine/fx/detail/ParticleSystem.h"
+#include "engine/fx/detail/ParticleSystemDesc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/fx/ParticlePresets.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/detail/ParticlePresets.h"
+#include "engine/fx/detail/ParticleSystem.h"
 
 namespace {
 

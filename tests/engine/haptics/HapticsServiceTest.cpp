@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/haptics/HapticsService.h"
-#include "engine/haptics/LogHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
 #include "engine/haptics/RecordingHaptics.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/haptics/LogHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
 #include "tests/support/TestSupport.h"
 
 using engine::HapticPreset;

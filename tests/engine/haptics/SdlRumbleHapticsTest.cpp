@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/haptics/SdlRumbleHaptics.h"
+#include "engine/haptics/detail/SdlRumbleHaptics.h"
 #include "engine/haptics/detail/Rumble.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/detail/CapsuleCollider.h"
+#include "engine/physics/detail/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderQueue.h"
+#include "engine/render/detail/RenderQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/render/RichText.h"
+#include "engine/render/detail/RichText.h"
 #include "engine/render/Utf8.h"
 #include "tests/support/TestSupport.h"
 

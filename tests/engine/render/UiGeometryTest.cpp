@@ -1,4 +1,4 @@
-#include "engine/render/UiGeometry.h"
+#include "engine/render/detail/UiGeometry.h"
 
 #include <gtest/gtest.h>
 

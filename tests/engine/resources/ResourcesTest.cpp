@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 #include "engine/resources/JsonGlm.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SettingsAs.h"
 #include "tests/support/TestSupport.h"
 
 using engine::ResourceError;
@@ -84,7 +87,7 @@ TEST_F(ResourceFiles, ErrorsNameTheResourceAndWhatIsWrong) {
     EXPECT_NE(ErrorOf([&] { resources.LoadSettings("Bad/list"); }).find("must be a JSON object"),
               std::string::npos);
     EXPECT_NE(ErrorOf([&] {
-                  resources.LoadSettingsAs<std::map<std::string, int>>("Bad/broken");
+                  engine::LoadSettingsAs<std::map<std::string, int>>(resources, "Bad/broken");
               }).find("Bad/broken"),
               std::string::npos);
 }

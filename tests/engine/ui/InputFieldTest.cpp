@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/InputField.h"
+#include "engine/ui/detail/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestSupport.h"
 

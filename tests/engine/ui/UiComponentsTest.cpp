@@ -1,5 +1,9 @@
 #include <string>
 
+#include "engine/resources/ComponentRegistry.h"
+
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/Instantiator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

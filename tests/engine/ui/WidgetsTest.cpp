@@ -2,7 +2,7 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/detail/ToggleGroup.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using engine::GameObject;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Configs/ConfigCache.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/MetaExtractor.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"

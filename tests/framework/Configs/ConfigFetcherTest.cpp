@@ -4,7 +4,7 @@
 
 #include "engine/async/TaskCanceledException.h"
 #include "framework/Configs/ConfigFetcher.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

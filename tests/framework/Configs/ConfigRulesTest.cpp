@@ -3,13 +3,13 @@
 #include <functional>
 #include <memory>
 
-#include "framework/Configs/ConcreteVersionRule.h"
+#include "framework/Configs/detail/ConcreteVersionRule.h"
 #include "framework/Configs/ConfigCache.h"
-#include "framework/Configs/EveryTimeRule.h"
+#include "framework/Configs/detail/EveryTimeRule.h"
 #include "framework/Configs/MetaExtractor.h"
-#include "framework/Configs/NewVersionRule.h"
-#include "framework/Configs/PriorityRule.h"
-#include "framework/Configs/TypeRule.h"
+#include "framework/Configs/detail/NewVersionRule.h"
+#include "framework/Configs/detail/PriorityRule.h"
+#include "framework/Configs/detail/TypeRule.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 
 using namespace corvela;

@@ -2,7 +2,7 @@
 
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassBuilder.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/ConfigurableProvider.h"
 #include "framework/Configs/IPostProcessable.h"

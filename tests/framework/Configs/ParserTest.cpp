@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "framework/Configs/ConfigParseError.h"
+#include "framework/Configs/detail/ConfigParseError.h"
 #include "framework/Configs/Parser.h"
 
 namespace parser_test {

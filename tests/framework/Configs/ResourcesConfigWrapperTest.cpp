@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "framework/Configs/ConfigFetcher.h"
-#include "framework/Configs/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 #include "framework/Configs/ResourcesConfigs.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"

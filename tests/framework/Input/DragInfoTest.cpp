@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Input/DragInfo.h"
+#include "framework/Input/detail/DragInfo.h"
 
 using orvane::DragInfo;
 

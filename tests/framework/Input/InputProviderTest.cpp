@@ -15,9 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "framework/Input/IInputProvider.h"
-#include "framework/Input/InputActions.h"
+#include "framework/Input/detail/InputActions.h"
 #include "framework/Input/InputInstaller.h"
-#include "framework/Input/InputLogger.h"
+#include "framework/Input/detail/InputLogger.h"
 #include "framework/Input/detail/VectorText.h"
 #include "tests/support/TestSupport.h"
 

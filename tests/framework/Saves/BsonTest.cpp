@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <random>
 
-#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/Bson.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonText.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "framework/Saves/AutoConflictSolver.h"
-#include "framework/Saves/ForcedLocalConflictSolver.h"
-#include "framework/Saves/ForcedRemoteConflictSolver.h"
-#include "framework/Saves/InitialSaveData.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/RemoteSaveData.h"
-#include "framework/Saves/TypedSaveMeta.h"
+#include "framework/Saves/detail/AutoConflictSolver.h"
+#include "framework/Saves/detail/ForcedLocalConflictSolver.h"
+#include "framework/Saves/detail/ForcedRemoteConflictSolver.h"
+#include "framework/Saves/detail/InitialSaveData.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/RemoteSaveData.h"
+#include "framework/Saves/detail/TypedSaveMeta.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 
 using namespace corvela;

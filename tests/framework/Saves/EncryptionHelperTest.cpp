@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "framework/Saves/EncryptionHelper.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
 
 using namespace corvela;
 using Bytes = std::vector<std::uint8_t>;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "framework/Saves/InitialSaveData.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/SaveContext.h"
-#include "framework/Saves/SaveHolder.h"
+#include "framework/Saves/detail/InitialSaveData.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/SaveContext.h"
+#include "framework/Saves/detail/SaveHolder.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "framework/Saves/AutoConflictSolver.h"
-#include "framework/Saves/DropOlderSavesConverter.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/RemoteSaveData.h"
-#include "framework/Saves/SaveConverter.h"
-#include "framework/Saves/SaveParser.h"
+#include <nlohmann/json.hpp>
+
+#include "framework/Saves/detail/AutoConflictSolver.h"
+#include "framework/Saves/detail/DropOlderSavesConverter.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/RemoteSaveData.h"
+#include "framework/Saves/detail/SaveConverter.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/JsonText.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 #include "tests/support/TestSupport.h"

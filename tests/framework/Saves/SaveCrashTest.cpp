@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "framework/Saves/DropOlderSavesConverter.h"
+#include "framework/Saves/detail/DropOlderSavesConverter.h"
 #include "framework/Saves/LevelSave.h"
-#include "framework/Saves/LocalSaveWorker.h"
-#include "framework/Saves/SaveConverter.h"
-#include "framework/Saves/SavePacker.h"
-#include "framework/Saves/SaveParser.h"
-#include "framework/Saves/SavePipeline.h"
+#include "framework/Saves/detail/LocalSaveWorker.h"
+#include "framework/Saves/detail/SaveConverter.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
+#include "framework/Saves/detail/SavePipeline.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;

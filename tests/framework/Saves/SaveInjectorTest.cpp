@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Saves/SaveInjector.h"
+#include "framework/Saves/detail/SaveInjector.h"
 #include "tests/framework/Saves/TestSaveables.h"
 #include "tests/support/TestSupport.h"
 

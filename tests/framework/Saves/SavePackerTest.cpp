@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <openssl/evp.h>
 
 #include <random>
 #include <thread>
 
-#include "framework/Saves/SavePacker.h"
-#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/Bson.h"
 #include "engine/base/Utf16.h"
 #include "tests/framework/Saves/SaveTestSupport.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/SaveModelConverter.h"
-#include "framework/Saves/SaveParser.h"
-#include "framework/Saves/Serialization.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/SaveModelConverter.h"
+#include "framework/Saves/detail/SaveParser.h"
+#include "framework/Saves/detail/Serialization.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/JsonValues.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -9,8 +11,8 @@
 #include "engine/di/Container.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/Saves/LevelSave.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/SaveWorker.h"
 #include "tests/support/TestSupport.h"
 

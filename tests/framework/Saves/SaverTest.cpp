@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "framework/Saves/DropOlderSavesConverter.h"
-#include "framework/Saves/InitialSaveData.h"
-#include "framework/Saves/LocalSaveData.h"
-#include "framework/Saves/SaveConverter.h"
-#include "framework/Saves/SaveInjector.h"
-#include "framework/Saves/SavePacker.h"
-#include "framework/Saves/SaveParser.h"
-#include "framework/Saves/Saver.h"
+#include "framework/Saves/detail/DropOlderSavesConverter.h"
+#include "framework/Saves/detail/InitialSaveData.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/SaveConverter.h"
+#include "framework/Saves/detail/SaveInjector.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
+#include "framework/Saves/detail/Saver.h"
 #include "tests/framework/Saves/TestSaveables.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/async/UnhandledErrors.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
-#include "framework/Saves/SaveDebugOptions.h"
-#include "framework/Saves/SavePacker.h"
-#include "framework/Saves/SaveParser.h"
+#include "framework/Saves/detail/SaveDebugOptions.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "tests/framework/Saves/SavesHarness.h"
 #include "tests/support/TestSupport.h"
 

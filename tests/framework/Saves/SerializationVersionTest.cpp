@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "framework/Saves/Serialization.h"
-#include "framework/Saves/SerializationVersion.h"
+#include "framework/Saves/detail/Serialization.h"
+#include "framework/Saves/detail/SerializationVersion.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -7,7 +7,7 @@
 #include "engine/di/ComponentInjectors.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "framework/Sounds/SettingsToggle.h"
+#include "framework/Sounds/detail/SettingsToggle.h"
 #include "tests/framework/Sounds/SoundsFixture.h"
 
 using corvela::SettingsType;

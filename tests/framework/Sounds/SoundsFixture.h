@@ -21,11 +21,11 @@
 #include "engine/ui/UiComponents.h"
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
-#include "framework/Sounds/IVibrations.h"
-#include "framework/Sounds/SettingsChanged.h"
+#include "framework/Sounds/detail/IVibrations.h"
+#include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/SoundComponents.h"
 #include "framework/Sounds/SoundModule.h"
-#include "framework/Sounds/SoundsView.h"
+#include "framework/Sounds/detail/SoundsView.h"
 #include "tests/support/TestSupport.h"
 
 namespace sounds_test {

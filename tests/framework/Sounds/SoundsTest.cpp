@@ -1,14 +1,18 @@
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/ResourceError.h"
-#include "framework/Sounds/SoundObject.h"
-#include "framework/Sounds/SoundSettings.h"
-#include "framework/Sounds/Sounds.h"
-#include "framework/Sounds/Vibrations.h"
+#include "engine/resources/SettingsAs.h"
+#include "framework/Sounds/detail/SoundObject.h"
+#include "framework/Sounds/detail/SoundSettings.h"
+#include "framework/Sounds/detail/Sounds.h"
+#include "framework/Sounds/detail/Vibrations.h"
 #include "tests/framework/Sounds/SoundsFixture.h"
 
 using engine::RecordingHaptics;
@@ -284,7 +288,7 @@ TEST_F(SoundsFixture, ThemeReplacesTheOneBeforeAndLoopsOnTheMusicGroup) {
 }
 
 TEST_F(SoundsFixture, TheSettingsAssetNamesSynthesizedClips) {
-    auto settings = resources->LoadSettingsAs<corvela::SoundSettings>("Settings/SoundSettings");
+    auto settings = engine::LoadSettingsAs<corvela::SoundSettings>(*resources, "Settings/SoundSettings");
     ASSERT_TRUE(settings.music.clip);
     EXPECT_EQ(settings.music.clip->Name(), "theme");
     ASSERT_TRUE(settings.tap.clip);

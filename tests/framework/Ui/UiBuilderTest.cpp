@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
-#include "framework/Ui/CloudsTransition.h"
-#include "framework/Ui/InfoPopUp.h"
-#include "framework/Ui/UiBackground.h"
-#include "framework/Ui/UiRoot.h"
-#include "framework/Ui/WindowNotFoundException.h"
-#include "framework/Ui/WindowWithOptions.h"
+#include "framework/Ui/detail/CloudsTransition.h"
+#include "framework/Ui/detail/InfoPopUp.h"
+#include "framework/Ui/detail/UiBackground.h"
+#include "framework/Ui/detail/UiRoot.h"
+#include "framework/Ui/detail/WindowNotFoundException.h"
+#include "framework/Ui/detail/WindowWithOptions.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "tests/framework/Ui/UiTestWorld.h"
 

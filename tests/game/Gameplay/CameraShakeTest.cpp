@@ -1,4 +1,4 @@
-#include "game/Gameplay/CameraShake.h"
+#include "game/Gameplay/detail/CameraShake.h"
 
 #include <fstream>
 

@@ -8,7 +8,7 @@
 #include "engine/graphics/CameraBrainComponent.h"
 #include "engine/graphics/VirtualCameraComponent.h"
 #include "game/Gameplay/GameCamerasController.h"
-#include "game/Gameplay/VirtualCamera.h"
+#include "game/Gameplay/detail/VirtualCamera.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace gameplay_tests {

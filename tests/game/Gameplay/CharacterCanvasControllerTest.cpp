@@ -1,4 +1,4 @@
-#include "game/Gameplay/CharacterCanvasController.h"
+#include "game/Gameplay/detail/CharacterCanvasController.h"
 
 #include "tests/game/Gameplay/CameraTestSupport.h"
 

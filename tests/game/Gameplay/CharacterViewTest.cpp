@@ -1,5 +1,5 @@
 #include "game/Gameplay/CharacterView.h"
-#include "game/Gameplay/SleeperFace.h"
+#include "game/Gameplay/detail/SleeperFace.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,10 +1,10 @@
-#include "game/Gameplay/DrowselGameSounds.h"
+#include "game/Gameplay/detail/DrowselGameSounds.h"
 
 #include "engine/core/GameObject.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/FromResourceSettings.h"
 #include "game/Gameplay/CharacterView.h"
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "tests/framework/Sounds/SoundsFixture.h"

@@ -1,6 +1,6 @@
 #include "game/Gameplay/DrowselCommands.h"
 
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace {

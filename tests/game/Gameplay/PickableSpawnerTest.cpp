@@ -3,8 +3,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
-#include "game/Gameplay/DrowselLevelView.h"
-#include "game/Gameplay/InteractablesFactory.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/detail/InteractablesFactory.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputInstaller.h"
-#include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/DrowselLevelView.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
 #include "game/Gameplay/ScreenDpi.h"
-#include "game/Gameplay/TutorialHint.h"
+#include "game/Gameplay/detail/TutorialHint.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/PauseTracker.h"
-#include "game/LevelBased/LevelProvider.h"
+#include "game/LevelBased/detail/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
-#include "game/LevelBased/LevelStateTracker.h"
+#include "game/LevelBased/detail/LevelStateTracker.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
 namespace {

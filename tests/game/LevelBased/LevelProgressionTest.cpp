@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "game/LevelBased/ILevelConfigProvider.h"
-#include "game/LevelBased/LevelProvider.h"
-#include "game/LevelBased/PrefabLevelBuilder.h"
+#include "game/LevelBased/detail/ILevelConfigProvider.h"
+#include "game/LevelBased/detail/LevelProvider.h"
+#include "game/LevelBased/detail/PrefabLevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
 namespace {

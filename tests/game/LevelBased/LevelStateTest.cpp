@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/LevelBased/ITimeCounterController.h"
+#include "game/LevelBased/detail/ITimeCounterController.h"
 #include "game/LevelBased/LevelSignals.h"
-#include "game/LevelBased/LevelStateTracker.h"
-#include "game/LevelBased/PerFrameTicker.h"
-#include "game/LevelBased/TimeCounter.h"
+#include "game/LevelBased/detail/LevelStateTracker.h"
+#include "game/LevelBased/detail/PerFrameTicker.h"
+#include "game/LevelBased/detail/TimeCounter.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
 namespace {

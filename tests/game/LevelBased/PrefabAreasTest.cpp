@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/LevelBased/ILevelBuilder.h"
+#include "game/LevelBased/detail/ILevelBuilder.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Configs/Configurables/StraightLevelsOrder.h"
+#include "framework/Configs/Configurables/detail/StraightLevelsOrder.h"
 
 namespace {
 

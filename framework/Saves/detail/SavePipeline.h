@@ -1,0 +1,42 @@
+#pragma once
+// Reading one save slot at start-up: bytes → document → latest version → model.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/di/Inject.h"
+#include "ISaveConverter.h"
+#include "ISaveIoReader.h"
+#include "ISavePacker.h"
+#include "ISaveParser.h"
+#include "SaveParsingResult.h"
+
+namespace corvela {
+
+/// Turns a slot's bytes into a parsed save. Main thread.
+class SavePipeline {
+public:
+    static auto Inject() {
+        return engine::di::Members(&SavePipeline::savePacker, &SavePipeline::saveConverter,
+                                   &SavePipeline::saveParser);
+    }
+
+    SavePipeline() = default;
+    SavePipeline(std::shared_ptr<ISavePacker> packer, std::shared_ptr<ISaveConverter> converter,
+                 std::shared_ptr<ISaveParser> parser);
+
+    /// The model read from `reader` under `cid`: Empty when the slot holds nothing, Corrupted (after the
+    /// error log "Error while processing save by {reader type}: {error}") when it cannot be read. A reader
+    /// that keeps a backup (ISaveBackupReader) is asked for it when its current content is damaged.
+    engine::Task<SaveParsingResult> GetSaveModelAsync(ISaveIoReader& reader, std::optional<std::string> cid);
+
+private:
+    SaveParsingResult Process(const ISaveIoReader& reader, const std::vector<std::uint8_t>& raw) const;
+
+    std::shared_ptr<ISavePacker> savePacker;
+    std::shared_ptr<ISaveConverter> saveConverter;
+    std::shared_ptr<ISaveParser> saveParser;
+};
+
+}  // namespace corvela

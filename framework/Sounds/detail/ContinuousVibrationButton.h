@@ -1,0 +1,19 @@
+#pragma once
+// A button that plays a held haptic.
+#include "engine/di/Inject.h"
+#include "ContinuousVibration.h"
+#include "TapVibrationButton.h"
+
+namespace corvela {
+
+/// Plays `vibrationSetup` (intensity, sharpness, duration) on click.
+class ContinuousVibrationButton final : public TapVibrationButton {
+public:
+    static auto Inject() { return engine::di::Members(&ContinuousVibrationButton::gameSounds); }
+    ContinuousVibration vibrationSetup;
+
+protected:
+    void Vibrate() override { gameSounds->Haptic(vibrationSetup); }
+};
+
+}  // namespace corvela

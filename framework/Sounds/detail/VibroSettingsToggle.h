@@ -1,0 +1,25 @@
+#pragma once
+// The settings toggle of the vibration switch.
+#include "engine/di/Inject.h"
+#include "IVibrations.h"
+#include "SettingsToggle.h"
+
+namespace corvela {
+
+/// Shows and flips IVibrations::Enabled.
+class VibroSettingsToggle final : public SettingsToggle {
+public:
+    static auto Inject() {
+        return engine::di::Members(&VibroSettingsToggle::signalBus, &VibroSettingsToggle::vibrations);
+    }
+
+protected:
+    bool InitialState() const override { return vibrations->Enabled(); }
+    SettingsType Type() const override { return SettingsType::Vibration; }
+    void UpdateSettingsInternal(bool state) override { vibrations->SetEnabled(state); }
+
+private:
+    std::shared_ptr<IVibrations> vibrations;
+};
+
+}  // namespace corvela

@@ -1,0 +1,44 @@
+#pragma once
+// Builds levels from the configured order, the level configs and the area templates under "Levels/Generated".
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/di/Inject.h"
+#include "engine/resources/Resources.h"
+#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "AreaTemplate.h"
+#include "ILevelBuilder.h"
+#include "ILevelConfigProvider.h"
+#include "game/LevelBased/RandomSeed.h"
+
+namespace game {
+
+/// ILevelBuilder over packaged area templates; keeps every template it found for the container's life.
+class PrefabLevelBuilder final : public ILevelBuilder {
+public:
+    /// Resource folder of the area templates.
+    static constexpr std::string_view AreasDirectory = "Levels/Generated";
+
+    static auto Inject() {
+        return engine::di::Members(&PrefabLevelBuilder::configs, &PrefabLevelBuilder::levelConfigProvider,
+                                   &PrefabLevelBuilder::resources,
+                                   engine::di::Optional(&PrefabLevelBuilder::seed));
+    }
+
+    /// Order entry, config (whose IsTutorial it sets from the entry) and area of a 1-based number.
+    std::shared_ptr<Level> BuildLevel(int levelNumber) override;
+    /// The area template for an id; throws std::invalid_argument "Area with id <id> wasn't found" (not
+    /// cached).
+    std::shared_ptr<const AreaTemplate> GetArea(const std::string& areaId);
+
+private:
+    std::shared_ptr<LevelBasedConfigs> configs;
+    std::shared_ptr<ILevelConfigProvider> levelConfigProvider;
+    std::shared_ptr<engine::Resources> resources;
+    std::shared_ptr<RandomSeed> seed;
+    std::map<std::string, std::shared_ptr<const AreaTemplate>, std::less<>> cache;
+};
+
+}  // namespace game
