@@ -281,29 +281,32 @@ bool AutoplayBot::TakesTapFor(const engine::Text& label, glm::vec2 screen) const
     return labelWindow == hitWindow;
 }
 
-bool AutoplayBot::Throw() {
-    auto* camera = engine::Camera::Main();
-    if (!camera) return false;
-    // The aim reads the main camera's pose: wait until it has settled on the play camera.
+bool AutoplayBot::CameraSettled() const {
+    // The aim reads the main camera's pose: it must have settled on the play camera.
     auto* context = engine::di::SceneContext::Latest();
     if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
         if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
+    return true;
+}
+
+Pickable* AutoplayBot::SettledPickable() {
     Pickable* pickable = nullptr;
     for (auto* candidate : Pickables())
         if (!candidate->Thrown() && !candidate->IsDestroyRequested()) pickable = candidate;
     if (!pickable) {
         waitingFor.reset();
-        return false;
+        return nullptr;
     }
     // A new pickable shakes in place for a moment; it is pressed once it has settled.
     if (waitingFor.lock().get() != pickable) {
         waitingFor = engine::WeakFrom(*pickable);
         cooldownFrames = 12;
-        return false;
+        return nullptr;
     }
-    auto* body = pickable->GetGameObject().GetComponent<engine::Rigidbody>();
-    if (!body) return false;
-    const glm::vec3 origin = body->WorldCenterOfMass();
+    return pickable;
+}
+
+CharacterView* AutoplayBot::NearestSleeper(glm::vec3 origin) const {
     CharacterView* target = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (auto* character : engine.GetScenes().FindObjectsOfType<CharacterView>()) {
@@ -314,22 +317,27 @@ bool AutoplayBot::Throw() {
         const float d = glm::length(AimPoint(*character) - origin) + (covered ? 1000.0f : 0.0f);
         if (d < nearest) nearest = d, target = character;
     }
-    if (!target) return false;
-    auto throwSettings = settings.throwSettings ? settings.throwSettings
-                         : engine::di::SceneContext::Latest()
-                             ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
-                             : nullptr;
-    if (!throwSettings) return Fail("no throw settings are bound"), false;
+    return target;
+}
 
-    const glm::vec3 aimed = AimPoint(*target) + corrections[target];
-    const glm::quat rotation = camera->GetTransform().WorldRotation();
-    const float perNewton = engine.GetTime().FixedDeltaTime() / body->Mass();
+std::shared_ptr<ObjectThrowHandlerSettings> AutoplayBot::ThrowSettings() const {
+    if (settings.throwSettings) return settings.throwSettings;
+    auto* context = engine::di::SceneContext::Latest();
+    return context ? context->GetContainer()->TryResolve<ObjectThrowHandlerSettings>() : nullptr;
+}
+
+AutoplayBot::Aim AutoplayBot::ChooseAim(const ObjectThrowHandlerSettings& throwSettings, const engine::Camera& camera,
+                                        const Pickable& pickable, const engine::Rigidbody& body,
+                                        CharacterView& target, glm::vec3 origin) {
+    const glm::vec3 aimed = AimPoint(target) + corrections[&target];
+    const glm::quat rotation = camera.GetTransform().WorldRotation();
+    const float perNewton = engine.GetTime().FixedDeltaTime() / body.Mass();
     const glm::vec3 gravity = engine::Physics::Gravity();
     const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
     // Scenery between the origin and the sleeper (an obstacle, the floor, another sleeper) ends a flight;
     // the pickable and the sleeper aimed at do not.
-    const engine::LayerMask solid = engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
-    const Blocked blocked = [solid, aimedAt = target](glm::vec3 from, glm::vec3 to) {
+    const engine::LayerMask solid = engine::AllLayers & ~(engine::LayerMask{1} << pickable.GetGameObject().Layer());
+    const Blocked blocked = [solid, aimedAt = &target](glm::vec3 from, glm::vec3 to) {
         const glm::vec3 d = to - from;
         const float length = glm::length(d);
         engine::RaycastHit hit;
@@ -338,33 +346,54 @@ bool AutoplayBot::Throw() {
             return false;
         return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
     };
-    glm::vec3 force{0.0f};
-    int hold = HoldOptions[0];
+    Aim aim{glm::vec3{0.0f}, HoldOptions[0]};
     float bestMiss = std::numeric_limits<float>::max();
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
         for (int frames : HoldOptions) {
-            const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+            const glm::vec3 f = AimForce(throwSettings, origin, aimed, rotation, perNewton, gravity, body.Drag(),
                                          frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
-            const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
-            if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+            const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body.Drag(), blocked);
+            if (m < bestMiss - 0.01f) bestMiss = m, aim = Aim{f, frames};
         }
         if (bestMiss < ClearMiss) break;
     }
+    return aim;
+}
 
+void AutoplayBot::ScriptFlick(const ObjectThrowHandlerSettings& throwSettings, const engine::Camera& camera,
+                              glm::vec3 origin, const Aim& aim) {
     // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.
     const float scale = ObjectThrowHandler::DpiScale(settings.dotsPerInch);
-    const glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale), -force.y / (throwSettings->yThrowForce * scale)};
-    const glm::vec3 onScreen = camera->WorldToScreenPoint(origin);
-    const glm::vec2 press{onScreen.x, static_cast<float>(camera->PixelSize().y) - onScreen.y};
+    const glm::vec2 delta{aim.force.x / (throwSettings.xThrowForce * scale),
+                          -aim.force.y / (throwSettings.yThrowForce * scale)};
+    const glm::vec3 onScreen = camera.WorldToScreenPoint(origin);
+    const glm::vec2 press{onScreen.x, static_cast<float>(camera.PixelSize().y) - onScreen.y};
     script.push_back(Step{engine::InputEventType::PointerDown, press});
-    for (int i = 1; i < hold; ++i)
+    for (int i = 1; i < aim.hold; ++i)
         script.push_back(Step{engine::InputEventType::PointerMove,
-                              press + delta * (static_cast<float>(i) / static_cast<float>(hold - 1))});
+                              press + delta * (static_cast<float>(i) / static_cast<float>(aim.hold - 1))});
     script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
+}
+
+bool AutoplayBot::Throw() {
+    auto* camera = engine::Camera::Main();
+    if (!camera || !CameraSettled()) return false;
+    Pickable* pickable = SettledPickable();
+    if (!pickable) return false;
+    auto* body = pickable->GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!body) return false;
+    const glm::vec3 origin = body->WorldCenterOfMass();
+    CharacterView* target = NearestSleeper(origin);
+    if (!target) return false;
+    const auto throwSettings = ThrowSettings();
+    if (!throwSettings) return Fail("no throw settings are bound"), false;
+
+    const Aim aim = ChooseAim(*throwSettings, *camera, *pickable, *body, *target, origin);
+    ScriptFlick(*throwSettings, *camera, origin, aim);
     engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)", throws + 1,
-                                  target->GetGameObject().Name(), force.x, force.y, force.z, hold));
+                                  target->GetGameObject().Name(), aim.force.x, aim.force.y, aim.force.z, aim.hold));
     Flight flight;
     flight.pickable = waitingFor;
     flight.target = engine::WeakFrom(*target);

@@ -19,6 +19,8 @@
 
 namespace engine {
 class Engine;
+class Camera;
+class Rigidbody;
 class Text;
 }
 
@@ -96,6 +98,11 @@ private:
         engine::InputEventType type;
         glm::vec2 position;
     };
+    /// A flick: the camera-space force and the frames between press and release.
+    struct Aim {
+        glm::vec3 force;
+        int hold;
+    };
     struct Flight {
         std::weak_ptr<Pickable> pickable;
         std::weak_ptr<CharacterView> target;
@@ -111,7 +118,18 @@ private:
     std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
     bool TutorialRunning() const;
+    /// One throw at the nearest sleeper once the camera and a pickable have settled; false when none was made.
     bool Throw();
+    bool CameraSettled() const;
+    /// The pickable to throw once it has stopped shaking in place, else nullptr.
+    Pickable* SettledPickable();
+    CharacterView* NearestSleeper(glm::vec3 origin) const;
+    std::shared_ptr<ObjectThrowHandlerSettings> ThrowSettings() const;
+    Aim ChooseAim(const ObjectThrowHandlerSettings& throwSettings, const engine::Camera& camera, const Pickable& pickable,
+                  const engine::Rigidbody& body, CharacterView& target, glm::vec3 origin);
+    /// Queues the pointer events of `aim`'s flick from the pickable's place on screen.
+    void ScriptFlick(const ObjectThrowHandlerSettings& throwSettings, const engine::Camera& camera, glm::vec3 origin,
+                     const Aim& aim);
     void Track();
     void Fail(const std::string& why);
 
