@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StateHash.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -46,10 +48,12 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
     while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) ran += presentation.Runner().RunFrames(1);
+    const std::uint64_t stateHash = engine::SceneStateHash(engine.GetScenes());
     if (outcome) {
         outcome->levels = bot.Reports();
         outcome->frames = ran;
         outcome->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        outcome->stateHash = stateHash;
     }
     // The level the last Next moved to is saved on the following frames.
     presentation.Runner().RunFrames(30);
@@ -67,10 +71,17 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     }
     engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
                       std::to_string(ran) + " frames</color>");
+    engine::Log::Info("Autoplay state hash: " + StateHashText(stateHash));
     return 0;
 }
 
 }  // namespace
+
+std::string StateHashText(std::uint64_t hash) {
+    char text[19];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
 
 int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& resources,
         engine::ComponentRegistry& registry, AutoplayOutcome* outcome) {

@@ -44,7 +44,12 @@ struct AutoplayOutcome {
     /// Frames of the whole run, start-up included, and the wall-clock seconds they took.
     int frames = 0;
     double wallSeconds = 0.0;
+    /// engine::SceneStateHash of the scenes the moment the bot finished.
+    std::uint64_t stateHash = 0;
 };
+
+/// A state hash as the log and the determinism test write it: "0x" and 16 hex digits.
+std::string StateHashText(std::uint64_t hash);
 
 /// Runs the game with content from `resources` built by `registry` (both kept by reference for the run).
 /// Returns the process exit code; an autoplay run fills `outcome` when one is given.
