@@ -8,6 +8,9 @@ endif()
 if(DROWSEL_SANITIZE)
   target_compile_options(drowsel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
+elseif(DROWSEL_TSAN)
+  target_compile_options(drowsel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(drowsel_options INTERFACE -fsanitize=thread)
 endif()
 # SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
 # unit's macros the same, so the tests' shared precompiled header fits all of them.
