@@ -1,5 +1,7 @@
 #include "framework/Saves/detail/SavePipeline.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
 #include "framework/Saves/detail/ISaveBackupReader.h"

@@ -1,5 +1,7 @@
 #include "framework/Saves/SaveWorker.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "framework/AsyncTools/AsyncTools.h"

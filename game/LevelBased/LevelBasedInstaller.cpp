@@ -4,7 +4,6 @@
 #include "engine/signals/SignalBus.h"
 #include "framework/Commands/BindSignalCommandToBinder.h"
 #include "framework/Commands/SignalWrapper.h"
-#include "framework/Configs/Parser.h"
 #include "game/Game.Flow/FlowCommands.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/CameraCommands.h"
@@ -31,19 +30,6 @@ namespace game {
 std::shared_ptr<corvela::IModuleInitializer> LevelBasedInstaller::ModuleInitializer() {
     // The debug hot keys (fail, complete, restart) join here with the hot-key debug service.
     return std::make_shared<corvela::EmptyModuleInitializer>();
-}
-
-std::shared_ptr<LevelBasedConfigs> LoadPackagedLevelBasedConfigs(engine::Resources& resources) {
-    const corvela::Parser parser;
-    auto configs = std::make_shared<LevelBasedConfigs>();
-    configs->LevelsOrder = parser.ParseJson<StraightLevelsOrder>(resources.LoadText("Configs/levels_order"));
-    configs->LevelSettings = parser.ParseJson<LevelSettings>(resources.LoadText("Configs/levels_settings"));
-    for (const auto& asset : resources.ListTexts("Configs")) {
-        if (!asset.name.starts_with("level_")) continue;
-        auto part = parser.ParseJson<std::vector<LevelConfig>>(asset.text);
-        configs->LevelConfigs.insert(configs->LevelConfigs.end(), part.begin(), part.end());
-    }
-    return configs;
 }
 
 void LevelBasedInstaller::InstallBindings() {

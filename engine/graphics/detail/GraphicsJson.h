@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/NoiseSettings.h"

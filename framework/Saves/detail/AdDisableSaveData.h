@@ -1,6 +1,6 @@
 #pragma once
 // Whether the player has turned advertisements off, written as the component "Ads".
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ISaveComponent.h"
 

@@ -2,7 +2,7 @@
 // Save model ⇄ JSON tree.
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "SaveModel.h"
 

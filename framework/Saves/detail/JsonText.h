@@ -3,7 +3,7 @@
 // to refuse it) and limits nesting.
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace corvela::detail {
 

@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "SaveComponentType.h"
 #include "SaveModel.h"

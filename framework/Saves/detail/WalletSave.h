@@ -2,7 +2,7 @@
 // The wallet's saved accounts, written as the component "Wallet".
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "AccountSave.h"
 #include "ISaveComponent.h"
