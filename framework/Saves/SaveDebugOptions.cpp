@@ -1,4 +1,4 @@
-#include "framework/Saves/detail/SaveDebugOptions.h"
+#include "framework/Saves/SaveDebugOptions.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "framework/Saves/detail/SaveModelConverter.h"
+#include "framework/Saves/SaveModelConverter.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Saves/detail/SaveModelConverter.h"
+#include "framework/Saves/SaveModelConverter.h"
 
 namespace corvela {
 

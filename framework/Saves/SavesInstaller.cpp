@@ -6,7 +6,7 @@
 #include "framework/Saves/detail/LocalSaveWorker.h"
 #include "framework/Saves/detail/SaveContext.h"
 #include "framework/Saves/detail/SaveConverter.h"
-#include "framework/Saves/detail/SaveDebugOptions.h"
+#include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/detail/SaveHolder.h"
 #include "framework/Saves/detail/SaveInjector.h"
 #include "framework/Saves/detail/SaveOrigin.h"

@@ -4,7 +4,7 @@
 
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
-#include "detail/ISaver.h"
+#include "framework/Saves/ISaver.h"
 #include "detail/SaveHolder.h"
 
 namespace corvela {

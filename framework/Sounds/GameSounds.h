@@ -11,7 +11,7 @@
 #include "framework/Sounds/Audio.h"
 #include "detail/ContinuousVibration.h"
 #include "framework/Sounds/ISounds.h"
-#include "detail/IVibrations.h"
+#include "framework/Sounds/IVibrations.h"
 #include "detail/Music.h"
 #include "detail/SoundSettings.h"
 #include "detail/Vibration.h"

@@ -11,7 +11,7 @@
 #include "framework/Core/FromResourceSettings.h"
 #include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/detail/SoundSettings.h"
-#include "framework/Sounds/detail/Sounds.h"
+#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/SoundsView.h"
 #include "framework/Sounds/detail/Vibrations.h"
 

@@ -7,7 +7,7 @@
 #include "ISaveContext.h"
 #include "framework/Saves/ISaveScheduler.h"
 #include "ISaveWorker.h"
-#include "ISaver.h"
+#include "framework/Saves/ISaver.h"
 
 namespace corvela {
 

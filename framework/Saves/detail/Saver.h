@@ -5,7 +5,7 @@
 #include "engine/di/Inject.h"
 #include "ISaveInjector.h"
 #include "ISaveablesRegistry.h"
-#include "ISaver.h"
+#include "framework/Saves/ISaver.h"
 
 namespace corvela {
 

@@ -6,7 +6,7 @@
 #include "engine/di/Inject.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/platform/Preferences.h"
-#include "IVibrations.h"
+#include "framework/Sounds/IVibrations.h"
 #include "StoredSwitch.h"
 
 namespace corvela {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings toggle of the vibration switch.
 #include "engine/di/Inject.h"
-#include "IVibrations.h"
+#include "framework/Sounds/IVibrations.h"
 #include "SettingsToggle.h"
 
 namespace corvela {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "framework/Saves/detail/LocalSaveData.h"
-#include "framework/Saves/detail/SaveModelConverter.h"
+#include "framework/Saves/SaveModelConverter.h"
 #include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/Serialization.h"
 #include "framework/Saves/detail/DateTime.h"

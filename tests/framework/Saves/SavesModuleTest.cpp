@@ -5,7 +5,7 @@
 
 #include "engine/async/UnhandledErrors.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
-#include "framework/Saves/detail/SaveDebugOptions.h"
+#include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/detail/SavePacker.h"
 #include "framework/Saves/detail/SaveParser.h"
 #include "tests/framework/Saves/SavesHarness.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/UiComponents.h"
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
-#include "framework/Sounds/detail/IVibrations.h"
+#include "framework/Sounds/IVibrations.h"
 #include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/SoundComponents.h"
 #include "framework/Sounds/SoundModule.h"

@@ -11,7 +11,7 @@
 #include "engine/resources/SettingsAs.h"
 #include "framework/Sounds/detail/SoundObject.h"
 #include "framework/Sounds/detail/SoundSettings.h"
-#include "framework/Sounds/detail/Sounds.h"
+#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/Vibrations.h"
 #include "tests/framework/Sounds/SoundsFixture.h"
 

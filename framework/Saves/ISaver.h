@@ -2,7 +2,7 @@
 // Loads a chosen save into every saveable, and collects every saveable's component into a new save.
 #include <memory>
 
-#include "SaveData.h"
+#include "detail/SaveData.h"
 
 namespace corvela {
 

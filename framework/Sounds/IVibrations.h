@@ -1,7 +1,7 @@
 #pragma once
 // The vibration service: the persisted vibration switch and the four kinds of haptic request.
-#include "AdvancedVibration.h"
-#include "Vibration.h"
+#include "detail/AdvancedVibration.h"
+#include "detail/Vibration.h"
 
 namespace corvela {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "SaveComponentType.h"
-#include "SaveModel.h"
+#include "detail/SaveComponentType.h"
+#include "detail/SaveModel.h"
 
 namespace corvela {
 

@@ -7,8 +7,8 @@
 
 #include "engine/di/Inject.h"
 #include "engine/platform/Preferences.h"
-#include "ISaveContext.h"
-#include "ISaveIoWorker.h"
+#include "detail/ISaveContext.h"
+#include "detail/ISaveIoWorker.h"
 
 namespace corvela {
 
