@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "engine/di/Container.h"
+
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Input/InputInstaller.h"
@@ -9,6 +11,7 @@
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
+#include "game/LevelFlow/LevelFlowTable.h"
 
 namespace app {
 
@@ -29,5 +32,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
     }();
     return registry;
 }
+
+void BindGameComposition(engine::di::Container& container) { container.BindInstance(game::DrowselLevelFlowTable()); }
 
 }  // namespace app

@@ -123,6 +123,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         container.BindInstance(instantiator);
         if (options.seed) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
         services.BindInto(container);
+        BindGameComposition(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(

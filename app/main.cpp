@@ -54,6 +54,7 @@ int Validate(corvela::BuildType build, corvela::PlatformType platform, const std
     engine::InputSystem input(engine);
     app::EngineServices services(engine, input, std::filesystem::temp_directory_path() / "drowsel-validate");
     services.BindInto(container);
+    app::BindGameComposition(container);
     corvela::AppContext context(container, app::AutoInstalledModules(), build, platform);
     context.InstallBindings();
     auto report = container.Validate();

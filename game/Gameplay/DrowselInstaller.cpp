@@ -21,7 +21,7 @@
 #include "game/Gameplay/detail/InteractionCompatibilityChecker.h"
 #include "game/Gameplay/detail/LevelViewProvider.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
-#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/PauseTracker.h"
 #include "game/Gameplay/detail/PickableObjectsInfoSettings.h"
 #include "game/Gameplay/PickableSpawner.h"
 #include "game/LevelBased/LevelSignals.h"

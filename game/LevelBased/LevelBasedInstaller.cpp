@@ -2,14 +2,8 @@
 
 #include "engine/di/SceneBindings.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Commands/BindSignalCommandToBinder.h"
-#include "framework/Commands/SignalWrapper.h"
-#include "game/Game.Flow/FlowCommands.h"
 #include "game/Game.Flow/Scenes.h"
-#include "game/Gameplay/CameraCommands.h"
-#include "game/Gameplay/DrowselCommands.h"
-#include "game/Gameplay/PauseTracker.h"
-#include "game/LevelBased/detail/LevelCommands.h"
+#include "game/LevelBased/PauseTracker.h"
 #include "framework/Input/HotKeyDebug.h"
 #include "game/LevelBased/detail/LevelConfigProvider.h"
 #include "game/LevelBased/LevelDebugActions.h"
@@ -21,11 +15,6 @@
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/detail/TimeCounter.h"
 #include "game/LevelBased/detail/TimeCounterController.h"
-#include "game/LevelBased/Windows/GameWindow.h"
-#include "game/LevelBased/Windows/HomeWindow.h"
-#include "game/LevelBased/Windows/LevelCompletedWindow.h"
-#include "game/LevelBased/Windows/LevelFailedWindow.h"
-#include "game/LevelBased/Windows/WindowCommands.h"
 
 namespace game {
 
@@ -101,55 +90,9 @@ void LevelBasedInstaller::InstallBindings() {
     bus->DeclareSignal<LevelEnding>();
     bus->DeclareSignal<LevelEnded>();
 
-    // Commands of modules not built yet (ads, revive) join their slots when those modules land; signals
-    // whose sequences hold nothing else yet stay unbound.
-    using corvela::BindSignalToCommand;
-    using corvela::SignalWrapper;
-    // The flow table, in its order; the advertising and revive slots join with their modules.
-    BindSignalToCommand<SwitchingToHome>(c)
-        .To<DisableInputCommand>()
-        .To<PrepareCurrentLevelCommand>()
-        .To<WaitFrameCommand>()
-        .To<SwitchToHomeCamera>()
-        .To<InitializeLevelViewCommand>()
-        .To<WindowCreationWrapper<HomeWindow>>();
-    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
-    BindSignalToCommand<SkippingHome>(c)
-        .To<PrepareCurrentLevelCommand>()
-        .To<InitializeLevelViewCommand>()
-        .To<SignalWrapper<SwitchingToGame>>();
-    BindSignalToCommand<SwitchingToGame>(c).To<WaitFrameCommand>().To<SignalWrapper<LevelStarted>>();
-    BindSignalToCommand<LevelStarted>(c)
-        .To<WindowCreationWrapper<GameWindow>>()
-        .To<SwitchToGameCamera>()
-        .To<StartLevelCommand>()
-        .To<EnableInputCommand>()
-        .To<StartGameEntitiesCommand>();
-    BindSignalToCommand<LevelCompleting>(c)
-        .To<SpawnParticlesCommand>()
-        .To<SignalWrapper<LevelEnding>>()
-        .To<WaitAfterLevelCompletingCommand>()
-        .To<SwitchToEndCamera>()
-        .To<WindowDestructionWrapper<GameWindow>>()
-        .To<WindowCreationWrapper<LevelCompletedWindow>>();
-    BindSignalToCommand<LevelCompleted>(c)
-        .To<MoveToNextLevelCommand>()
-        .To<SignalWrapper<LevelEnded>>()
-        .To<SignalWrapper<SwitchingToHome>>();
-    BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
-    BindSignalToCommand<LevelFailing>(c)
-        .To<SignalWrapper<LevelEnding>>()
-        .To<WaitAfterLevelFailingCommand>()
-        .To<WindowDestructionWrapper<GameWindow>>()
-        .To<WindowCreationWrapper<LevelFailedWindow>>();
-    BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
-    BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
-    BindSignalToCommand<LevelRestarting>(c)
-        .To<SignalWrapper<LevelEnding>>()
-        .To<WaitFrameCommand>()
-        .To<WindowDestructionWrapper<GameWindow>>()
-        .To<SignalWrapper<SwitchingToHome>>();
-
+    // The signal → commands table names the commands of modules above this one; whoever composes the game
+    // binds it (game/LevelFlow), and a level world without it runs no sequences.
+    if (auto table = c.TryResolve<LevelFlowTable>()) table->bind(c);
 }
 
 }  // namespace game

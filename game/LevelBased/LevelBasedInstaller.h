@@ -1,5 +1,6 @@
 #pragma once
 // The level module ("Game.LevelBased"): level progress, areas, state, time counters and the level flow table.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,7 +8,17 @@
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
 #include "framework/Core/ModuleInstaller.h"
 
+namespace engine::di {
+class Container;
+}  // namespace engine::di
+
 namespace game {
+
+/// Binds the level flow's signal → commands table; bound by whoever composes the game, since the table
+/// names commands of modules above this one. The installer calls it once the level signals are declared.
+struct LevelFlowTable {
+    std::function<void(engine::di::Container&)> bind;
+};
 
 class LevelBasedInstaller : public corvela::ModuleInstaller {
 public:

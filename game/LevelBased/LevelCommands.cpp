@@ -1,4 +1,4 @@
-#include "game/LevelBased/detail/LevelCommands.h"
+#include "game/LevelBased/LevelCommands.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Gameplay/GameCamerasController.h"
-#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/PauseTracker.h"
 #include "game/LevelBased/detail/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/detail/LevelStateTracker.h"

@@ -35,6 +35,7 @@
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
+#include "game/LevelFlow/LevelFlowTable.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 #include "tests/support/TestSupport.h"
@@ -139,6 +140,7 @@ public:
         corvela::CoreInstaller core;
         core.InjectMembers(c);
         core.InstallBindings();
+        c.BindInstance(game::DrowselLevelFlowTable());
         game::LevelBasedInstaller installer;
         installer.InjectMembers(c);
         installer.InstallBindings();

@@ -8,10 +8,10 @@
 #include "engine/signals/SignalBus.h"
 #include "framework/Commands/Command.h"
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
-#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/PauseTracker.h"
 #include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/Level.h"
-#include "LevelProvider.h"
+#include "detail/LevelProvider.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 
 namespace game {

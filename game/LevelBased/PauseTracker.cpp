@@ -1,4 +1,4 @@
-#include "game/Gameplay/PauseTracker.h"
+#include "game/LevelBased/PauseTracker.h"
 
 #include <fmt/format.h>
 
