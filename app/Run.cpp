@@ -17,7 +17,6 @@
 #include "engine/core/StateHash.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
-#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
 #include "framework/AsyncTools/AsyncTools.h"

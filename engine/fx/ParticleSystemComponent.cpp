@@ -17,7 +17,8 @@ namespace engine {
 ParticleSystemComponent::ParticleSystemComponent() : ParticleSystemComponent(ParticleSystemDesc{}) {}
 
 ParticleSystemComponent::ParticleSystemComponent(ParticleSystemDesc desc)
-    : system(std::make_unique<ParticleSystem>(std::move(desc))) {}
+    : system(std::make_unique<ParticleSystem>(std::move(desc))),
+      overrides(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
 
 ParticleSystemComponent::~ParticleSystemComponent() {
     Leave();
@@ -34,7 +35,7 @@ void ParticleSystemComponent::Rebuild(ParticleSystemDesc desc) {
 void ParticleSystemComponent::SetDesc(ParticleSystemDesc desc) {
     Rebuild(std::move(desc));
     presetName.clear();
-    overrides = nlohmann::json::object();
+    *overrides = nlohmann::json::object();
 }
 
 void ParticleSystemComponent::BuildAuthored(const std::string& preset, const nlohmann::json& patch) {
@@ -50,11 +51,11 @@ void ParticleSystemComponent::BuildAuthored(const std::string& preset, const nlo
     base.merge_patch(patch);
     Rebuild(base.get<ParticleSystemDesc>());
     presetName = preset;
-    overrides = patch;
+    *overrides = patch;
 }
 
 void ParticleSystemComponent::SetPreset(std::string_view name) {
-    BuildAuthored(std::string(name), overrides);
+    BuildAuthored(std::string(name), *overrides);
 }
 
 void ParticleSystemComponent::SetOverrides(const nlohmann::json& patch) {

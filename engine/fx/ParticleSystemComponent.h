@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "detail/Particle.h"
@@ -95,7 +95,8 @@ private:
 
     std::unique_ptr<ParticleSystem> system;
     std::string presetName;
-    nlohmann::json overrides = nlohmann::json::object();
+    // Held apart so that the header needs only the JSON library's forward declarations; never null.
+    std::unique_ptr<nlohmann::json> overrides;
     std::optional<bool> playOnAwake;
     std::optional<bool> worldSpace;
     std::weak_ptr<detail::ParticleRegistry> registry;
