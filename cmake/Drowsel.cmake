@@ -21,6 +21,16 @@ target_compile_definitions(drowsel_options INTERFACE
   DROWSEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   $<$<CONFIG:Debug>:DROWSEL_DEBUG_BUILD=1>)
 
+# One precompiled header shared by every library: the standard and glm headers nearly every file parses.
+# (The JSON library stays out: few files need it.) A target whose flags differ just parses them itself.
+if(DROWSEL_LIBRARY_PCH)
+  add_library(drowsel_library_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/PchAnchor.cpp)
+  target_link_libraries(drowsel_library_pch PRIVATE drowsel_options)
+  target_precompile_headers(drowsel_library_pch PRIVATE
+    <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+endif()
+
 # Adds every immediate subfolder of DIR that carries its own CMakeLists.txt.
 function(drowsel_add_subdirectories dir)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
@@ -83,6 +93,9 @@ function(drowsel_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${faces}/public PRIVATE ${faces}/private)
     target_link_libraries(${name} PUBLIC drowsel_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(TARGET drowsel_library_pch)
+      target_precompile_headers(${name} REUSE_FROM drowsel_library_pch)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${faces}/public)
