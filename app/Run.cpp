@@ -37,6 +37,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.lingerSeconds = options.linger;
+    settings.human = options.human;
+    if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
@@ -65,8 +67,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
-                      std::to_string(ran) + " frames</color>");
+    const std::string summary = "Autoplay completed " + std::to_string(bot.CompletedLevels()) +
+                                " levels in " + std::to_string(ran) + " frames";
+    if (!options.verbose) std::cout << summary << "\n";  // the console shows no information lines then
+    engine::Log::Info("<color=green>" + summary + "</color>");
     return 0;
 }
 
@@ -79,6 +83,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile((dataDir / "drowsel.log").string());
+    // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
     std::optional<std::string> firstFailure;

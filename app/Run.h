@@ -36,6 +36,10 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// The bot swipes like a person instead of exactly.
+    bool human = false;
+    /// Every log line on the console, not only warnings, errors and the run's summary.
+    bool verbose = false;
 };
 
 /// What an autoplay run did.

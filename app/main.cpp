@@ -38,6 +38,8 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    bool human = false;
+    bool verbose = false;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag(
+        "--human", options.human,
+        "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line on the console (drowsel.log always has them)");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -133,5 +140,7 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.human = options.human;
+    run.verbose = options.verbose;
     return app::Run(run, resources, registry);
 }
