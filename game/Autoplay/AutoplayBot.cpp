@@ -39,7 +39,7 @@ namespace {
 
 // Frames between a press and its release; the handler turns the hold into the forward push.
 // Up to a slow flick: a slower release pushes less into the scene, so it lobs higher over what is in the way.
-constexpr int HoldOptions[] = {2, 3, 4, 6, 8, 12, 16, 22};
+constexpr int HoldOptions[] = {2, 3, 4, 6, 8, 12, 16, 22, 27};
 // A person's flick: how long it lasts (seconds) and how far it goes (pixels).
 constexpr float HumanDurations[] = {0.08f, 0.15f, 0.23f, 0.30f, 0.37f, 0.45f};
 constexpr float HumanShortest = 80.0f;
