@@ -30,6 +30,13 @@
 namespace app {
 namespace {
 
+/// A line of the run's own summary: on the console whatever its level (information lines show there only
+/// with --verbose), and in the log.
+void Summary(const RunOptions& options, const std::string& text) {
+    if (!options.verbose) std::cout << text << "\n";
+    engine::Log::Info("<color=green>" + text + "</color>");
+}
+
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
@@ -68,10 +75,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
         return 1;
     }
-    const std::string summary = "Autoplay completed " + std::to_string(bot.CompletedLevels()) +
-                                " levels in " + std::to_string(ran) + " frames";
-    if (!options.verbose) std::cout << summary << "\n";  // the console shows no information lines then
-    engine::Log::Info("<color=green>" + summary + "</color>");
+    Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                         std::to_string(ran) + " frames");
     return 0;
 }
 
@@ -152,7 +157,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Ran " + std::to_string(ran) + " frames");
     return engine.GetApplication().ExitCode();
 }
 
