@@ -153,6 +153,7 @@ void ConfigsModuleInstaller::InstallBindings() {
         primary = configCache;
     }
     auto applier = std::make_shared<BackedUpConfigApplier>(primary, localFetcher, analyticsRouter);
+    c.Bind<BackedUpConfigApplier>().FromInstance(applier);
 
     c.Bind<IConfigProvider>().FromInstance(localFetcher);
     c.Bind<IConfigFetcher>().FromInstance(remoteFetcher).WithId(FetcherId(FetcherOrigin::Remote));
