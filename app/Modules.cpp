@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "framework/Ads.Fake/FakeAdInstaller.h"
+#include "framework/Advertising/AdvertisingInstaller.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Input/InputInstaller.h"
@@ -24,6 +26,8 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         r.Register<corvela::SoundModule>("Corvela.Sound");
+        r.Register<corvela::AdvertisingInstaller>("Corvela.Advertising");
+        r.Register<corvela::FakeAdInstaller>("Corvela.Advertising.FakeAds");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         return r;
     }();
