@@ -38,6 +38,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.lingerSeconds = options.linger;
+    settings.failLevel = options.autoplayFail;
+    settings.acceptRevive = options.acceptRevive;
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);

@@ -36,6 +36,10 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// The level in which the bot fires ProcessFail to reach the revive offer (0: never), and whether it
+    /// accepts the offer.
+    int autoplayFail = 0;
+    bool acceptRevive = true;
 };
 
 /// What an autoplay run did.

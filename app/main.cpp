@@ -38,6 +38,8 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    int autoplayFail = 0;
+    bool declineRevive = false;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--autoplay-fail", options.autoplayFail,
+                   "level in which the bot fires ProcessFail and answers the revive offer (with --autoplay)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--decline-revive", options.declineRevive,
+                 "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -133,5 +140,7 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.autoplayFail = options.autoplayFail;
+    run.acceptRevive = !options.declineRevive;
     return app::Run(run, resources, registry);
 }

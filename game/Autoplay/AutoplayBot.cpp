@@ -33,6 +33,7 @@
 #include "game/Gameplay/PickableSpawner.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/LevelBased/ILevelProvider.h"
+#include "game/LevelBased/LevelSignals.h"
 
 namespace game {
 
@@ -196,6 +197,8 @@ void AutoplayBot::Tick() {
         --cooldownFrames;
         return;
     }
+    // The revive's rewarded advertisement is watched for its reward, not closed.
+    if (watchingReviveAd && TapButton("Watch")) return;
     // An advertisement over the game is closed once it offers its close control.
     if (TapButton("Close")) return;
     if (finishAfterScript) return;
@@ -243,6 +246,7 @@ void AutoplayBot::Tick() {
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
     }
+    if (PlayFailAndRevive(now)) return;
     // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
     if (TutorialRunning()) {
         waitingFor.reset();
@@ -257,6 +261,45 @@ void AutoplayBot::Tick() {
                 fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
     }
     Throw();
+}
+
+bool AutoplayBot::PlayFailAndRevive(double now) {
+    if (settings.failLevel <= 0) return false;
+    if (FindButton("No thanks")) {
+        if (reviveAnswered) return true;  // the offer waits for its advertisement, or is closing
+        // The offer's controls bump in: the tap waits until they stand still.
+        if (!TapButton(settings.acceptRevive ? "Revive" : "No thanks")) return true;
+        reviveAnswered = true;
+        watchingReviveAd = settings.acceptRevive;
+        std::printf("Level %d revive offered: %s\n", CurrentLevelNumber(0),
+                    settings.acceptRevive ? "accepted" : "declined");
+        std::fflush(stdout);
+        return true;
+    }
+    if (TapButton("Restart")) {
+        // The failed level starts over from its home screen.
+        std::printf("Level %d failed: restarting\n", CurrentLevelNumber(0));
+        std::fflush(stdout);
+        throws = 0;
+        levelStarted = -1.0;
+        flights.clear();
+        corrections.clear();
+        watchingReviveAd = false;
+        return true;
+    }
+    if (!failFired && levelStarted >= 0.0 && now - levelStarted > 1.0 &&
+        CurrentLevelNumber(0) == settings.failLevel) {
+        if (auto* context = engine::di::SceneContext::Latest()) {
+            if (auto bus = context->GetContainer()->TryResolve<engine::SignalBus>()) {
+                failFired = true;
+                std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
+                std::fflush(stdout);
+                bus->Fire(ProcessFail{});
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool AutoplayBot::TutorialRunning() const {

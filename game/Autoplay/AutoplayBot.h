@@ -43,6 +43,11 @@ struct AutoplaySettings {
     double lingerSeconds = 0.0;
     /// Screen density the throw force is scaled with (0: unknown).
     float dotsPerInch = 0.0f;
+    /// The level (as the player numbers it) in which the bot fires ProcessFail once, to reach the revive
+    /// offer; 0: never.
+    int failLevel = 0;
+    /// Whether the bot accepts the revive offer (and watches its advertisement) or declines it.
+    bool acceptRevive = true;
     /// The throw tuning the handler uses; null: the one bound in the latest scene context.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
 };
@@ -123,6 +128,9 @@ private:
     bool Throw();
     void Track();
     void Fail(const std::string& why);
+    /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
+    /// it handled this frame.
+    bool PlayFailAndRevive(double now);
 
     engine::Engine& engine;
     engine::InputSink sink;
@@ -151,6 +159,10 @@ private:
     int finishAfterLevel = 0;
     // Index in `reports` of the level whose advertisement may still come; -1 when none may.
     int adPendingFor = -1;
+    /// The revive offer: ProcessFail fired in this run, and the offer's answer given.
+    bool failFired = false;
+    bool reviveAnswered = false;
+    bool watchingReviveAd = false;
     std::vector<engine::ScopedSubscription> adSignals;
     std::string failure;
 };

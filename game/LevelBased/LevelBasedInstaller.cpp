@@ -21,6 +21,7 @@
 #include "game/LevelBased/PerFrameTicker.h"
 #include "game/LevelBased/PrefabLevelBuilder.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/ReviveCommand.h"
 #include "game/LevelBased/TimeCounter.h"
 #include "game/LevelBased/TimeCounterController.h"
 #include "game/LevelBased/Windows/GameWindow.h"
@@ -152,7 +153,7 @@ void LevelBasedInstaller::InstallBindings() {
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
-    BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
+    BindSignalToCommand<ProcessFail>(c).To<ReviveCommand>().To<SignalWrapper<LevelFailing>>();
     BindSignalToCommand<LevelFailing>(c)
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitAfterLevelFailingCommand>()
