@@ -124,6 +124,11 @@ void ApplovinMaxAdProvider::LoadRewarded() {
     sdk->LoadRewardedAd(rewardedAdUnitId);
 }
 
+void ApplovinMaxAdProvider::ScheduleReload(std::int32_t seconds, bool interstitial) {
+    std::erase_if(reloads, [](const engine::RoutineHandle& reload) { return !reload.IsRunning(); });
+    reloads.push_back(coroutineProvider->StartRoutine(ReloadAfter(seconds, interstitial)));
+}
+
 engine::Routine ApplovinMaxAdProvider::ReloadAfter(std::int32_t seconds, bool interstitial) {
     engine::Log::Info(
         fmt::format("{} reload in {} s (unscaled)", interstitial ? "Interstitial" : "Rewarded", seconds));
