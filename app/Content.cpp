@@ -13,6 +13,7 @@
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -46,6 +47,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     game::RegisterGameplayContent(registry);
     corvela::RegisterUiContent(registry);
     game::RegisterLevelWindows(registry);
+    game::RegisterGameAnalyticsContent(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

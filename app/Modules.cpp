@@ -1,11 +1,14 @@
 #include "app/Modules.h"
 
+#include "framework/Analytics.DebugLog/DebugLogAnalyticsInstaller.h"
+#include "framework/Analytics/AnalyticsInstaller.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
 #include "framework/Input/InputInstaller.h"
 #include "framework/Saves/SavesInstaller.h"
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/UiInstaller.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -18,6 +21,8 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         // Discovery order: the module table's order. Modules join here as they are built.
         r.Register<corvela::CoreInstaller>("Corvela.Core");
         r.Register<corvela::ConfigsModuleInstaller>("Corvela.Configs");
+        r.Register<corvela::AnalyticsInstaller>("Corvela.Analytics");
+        r.Register<game::GameAnalyticsInstaller>("Game.Analytics");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<corvela::UiInstaller>("Corvela.Ui");
         r.Register<orvane::InputInstaller>("Orvane.Input");
@@ -25,6 +30,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         r.Register<corvela::SoundModule>("Corvela.Sound");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
+        r.Register<corvela::DebugLogAnalyticsInstaller>("Corvela.Analytics.DebugLog");
         return r;
     }();
     return registry;

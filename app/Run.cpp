@@ -20,6 +20,7 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
+#include "framework/TestLabDetector/TestLabDetector.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
@@ -103,6 +104,13 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         }
     });
     instantiator->InstallSceneLoader(engine.GetScenes());
+
+    // Once per process and before the "Loader" scene builds the analytics service, which reads the answer.
+    try {
+        corvela::TestLabDetector::Detect();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
 
     // The "Loader" scene's context installs the application context with every registered module.
     std::unique_ptr<corvela::AppContext> appContext;
