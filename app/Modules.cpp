@@ -1,6 +1,9 @@
 #include "app/Modules.h"
 
+#include "framework/Analytics.AppsFlyerPlatform/AppsFlyerAnalyticsInstaller.h"
 #include "framework/Analytics.DebugLog/DebugLogAnalyticsInstaller.h"
+#include "framework/Analytics.Facebook/AnalyticsFacebookPlatformInstaller.h"
+#include "framework/Analytics.Firebase/FirebaseAnalyticsInstaller.h"
 #include "framework/Analytics/AnalyticsInstaller.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
@@ -29,6 +32,9 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         r.Register<corvela::SoundModule>("Corvela.Sound");
+        r.Register<corvela::AppsFlyerAnalyticsInstaller>("Corvela.Analytics.AppsFlyer");
+        r.Register<corvela::AnalyticsFacebookPlatformInstaller>("Corvela.Analytics.Facebook");
+        r.Register<corvela::FirebaseAnalyticsInstaller>("Corvela.Analytics.Firebase");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         r.Register<corvela::DebugLogAnalyticsInstaller>("Corvela.Analytics.DebugLog");
         return r;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AnalyticsServices.h"
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
@@ -94,6 +95,9 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
+    // Shared with the scenes' containers: the outbox closes (what was recorded made durable, one last upload)
+    // when the last of them lets it go.
+    AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint);
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -119,6 +123,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         container.BindInstance(instantiator);
         if (options.seed) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
         services.BindInto(container);
+        analytics.BindInto(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(

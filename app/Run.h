@@ -28,6 +28,8 @@ struct RunOptions {
     /// The persistent data folder ("" for the per-user one).
     std::string dataDir;
     std::string remoteConfig;
+    /// Base URL the analytics outbox uploads to ("" for the packaged settings' endpoint, if any).
+    std::string analyticsEndpoint;
     std::optional<std::uint64_t> seed;
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;

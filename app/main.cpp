@@ -33,6 +33,7 @@ struct Options {
     std::string dataDir;
     std::string platform;
     std::string remoteConfig;
+    std::string analyticsEndpoint;
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", options.remoteConfig,
                    "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
                    "without it the packaged configs are used");
+    cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
+                   "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
+                   "without it the packaged settings' endpoint, if any");
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
+    run.analyticsEndpoint = options.analyticsEndpoint;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
