@@ -9,6 +9,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/di/SceneContext.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "framework/Ads.Fake/FakeAdsContent.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
@@ -48,6 +49,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     corvela::RegisterUiContent(registry);
     game::RegisterLevelWindows(registry);
     game::RegisterGameAnalyticsContent(registry);
+    corvela::RegisterFakeAdsContent(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

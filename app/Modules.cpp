@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "framework/Ads.Fake/FakeAdInstaller.h"
+#include "framework/Advertising/AdvertisingInstaller.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerAnalyticsInstaller.h"
 #include "framework/Analytics.DebugLog/DebugLogAnalyticsInstaller.h"
 #include "framework/Analytics.Facebook/AnalyticsFacebookPlatformInstaller.h"
@@ -32,9 +34,11 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         r.Register<corvela::SoundModule>("Corvela.Sound");
+        r.Register<corvela::AdvertisingInstaller>("Corvela.Advertising");
         r.Register<corvela::AppsFlyerAnalyticsInstaller>("Corvela.Analytics.AppsFlyer");
         r.Register<corvela::AnalyticsFacebookPlatformInstaller>("Corvela.Analytics.Facebook");
         r.Register<corvela::FirebaseAnalyticsInstaller>("Corvela.Analytics.Firebase");
+        r.Register<corvela::FakeAdInstaller>("Corvela.Advertising.FakeAds");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         r.Register<corvela::DebugLogAnalyticsInstaller>("Corvela.Analytics.DebugLog");
         return r;

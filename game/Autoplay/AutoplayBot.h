@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays the game through the window's own input path: it taps the home and level-completed
-// windows' buttons and flicks every pickable at the nearest sleeper still asleep.
+// windows' buttons, flicks every pickable at the nearest sleeper still asleep, and gets through every
+// advertisement as a player would (it waits for the close control and taps it).
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -16,11 +17,12 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/runner/WindowEvent.h"
+#include "engine/signals/SignalBus.h"
 
 namespace engine {
 class Engine;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -57,6 +59,9 @@ struct AutoplayLevelReport {
     /// Frames over the same stretch and the wall-clock seconds they took (the bot's own work included).
     int frames = 0;
     double wallSeconds = 0.0;
+    /// Whether an advertisement was shown after the level, and how it ended ("Closed", "Watched", ...).
+    bool adShown = false;
+    std::string adResult;
 };
 
 /// Plays `settings.levels` levels by sending pointer events to `sink` (the same events a window would
@@ -88,8 +93,8 @@ public:
     /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
     /// With `blocked`, a path ends where it first runs into something (arcs over or around obstacles).
     static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
-                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                              float holdSeconds, const Blocked& blocked = {});
+                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                              float drag, float holdSeconds, const Blocked& blocked = {});
 
 private:
     struct Step {
@@ -111,6 +116,10 @@ private:
     std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
     bool TutorialRunning() const;
+    /// Follows the advertiser's announcements once the game's signal bus exists.
+    void WatchAdvertisements();
+    /// The level number the game is on now, or `fallback` before the level flow exists.
+    int CurrentLevelNumber(int fallback) const;
     bool Throw();
     void Track();
     void Fail(const std::string& why);
@@ -137,6 +146,12 @@ private:
     std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;
+    // After the last level: the number it had; the run ends once the game has moved past it (the level
+    // reached is saved then), which may be after an advertisement.
+    int finishAfterLevel = 0;
+    // Index in `reports` of the level whose advertisement may still come; -1 when none may.
+    int adPendingFor = -1;
+    std::vector<engine::ScopedSubscription> adSignals;
     std::string failure;
 };
 

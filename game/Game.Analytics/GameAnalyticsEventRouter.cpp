@@ -1,5 +1,6 @@
 #include "game/Game.Analytics/GameAnalyticsEventRouter.h"
 
+#include "framework/Advertising/AdvertisingSignals.h"
 #include "game/Game.Analytics/Parameters.h"
 #include "game/LevelBased/LevelSignals.h"
 
@@ -20,6 +21,11 @@ void GameAnalyticsEventRouter::Subscribe() {
         bus.SubscribeScoped<LevelCompleting>([this](const LevelCompleting&) { SendLevelEnded("win"); }));
     subscriptions.push_back(
         bus.SubscribeScoped<LevelFailing>([this](const LevelFailing&) { SendLevelEnded("loose"); }));
+    // Both kinds report one event name whatever the result; the placement tells them apart.
+    subscriptions.push_back(bus.SubscribeScoped<corvela::InterstitialAdWatched>(
+        [this](const corvela::InterstitialAdWatched& s) { SendAdShown(s.placement); }));
+    subscriptions.push_back(bus.SubscribeScoped<corvela::RewardedAdWatched>(
+        [this](const corvela::RewardedAdWatched& s) { SendAdShown(s.placement); }));
 }
 
 void GameAnalyticsEventRouter::SendLevelEnded(const char* result) {

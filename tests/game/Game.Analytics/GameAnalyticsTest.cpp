@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "framework/Advertising/AdvertisingSignals.h"
 #include "framework/Analytics/IAnalytics.h"
 #include "game/Game.Analytics/FPSCounter.h"
 #include "game/Game.Analytics/GameAnalyticsInstaller.h"
@@ -74,6 +75,8 @@ struct GameAnalyticsFixture : ::testing::Test {
         bus->DeclareSignal<LevelFailing>();
         bus->DeclareSignal<ProcessFail>();
         bus->DeclareSignal<LevelRestarting>();
+        bus->DeclareSignal<corvela::InterstitialAdWatched>();
+        bus->DeclareSignal<corvela::RewardedAdWatched>();
         container.BindInstance(bus);
         container.Bind<corvela::IAnalytics>().FromInstance(analytics);
         container.Bind<ILevelProvider>().FromInstance(levels);
@@ -143,6 +146,22 @@ TEST_F(GameAnalyticsFixture, ARevivedThenWonLevelSendsOneEndAndARestartNone) {
     bus->Fire<LevelRestarting>();
     EXPECT_EQ(Names(), (std::vector<std::string>{"LevelStarted", "LevelEnded", "LevelStarted"}));
     EXPECT_EQ(std::get<std::string>(analytics->sent[1].parameters[1].second), "win");
+}
+
+TEST_F(GameAnalyticsFixture, EveryAdvertisementShownSendsShowAdIntWithItsPlacementWhateverTheResult) {
+    levels->number = 5;
+    bus->Fire(corvela::InterstitialAdWatched{"LevelCompleted", corvela::AdWatchResult::Watched});
+    bus->Fire(corvela::RewardedAdWatched{"Revive", corvela::AdWatchResult::NotAvailable});
+    levels->number = 6;
+    bus->Fire(corvela::InterstitialAdWatched{"LevelFailed", corvela::AdWatchResult::Closed});
+    ASSERT_EQ(Names(), (std::vector<std::string>{"ShowAdInt", "ShowAdInt", "ShowAdInt"}));
+    const std::pair<int, const char*> expected[] = {{5, "LevelCompleted"}, {5, "Revive"}, {6, "LevelFailed"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(analytics->sent[i].tag, "firebase");
+        EXPECT_EQ(analytics->sent[i].parameters,
+                  (AnalyticsParameters{{"level", std::int32_t{expected[i].first}},
+                                       {"placement", std::string(expected[i].second)}}));
+    }
 }
 
 TEST_F(GameAnalyticsFixture, EveryWindowOfFramesSendsFPSWithTheFiveValuesInMilliseconds) {
