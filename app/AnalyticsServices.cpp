@@ -35,7 +35,8 @@ nlohmann::ordered_json OptionalSettings(engine::Resources& resources, const char
 }  // namespace
 
 AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& resources,
-                                     const std::filesystem::path& dataDir, const std::string& endpoint)
+                                     const std::filesystem::path& dataDir, const std::string& endpoint,
+                                     bool keepOnly)
     : services(std::make_unique<Services>()) {
     const auto upload = OptionalSettings(resources, "Settings/AnalyticsUploadSettings");
     std::shared_ptr<corvela::AppsFlyerSettings> appsFlyerSettings;
@@ -50,7 +51,7 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
 
     sdk::analytics::OutboxSettings outbox;
     outbox.folder = dataDir;
-    outbox.endpoint = endpoint.empty() ? upload.value("endpoint", "") : endpoint;
+    if (!keepOnly) outbox.endpoint = endpoint.empty() ? upload.value("endpoint", "") : endpoint;
     outbox.shapers = {
         {sdk::firebase::FirebaseAnalytics::Service,
          sdk::firebase::FirebaseAnalytics::BatchShaper(

@@ -23,9 +23,9 @@ class AnalyticsServices {
 public:
     /// Reads "Settings/AnalyticsUploadSettings" and the services' own settings from `resources`; an
     /// `endpoint` given on the command line replaces the packaged one. Completions of the SDKs are posted to
-    /// `engine`'s main-thread queue.
+    /// `engine`'s main-thread queue. `keepOnly`: record, but upload nothing.
     AnalyticsServices(engine::Engine& engine, engine::Resources& resources,
-                      const std::filesystem::path& dataDir, const std::string& endpoint);
+                      const std::filesystem::path& dataDir, const std::string& endpoint, bool keepOnly);
     ~AnalyticsServices();
     AnalyticsServices(const AnalyticsServices&) = delete;
     AnalyticsServices& operator=(const AnalyticsServices&) = delete;

@@ -95,9 +95,17 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
+    // Once per process and before the "Loader" scene builds the analytics service, which reads the answer.
+    try {
+        corvela::TestLabDetector::Detect();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
     // Shared with the scenes' containers: the outbox closes (what was recorded made durable, one last upload)
-    // when the last of them lets it go.
-    AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint);
+    // when the last of them lets it go. A test device uploads nothing at all: the SDKs' own records (app
+    // open, attribution, config tests) do not pass the router that drops its events there.
+    AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint,
+                                corvela::TestLabDetector::IsRunningInTestLab());
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -108,13 +116,6 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         }
     });
     instantiator->InstallSceneLoader(engine.GetScenes());
-
-    // Once per process and before the "Loader" scene builds the analytics service, which reads the answer.
-    try {
-        corvela::TestLabDetector::Detect();
-    } catch (const std::exception& error) {
-        engine::Log::Exception(error);
-    }
 
     // The "Loader" scene's context installs the application context with every registered module.
     std::unique_ptr<corvela::AppContext> appContext;
