@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "framework/Ads.Fake/FakeAdInstaller.h"
+#include "framework/Advertising.ApplovinMax/ApplovinMaxAdsInstaller.h"
 #include "framework/Advertising/AdvertisingInstaller.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerAnalyticsInstaller.h"
 #include "framework/Analytics.DebugLog/DebugLogAnalyticsInstaller.h"
@@ -38,6 +39,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::AppsFlyerAnalyticsInstaller>("Corvela.Analytics.AppsFlyer");
         r.Register<corvela::AnalyticsFacebookPlatformInstaller>("Corvela.Analytics.Facebook");
         r.Register<corvela::FirebaseAnalyticsInstaller>("Corvela.Analytics.Firebase");
+        r.Register<corvela::ApplovinMaxAdsInstaller>("Corvela.Advertising.ApplovinMax");
         r.Register<corvela::FakeAdInstaller>("Corvela.Advertising.FakeAds");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         r.Register<corvela::DebugLogAnalyticsInstaller>("Corvela.Analytics.DebugLog");

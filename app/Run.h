@@ -30,6 +30,8 @@ struct RunOptions {
     std::string remoteConfig;
     /// Base URL the analytics outbox uploads to ("" for the packaged settings' endpoint, if any).
     std::string analyticsEndpoint;
+    /// A settings file of the simulated ad network replacing the packaged one ("" for none).
+    std::string adNetwork;
     std::optional<std::uint64_t> seed;
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;

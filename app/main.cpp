@@ -34,6 +34,7 @@ struct Options {
     std::string platform;
     std::string remoteConfig;
     std::string analyticsEndpoint;
+    std::string adNetwork;
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
     cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
                    "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
                    "without it the packaged settings' endpoint, if any");
+    cli.add_option("--ad-network", options.adNetwork,
+                   "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
     run.analyticsEndpoint = options.analyticsEndpoint;
+    run.adNetwork = options.adNetwork;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
