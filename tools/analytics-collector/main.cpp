@@ -39,6 +39,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         httplib::Server server;
+        // Only SO_REUSEADDR: the library's default SO_REUSEPORT lets a second collector share the port and
+        // take part of the batches into its own database without a word.
+        server.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
         // Batches are small; anything larger is no batch of ours.
         server.set_payload_max_length(8 * 1024 * 1024);
         const auto collect = [&store](const httplib::Request& request, httplib::Response& response) {
@@ -49,6 +55,7 @@ int main(int argc, char** argv) {
                           << request.path << std::endl;
                 response.status = 204;
             } catch (const tools::collector::BadBatch& error) {
+                std::cout << "refused a batch at " << request.path << ": " << error.what() << std::endl;
                 response.status = 400;
                 response.set_content(error.what(), "text/plain");
             } catch (const std::exception& error) {
