@@ -4,10 +4,11 @@
 # stopped for part of the run, and a last run plays to its end. Then every installation's records must be in
 # the database exactly once with no number missing (ids are "<installation>-<1, 2, 3 ...>"), up to the last
 # number the game's outbox handed out.
-#   tools/analytics-collector/check-delivery.sh [rounds]     (default 8; needs sqlite3)
+#   tools/analytics-collector/check-delivery.sh [rounds]     (default 12; needs sqlite3)
+# A headless five-level run takes well under a second, so the kills fall within 0.05 to 0.65 s of each start.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-rounds="${1:-8}"
+rounds="${1:-12}"
 bin="${DROWSEL:-build/release/app/drowsel}"
 collector="${COLLECTOR:-build/release/tools/analytics-collector/analytics-collector}"
 port="${ANALYTICS_PORT:-8799}"
@@ -41,7 +42,7 @@ for round in $(seq "$rounds"); do
   if [ "$round" -eq $((2 * rounds / 3 + 1)) ]; then start_collector; echo "round $round: collector started"; fi
   "$bin" --headless --autoplay --levels 5 --data-dir "$data" --analytics-endpoint "$endpoint" >"$work/game-$round.log" 2>&1 &
   gpid=$!
-  delay="$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 2.5 }')"
+  delay="$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.2f", 0.05 + rand() * 0.6 }')"
   sleep "$delay"
   if kill -9 "$gpid" 2>/dev/null; then
     echo "round $round: killed after ${delay}s"
