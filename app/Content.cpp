@@ -14,6 +14,7 @@
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -47,6 +48,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     game::RegisterGameplayContent(registry);
     corvela::RegisterUiContent(registry);
     game::RegisterLevelWindows(registry);
+    game::RegisterGameAnalyticsContent(registry);
     corvela::RegisterFakeAdsContent(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AnalyticsServices.h"
 #include "app/DebugPages.h"
 #include "app/EngineServices.h"
 #include "app/Modules.h"
@@ -23,6 +24,7 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
+#include "framework/TestLabDetector/TestLabDetector.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
@@ -99,6 +101,17 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
+    // Once per process and before the "Loader" scene builds the analytics service, which reads the answer.
+    try {
+        corvela::TestLabDetector::Detect();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
+    // Shared with the scenes' containers: the outbox closes (what was recorded made durable, one last upload)
+    // when the last of them lets it go. A test device uploads nothing at all: the SDKs' own records (app
+    // open, attribution, config tests) do not pass the router that drops its events there.
+    AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint,
+                                corvela::TestLabDetector::IsRunningInTestLab());
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -130,6 +143,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         container.BindInstance(instantiator);
         if (options.seed) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
         services.BindInto(container);
+        analytics.BindInto(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);

@@ -28,6 +28,8 @@ struct RunOptions {
     /// The persistent data folder ("" for the per-user one).
     std::string dataDir;
     std::string remoteConfig;
+    /// Base URL the analytics outbox uploads to ("" for the packaged settings' endpoint, if any).
+    std::string analyticsEndpoint;
     /// A settings file of the simulated ad network replacing the packaged one ("" for none).
     std::string adNetwork;
     std::optional<std::uint64_t> seed;

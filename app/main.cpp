@@ -33,6 +33,7 @@ struct Options {
     std::string dataDir;
     std::string platform;
     std::string remoteConfig;
+    std::string analyticsEndpoint;
     std::string adNetwork;
     uint64_t seed = 0;
     bool autoplay = false;
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", options.remoteConfig,
                    "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
                    "without it the packaged configs are used");
+    cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
+                   "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
+                   "without it the packaged settings' endpoint, if any");
     cli.add_option("--ad-network", options.adNetwork,
                    "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
         ->check(CLI::ExistingFile);
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
+    run.analyticsEndpoint = options.analyticsEndpoint;
     run.adNetwork = options.adNetwork;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
