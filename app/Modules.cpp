@@ -15,6 +15,7 @@
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/UiInstaller.h"
 #include "game/Game.Analytics/GameAnalyticsInstaller.h"
+#include "framework/Wallet/WalletInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -31,6 +32,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::GameAnalyticsInstaller>("Game.Analytics");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<corvela::UiInstaller>("Corvela.Ui");
+        r.Register<corvela::WalletInstaller>("Corvela.Wallet");
         r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");

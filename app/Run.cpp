@@ -97,7 +97,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
-    Presentation presentation(engine, options.headless);
+    Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);

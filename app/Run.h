@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ScreenInsets.h"
 #include "framework/Core/ModuleTypes.h"
 #include "game/Autoplay/AutoplayBot.h"
 
@@ -44,6 +45,11 @@ struct RunOptions {
     /// accepts the offer.
     int autoplayFail = 0;
     bool acceptRevive = true;
+    /// Window (or headless picture) size in pixels; 0: the runner's default.
+    int width = 0;
+    int height = 0;
+    /// The screen edges the simulated device covers (the platform's safe area), pixels.
+    engine::ScreenInsets safeArea;
 };
 
 /// What an autoplay run did.

@@ -11,10 +11,11 @@
 #include "app/Modules.h"
 #include "app/Run.h"
 #include "engine/audio/AudioService.h"
-#include "engine/haptics/HapticsService.h"
-#include "engine/input/InputSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/haptics/HapticsService.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SimulatedDevices.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
@@ -42,6 +43,8 @@ struct Options {
     double linger = 0.0;
     int autoplayFail = 0;
     bool declineRevive = false;
+    std::string device;
+    std::string safeArea;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -120,6 +123,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--decline-revive", options.declineRevive,
                  "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
+    std::string devices;
+    for (const auto& device : engine::SimulatedDevices())
+        devices += (devices.empty() ? "" : ", ") + std::string(device.name);
+    cli.add_option("--device", options.device,
+                   "simulate a phone screen: its size and the edges its notch and home indicator cover (" +
+                       devices + ")");
+    cli.add_option(
+        "--safe-area", options.safeArea,
+        "screen edges covered by the device, pixels: top,bottom,left,right (overrides --device's)");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -152,5 +164,24 @@ int main(int argc, char** argv) {
     run.linger = options.linger;
     run.autoplayFail = options.autoplayFail;
     run.acceptRevive = !options.declineRevive;
+    if (!options.device.empty()) {
+        const auto* device = engine::FindSimulatedDevice(options.device);
+        if (device == nullptr) {
+            std::cerr << "drowsel: unknown device \"" << options.device << "\" (" << devices << ")\n";
+            return 2;
+        }
+        run.width = device->width;
+        run.height = device->height;
+        run.safeArea = device->safeArea;
+    }
+    if (!options.safeArea.empty()) {
+        const auto insets = engine::ParseScreenInsets(options.safeArea);
+        if (!insets) {
+            std::cerr << "drowsel: --safe-area wants top,bottom,left,right in whole pixels, not \""
+                      << options.safeArea << "\"\n";
+            return 2;
+        }
+        run.safeArea = *insets;
+    }
     return app::Run(run, resources, registry);
 }

@@ -31,6 +31,7 @@ public:
     void SetInputSink(InputSink sink) override { events.input = std::move(sink); }
     glm::ivec2 DrawableSize() const override { return size; }
     float DisplayDpi() const override { return window->DisplayDpi(); }
+    ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
     /// The window (for the debug panel's backend).
     Window& GetWindow() { return *window; }
