@@ -13,6 +13,7 @@
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -51,6 +52,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
     corvela::RegisterSoundComponents(registry);
     orvane::RegisterInputComponents(registry);
+    corvela::RegisterUtilsContent(registry);
 }
 
 }  // namespace app
