@@ -1178,11 +1178,28 @@ def carried(name, pos, kind):
          "deliverRadius": 1.1, "respawnDelay": 0.6}], children=[model])
 
 
-def interactables(theme, layout, blockers):
-    """The props of a layout's "props" list: (kind, x, z[, extra])."""
+def rebase_refs(o, base):
+    """References in content are paths from the area's root: the props above write them from their own."""
+    if isinstance(o, dict):
+        if "$ref" in o and isinstance(o["$ref"], str):
+            o["$ref"] = base + ("/" + o["$ref"] if o["$ref"] else "")
+        for v in o.values():
+            rebase_refs(v, base)
+    elif isinstance(o, list):
+        for v in o:
+            rebase_refs(v, base)
+
+
+def interactables(theme, layout, blockers, parent="Interactables"):
+    """The props of a layout's "props" list: (kind, x, z[, extra]), for the node `parent` of the area root."""
     out = []
     makers = {"vase": vase, "monitor": monitor, "rolls": roll_stack, "castle": sandcastle, "trophy": trophy}
     for i, (kind, x, z, *rest) in enumerate(layout.get("props", []), 1):
+        if x == "lane":
+            # On the way from the throw origin to sleeper number z, at the fraction rest[0] of it.
+            sx, sz = layout["sleepers"][z][0], layout["sleepers"][z][1]
+            f, rest = rest[0], rest[1:]
+            x, z = THROW_ORIGIN[0] + (sx - THROW_ORIGIN[0]) * f, THROW_ORIGIN[2] + (sz - THROW_ORIGIN[2]) * f
         if kind in makers:
             height = rest[0] if rest else 0.0
             if height:
@@ -1201,6 +1218,8 @@ def interactables(theme, layout, blockers):
             height = rest[0] if rest else 0.45
             out.append(pedestal(f"Stool_{i}", (x, 0, z), height, blockers, PALETTE[theme]["accent"]))
             out.append(carried(f"{kind.capitalize()}_{i}", (x, height, z), kind))
+    for o in out:
+        rebase_refs(o, parent + "/" + o["name"])
     return out
 
 
@@ -1247,27 +1266,27 @@ LEVELS = [
     # Interactable props between the throw origin and the sleepers, and things that move.
     ("Area_Office_3", "office_3", "office", dict(
         sleepers=[(-1.7, 1.8), (1.7, 2.6), (-0.6, 5.0), (0.8, 5.7)],
-        props=[("vase", 0.0, 0.6, 0.7), ("monitor", -0.9, 3.6, 0.75), ("lamp", 0.9, 2.6, 2.6),
+        props=[("vase", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.6, 0.8), ("lamp", 0.9, 2.6, 2.6),
                ("vacuum", 0.2, 3.4), ("clock", 1.55, -2.0, 0.5)])),
     ("Area_Toilet_3", "toilet_3", "toilet", dict(
         sleepers=[(-1.7, 2.0), (1.7, 2.0), (-0.7, 5.0), (0.7, 5.0)],
         partitions=True,
-        props=[("rolls", 0.0, 0.7, 0.55), ("panel", 0.0, 3.3, 0.0, "#F2C230"), ("vacuum", 0.0, 3.6)])),
+        props=[("rolls", "lane", 0, 0.55, 0.75), ("rolls", "lane", 1, 0.55, 0.75), ("panel", 0.0, 3.3, 0.0, "#F2C230"), ("vacuum", 0.0, 3.6)])),
     ("Area_Beach_3", "beach_3", "beach", dict(
         sleepers=[(-1.0, 1.0), (1.1, 2.4), (-1.0, 4.3), (1.0, 5.8)],
         umbrellas=[(0.1, 6.9, RED), (-2.4, 6.2, "#3FA7D6")],
-        props=[("castle", 0.1, 0.5), ("crab", 0.0, 3.4), ("balloon", 1.6, 3.6, 2.3), ("bucket", 1.55, -2.0, 0.4)])),
+        props=[("castle", "lane", 0, 0.6, 0.6), ("vase", "lane", 1, 0.55, 0.8), ("crab", 0.0, 3.4), ("balloon", 1.6, 3.6, 2.3), ("bucket", 1.55, -2.0, 0.4)])),
     ("Area_Police_3", "police_3", "police", dict(
         sleepers=[(-1.9, 1.8), (1.9, 1.8), (0.0, 3.8), (1.05, 5.6), (-1.1, 6.4)],
         cell=(-1.3, 5.9, 0.2),
-        props=[("monitor", 0.0, 0.6, 0.75), ("panel", 1.0, 3.0, 0.0, "#F2C230"), ("guard", -0.4, 2.9)])),
+        props=[("monitor", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.55, 0.8), ("panel", 1.0, 3.0, 0.0, "#F2C230"), ("guard", -0.4, 2.9)])),
     ("Area_Gym_3", "gym_3", "gym", dict(
         sleepers=[(-1.0, 1.2), (1.1, 2.6), (-1.0, 4.6), (1.0, 6.1)],
-        props=[("trophy", 0.0, 0.4, 0.7), ("tin", 1.5, 3.9, 0.6, "#A6D83A"), ("bag", -0.1, 4.0, 2.4),
+        props=[("trophy", "lane", 0, 0.6, 0.8), ("trophy", "lane", 1, 0.55, 0.8), ("tin", 1.5, 3.9, 0.6, "#A6D83A"), ("bag", -0.1, 4.0, 2.4),
                ("vacuum", 0.3, 3.6)])),
     ("Area_School_3", "school_3", "school", dict(
         sleepers=[(-1.8, 1.8), (1.8, 1.8), (0.0, 3.8), (-1.0, 6.0), (1.0, 6.0)],
-        props=[("trophy", 0.0, 0.6, 0.75), ("tin", -0.8, 4.6, 0.6, "#4C8FD0"), ("lamp", 0.9, 2.8, 2.6),
+        props=[("trophy", "lane", 0, 0.55, 0.8), ("vase", "lane", 1, 0.55, 0.8), ("tin", -0.8, 4.6, 0.6, "#4C8FD0"), ("lamp", 0.9, 2.8, 2.6),
                ("vacuum", 0.6, 5.0), ("clock", 1.55, -2.0, 0.5)])),
 ]
 
