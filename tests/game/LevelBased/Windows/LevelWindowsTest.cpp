@@ -17,6 +17,7 @@
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "framework/Ui/UiFader.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ILevelViewProvider.h"
@@ -54,6 +55,7 @@ public:
     void SetUp() override {
         game::RegisterLevelWindows(world.registry);
         game::RegisterGameplayContent(world.registry);
+        corvela::RegisterUtilsContent(world.registry);
         for (auto declare : {&engine::SignalBus::DeclareSignal<game::LevelStarted>,
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
                              &engine::SignalBus::DeclareSignal<game::LevelFailed>,
