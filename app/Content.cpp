@@ -18,6 +18,7 @@
 #include "framework/Ui.Shared/UiSharedContent.h"
 #include "framework/Ui/UiContent.h"
 #include "framework/Wallet/WalletContent.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -59,6 +60,7 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();
     corvela::RegisterSoundComponents(registry);
     orvane::RegisterInputComponents(registry);
+    corvela::RegisterUtilsContent(registry);
 }
 
 }  // namespace app

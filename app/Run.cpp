@@ -28,6 +28,7 @@
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
+#include "framework/Utils/UtilityFunctions.h"
 #include "game/LevelBased/RandomSeed.h"
 #include "sdk/ApplovinMax/AdNetworkSettings.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
@@ -147,6 +148,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);
+        corvela::SetDisplayDpi(presentation.Runner().DisplayDpi());
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);

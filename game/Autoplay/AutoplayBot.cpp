@@ -26,6 +26,9 @@
 #include "framework/Advertising/AdvertisingSignals.h"
 #include "framework/Ui/Window.h"
 #include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/DragToDeliver.h"
+#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
@@ -214,12 +217,20 @@ void AutoplayBot::Tick() {
         current.number = number;
         current.throws = throws;
         current.simulatedSeconds = now - levelStarted;
+        CountInteractables(current);
         reports.push_back(current);
         adPendingFor = static_cast<int>(reports.size()) - 1;
-        std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+        if (destructibles.empty() && wanderers.empty() && deliverers.empty()) {
+            std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+        } else {
+            std::printf("Level %d completed: %d throws, %.1f s simulated; %d props shattered, %d throws blocked, "
+                        "%d deliveries\n",
+                        number, throws, now - levelStarted, current.shattered, current.blocked, current.deliveries);
+        }
         std::fflush(stdout);
         ++completed;
         throws = 0;
+        deliveryAttempts = 0;
         levelStarted = -1.0;
         flights.clear();
         corrections.clear();
@@ -245,6 +256,12 @@ void AutoplayBot::Tick() {
             tutorial = engine::WeakFrom(*found);
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
+        destructibles.clear();
+        wanderers.clear();
+        deliverers.clear();
+        for (auto* d : engine.GetScenes().FindObjectsOfType<Destructible>()) destructibles.push_back(engine::WeakFrom(*d));
+        for (auto* w : engine.GetScenes().FindObjectsOfType<NavMeshWanderer>()) wanderers.push_back(engine::WeakFrom(*w));
+        for (auto* d : engine.GetScenes().FindObjectsOfType<DragToDeliver>()) deliverers.push_back(engine::WeakFrom(*d));
     }
     if (PlayFailAndRevive(now)) return;
     // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
@@ -260,7 +277,8 @@ void AutoplayBot::Tick() {
             return Fail(
                 fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
     }
-    Throw();
+    // Drags and throws take turns, so a level with an applicable is not left to drags alone.
+    if (deliveryAttempts > throws || !Deliver()) Throw();
 }
 
 bool AutoplayBot::PlayFailAndRevive(double now) {
@@ -428,6 +446,9 @@ bool AutoplayBot::Throw() {
         if (length < 1e-5f || !engine::Physics::SphereCast(from, FlightRadius, d / length, hit, length, solid,
                                                            engine::QueryTriggerInteraction::Ignore))
             return false;
+        // An intact prop that shatters on contact gives way (the pickable loses a little speed).
+        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>(); prop && !prop->IsShattered())
+            return false;
         return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
     };
     glm::vec3 force{0.0f};
@@ -495,6 +516,74 @@ void AutoplayBot::Track() {
             corrections[target.get()] -= (it->closest - AimPoint(*target)) * 0.8f;
         it = flights.erase(it);
     }
+}
+
+void AutoplayBot::CountInteractables(AutoplayLevelReport& report) const {
+    report.shattered = 0;
+    report.blocked = 0;
+    report.deliveries = 0;
+    // A shattered prop destroys itself a few seconds later: gone counts as shattered.
+    for (const auto& weak : destructibles) {
+        auto prop = weak.lock();
+        report.shattered += !prop || prop->IsDestroyRequested() || prop->IsShattered() ? 1 : 0;
+    }
+    for (const auto& weak : wanderers)
+        if (auto wanderer = weak.lock()) report.blocked += wanderer->BlockedThrows();
+    for (const auto& weak : deliverers)
+        if (auto deliverer = weak.lock()) report.deliveries += deliverer->Deliveries();
+}
+
+bool AutoplayBot::Deliver() {
+    auto* camera = engine::Camera::Main();
+    if (!camera || deliverers.empty()) return false;
+    auto* context = engine::di::SceneContext::Latest();
+    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
+        if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
+    for (const auto& weak : deliverers) {
+        auto deliverer = weak.lock();
+        if (!deliverer || !deliverer->view || deliverer->IsCarrying() || !deliverer->view->CanInteract())
+            continue;
+        auto* view = deliverer->view;
+        if (view->Applicable && view->Applicable->IsFlying()) continue;
+        // Only from where it rests: on its way back it cannot be pressed reliably.
+        if (view->Applicable &&
+            glm::distance(view->GetTransform().WorldPosition(), view->Applicable->InitialPosition) > 0.05f)
+            continue;
+        CharacterView* target = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        const glm::vec3 from = view->GetTransform().WorldPosition();
+        for (auto* character : engine.GetScenes().FindObjectsOfType<CharacterView>()) {
+            if (!Asleep(*character)) continue;
+            const float d = glm::length(character->GetTransform().WorldPosition() - from);
+            if (d < nearest) nearest = d, target = character;
+        }
+        if (!target) return false;
+        auto toScreen = [&](glm::vec3 world) {
+            const glm::vec3 p = camera->WorldToScreenPoint(world);
+            return glm::vec2{p.x, static_cast<float>(camera->PixelSize().y) - p.y};
+        };
+        // Pressed on the middle of its collider; released over the sleeper's ground point at the carrying
+        // height.
+        glm::vec3 centre = from;
+        if (auto* collider = view->GetGameObject().GetComponent<engine::Collider>())
+            centre = view->GetTransform().TransformPoint(collider->Center());
+        const glm::vec3 goal = target->GetTransform().WorldPosition();
+        const glm::vec2 press = toScreen(centre);
+        const glm::vec2 release = toScreen({goal.x, from.y, goal.z});
+        constexpr int steps = 24;
+        script.push_back(Step{engine::InputEventType::PointerDown, press});
+        for (int i = 1; i <= steps; ++i)
+            script.push_back(
+                Step{engine::InputEventType::PointerMove,
+                     press + (release - press) * (static_cast<float>(i) / static_cast<float>(steps))});
+        script.push_back(Step{engine::InputEventType::PointerUp, release});
+        cooldownFrames = 30;
+        ++deliveryAttempts;
+        engine::Log::Info(fmt::format("Autoplay: drag {} onto {}", view->GetGameObject().Name(),
+                                      target->GetGameObject().Name()));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace game

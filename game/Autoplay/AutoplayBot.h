@@ -27,6 +27,9 @@ class Text;
 namespace game {
 
 class CharacterView;
+class Destructible;
+class DragToDeliver;
+class NavMeshWanderer;
 class Pickable;
 class Tutorial;
 struct ObjectThrowHandlerSettings;
@@ -67,6 +70,11 @@ struct AutoplayLevelReport {
     /// Whether an advertisement was shown after the level, and how it ended ("Closed", "Watched", ...).
     bool adShown = false;
     std::string adResult;
+    /// Props of the level that shattered, throws that a roaming object got in the way of, and
+    /// applicables the bot dragged onto a sleeper.
+    int shattered = 0;
+    int blocked = 0;
+    int deliveries = 0;
 };
 
 /// Plays `settings.levels` levels by sending pointer events to `sink` (the same events a window would
@@ -126,6 +134,10 @@ private:
     /// The level number the game is on now, or `fallback` before the level flow exists.
     int CurrentLevelNumber(int fallback) const;
     bool Throw();
+    /// Drags a waiting applicable onto a sleeper, when the level has one.
+    bool Deliver();
+    /// What the level's interactables did since the level started.
+    void CountInteractables(AutoplayLevelReport& report) const;
     void Track();
     void Fail(const std::string& why);
     /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
@@ -140,11 +152,16 @@ private:
     std::list<Flight> flights;
     std::weak_ptr<Pickable> waitingFor;
     std::weak_ptr<Tutorial> tutorial;
+    // The level's interactables, gathered when it starts.
+    std::vector<std::weak_ptr<Destructible>> destructibles;
+    std::vector<std::weak_ptr<NavMeshWanderer>> wanderers;
+    std::vector<std::weak_ptr<DragToDeliver>> deliverers;
     // Keyed by address only, never followed; cleared with every level.
     std::map<const CharacterView*, glm::vec3> corrections;
     int cooldownFrames = 0;
     int completed = 0;
     int throws = 0;
+    int deliveryAttempts = 0;
     double levelStarted = -1.0;
     double nextSeen = -1.0;
     // Where each label's control was seen on the last frame it was looked for.

@@ -1,0 +1,189 @@
+// The guided arc, shattering props, self-removing effects and layer masks.
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystemComponent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/Gameplay/CFXAutoDestruction.h"
+#include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/CollisionExtension.h"
+#include "game/Gameplay/CurvedPathGenerator.h"
+#include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/Respawnable.h"
+#include "game/Gameplay/SingleApplicable.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
+
+namespace {
+
+using game::CurvedPathGenerator;
+
+glm::vec3 Bezier(glm::vec3 a, glm::vec3 c, glm::vec3 b, float t) {
+    const float u = 1.0f - t;
+    return u * u * a + 2.0f * t * u * c + t * t * b;
+}
+
+TEST(CurvedPathGeneratorTest, SamplesTenPointsThenTheEndPointThenZeros) {
+    const glm::vec3 from{0, 0, 0}, to{2, 0, 0};
+    EXPECT_EQ(CurvedPathGenerator::ControlPoint(from, to, 1.0f), glm::vec3(1, 1, 0));
+    const auto points = CurvedPathGenerator::GetQuadraticBezierPoints(from, to, 1.0f);
+    ASSERT_EQ(points.size(), 100u);
+    EXPECT_EQ(points[0], from);
+    // The samples follow t accumulated in single precision; the tenth addition overshoots 1.
+    float t = 0.0f;
+    for (int i = 0; i < 10; ++i, t += 0.1f) {
+        EXPECT_NEAR(glm::distance(points[static_cast<size_t>(i)], Bezier(from, {1, 1, 0}, to, t)), 0.0f,
+                    1e-6f)
+            << i;
+    }
+    EXPECT_GT(points[9].x, 1.7f);
+    EXPECT_LT(points[9].x, 1.9f);
+    EXPECT_EQ(points[10], to);
+    for (size_t i = 11; i < points.size(); ++i) EXPECT_EQ(points[i], glm::vec3(0.0f)) << i;
+}
+
+class InteractablesTest : public gameplay_tests::GameplayFixture {
+protected:
+    game::CharacterView& MakeCharacter(glm::vec3 at) {
+        configs->CharacterTimerConfig.CharacterAwakeTimer = 5.0f;
+        auto& character = Make<game::CharacterView>("Character");
+        character.GetTransform().SetWorldPosition(at);
+        character.InitializeCharacter();
+        return character;
+    }
+
+    engine::PhysicsWorld world{engineInstance};
+};
+
+TEST_F(InteractablesTest, TheGuidedArcStartsPastTheDroppedZeroPointAndWakesItsTargetAtTheEnd) {
+    auto& character = MakeCharacter({2, 0, 0});
+    auto& applicable = Make<game::SingleApplicable>("AlarmClock");
+    auto& respawnable = applicable.GetGameObject().AddComponent<game::Respawnable>();
+    applicable.respawnable = &respawnable;
+    auto model = engine::GameObject::Create("Model", applicable.GetTransform());
+    applicable.model = &model->GetTransform();
+    int ended = 0, respawns = 0;
+    auto usage = applicable.OnUsageEnd([&](game::Applicable& a) { ended += &a == &applicable ? 1 : 100; });
+    auto respawn = respawnable.RespawnNeeded([&](game::IRespawnable&) { ++respawns; });
+    runner.RunFrames(1);
+
+    applicable.InitializeInfluence(&character);
+    ASSERT_TRUE(applicable.IsFlying());
+    runner.RunFrames(1);
+    // The first kept point is B(0.1) = (0.2, 0.18, 0): the path heads up and right from the origin.
+    const glm::vec3 early = applicable.GetTransform().WorldPosition();
+    EXPECT_GT(early.x, 0.0f);
+    EXPECT_GT(early.y, 0.0f);
+    EXPECT_FALSE(character.IsWokenUp());
+    runner.RunUntil([&] { return !applicable.IsFlying(); }, 100);
+
+    EXPECT_TRUE(character.IsWokenUp());
+    EXPECT_NEAR(glm::distance(applicable.GetTransform().WorldPosition(), glm::vec3(2, 0, 0)), 0.0f, 1e-3f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(respawns, 1);
+    EXPECT_LT(Now(), 1.2);
+
+    // Back where it started, model upright.
+    respawnable.SetRespawnData({&applicable.GetGameObject(), {0, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1)});
+    respawnable.OnRespawnEnd();
+    EXPECT_EQ(applicable.GetTransform().WorldPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(InteractablesTest, TheObjectsLayerBitDecidesWhetherItIsInALayerMask) {
+    struct Case {
+        int layer;
+        engine::LayerMask mask;
+        bool inside;
+    };
+    for (const Case c : {Case{8, 1u << 8, true}, Case{8, (1u << 8) | 1u, true}, Case{9, 1u << 8, false},
+                         Case{0, 0u, false}, Case{31, 1u << 31, true}}) {
+        auto object = engine::GameObject::Create("Thing");
+        object->SetLayer(c.layer);
+        EXPECT_EQ(game::CollisionExtension::IsInLayerMask(*object, c.mask), c.inside)
+            << c.layer << " in " << c.mask;
+    }
+}
+
+/// A static prop with a Destructible and its pieces, and bodies dropped onto it.
+class DestructibleTest : public InteractablesTest {
+protected:
+    game::Destructible& MakeProp(engine::LayerMask interactWith) {
+        auto prop = engine::GameObject::Create("Vase");
+        prop->GetTransform().SetWorldPosition({0, 0, 0});
+        auto& collider = prop->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 1, 1}});
+        auto& renderer = prop->AddComponent<engine::MeshRenderer>();
+        auto pieces = engine::GameObject::Create("Fractures", prop->GetTransform());
+        pieces->SetActive(false);
+        auto& destructible = prop->AddComponent<game::Destructible>();
+        destructible.interactWith = interactWith;
+        destructible.collider = &collider;
+        destructible.meshRenderer = &renderer;
+        destructible.fracturesRoot = pieces.get();
+        destructible.unscaleDelay = 1.0f;
+        props.push_back(prop);
+        return destructible;
+    }
+    engine::Rigidbody& Drop(int layer, glm::vec3 from) {
+        auto ball = engine::GameObject::Create("Ball");
+        ball->SetLayer(layer);
+        ball->GetTransform().SetWorldPosition(from);
+        ball->AddComponent<engine::SphereCollider>(engine::SphereColliderDesc{.radius = 0.1f});
+        auto& body = ball->AddComponent<engine::Rigidbody>(engine::RigidbodyDesc{.mass = 0.3f});
+        balls.push_back(ball);
+        return body;
+    }
+    std::vector<std::shared_ptr<engine::GameObject>> props, balls;
+};
+
+TEST_F(DestructibleTest, APickableLayerShattersOnFirstContactAndLaterContactsFindNoCollider) {
+    auto& vase = MakeProp(1u << 8);
+    auto& first = Drop(8, {0, 1.0f, 0});
+    runner.RunUntil([&] { return vase.IsShattered(); }, 100);
+    ASSERT_TRUE(vase.IsShattered());
+    EXPECT_FALSE(vase.collider->IsEnabled());
+    EXPECT_FALSE(vase.meshRenderer->IsEnabled());
+    EXPECT_TRUE(vase.fracturesRoot->ActiveSelf());
+
+    // The first ball bounced off the intact vase; the second falls through where it stood.
+    (void)first;
+    auto& second = Drop(8, {0.3f, 1.0f, 0.3f});
+    runner.RunFrames(40);
+    EXPECT_LT(second.GetTransform().WorldPosition().y, -0.5f);
+
+    // Countdown, 3 s shrink, then the vase is gone.
+    auto weak = engine::WeakFrom(vase.GetGameObject());
+    runner.RunFrames(static_cast<int>((1.0 + 3.0 + 0.2) / 0.02));
+    EXPECT_TRUE(weak.expired() || weak.lock()->IsDestroyed());
+}
+
+TEST_F(DestructibleTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
+    auto& vase = MakeProp(1u << 8);
+    auto& ball = Drop(9, {0, 1.0f, 0});
+    runner.RunFrames(60);
+    EXPECT_FALSE(vase.IsShattered());
+    EXPECT_TRUE(vase.collider->IsEnabled());
+    EXPECT_FALSE(vase.fracturesRoot->ActiveSelf());
+    EXPECT_GT(ball.GetTransform().WorldPosition().y, 0.4f);
+}
+
+TEST_F(InteractablesTest, AnEffectWithNoLiveParticlesIsDeactivatedOrDestroyed) {
+    for (const bool onlyDeactivate : {true, false}) {
+        auto effect = engine::GameObject::Create("Effect");
+        effect->SetActive(false);
+        // A burst that has finished: nothing is emitted, nothing lives.
+        effect->AddComponent<engine::ParticleSystemComponent>().SetPlayOnAwake(false);
+        effect->AddComponent<game::CFXAutoDestruction>().OnlyDeactivate = onlyDeactivate;
+        effect->SetActive(true);
+        runner.RunFrames(10);
+        EXPECT_TRUE(effect->ActiveSelf()) << "checked before its first half second";
+        runner.RunFrames(20);
+        EXPECT_EQ(effect->IsDestroyed(), !onlyDeactivate) << onlyDeactivate;
+        if (onlyDeactivate) {
+            EXPECT_FALSE(effect->ActiveSelf());
+        }
+    }
+}
+
+}  // namespace
