@@ -1126,7 +1126,7 @@ def roamer(name, pos, kind):
     return node(name, pos, comps=[
         {"type": "Rigidbody", "mass": 5.0, "isKinematic": True, "useGravity": False},
         collider(size, (0, size[1] / 2, 0)),
-        {"type": "NavMeshWanderer", "body": ref("", "Rigidbody"), "speed": 0.9, "wanderRadius": 2.2,
+        {"type": "NavMeshWanderer", "body": ref("", "Rigidbody"), "speed": 0.9, "wanderRadius": 1.2,
          "pauseSeconds": 0.5, "blockLayers": PICKABLE_MASK}], children=parts)
 
 
@@ -1267,27 +1267,27 @@ LEVELS = [
     ("Area_Office_3", "office_3", "office", dict(
         sleepers=[(-1.7, 1.8), (1.7, 2.6), (-0.6, 5.0), (0.8, 5.7)],
         props=[("vase", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.6, 0.8), ("lamp", 0.9, 2.6, 2.6),
-               ("vacuum", 0.2, 3.4), ("clock", 1.55, -2.0, 0.5)])),
+               ("vacuum", "lane", 0, 0.85), ("clock", 1.55, -2.0, 0.5)])),
     ("Area_Toilet_3", "toilet_3", "toilet", dict(
         sleepers=[(-1.7, 2.0), (1.7, 2.0), (-0.7, 5.0), (0.7, 5.0)],
         partitions=True,
-        props=[("rolls", "lane", 0, 0.55, 0.75), ("rolls", "lane", 1, 0.55, 0.75), ("panel", 0.0, 3.3, 0.0, "#F2C230"), ("vacuum", 0.0, 3.6)])),
+        props=[("rolls", "lane", 0, 0.55, 0.75), ("rolls", "lane", 1, 0.55, 0.75), ("panel", "lane", 2, 0.75, 0.0, "#F2C230"), ("vacuum", "lane", 1, 0.85)])),
     ("Area_Beach_3", "beach_3", "beach", dict(
         sleepers=[(-1.0, 1.0), (1.1, 2.4), (-1.0, 4.3), (1.0, 5.8)],
         umbrellas=[(0.1, 6.9, RED), (-2.4, 6.2, "#3FA7D6")],
-        props=[("castle", "lane", 0, 0.6, 0.6), ("vase", "lane", 1, 0.55, 0.8), ("crab", 0.0, 3.4), ("balloon", 1.6, 3.6, 2.3), ("bucket", 1.55, -2.0, 0.4)])),
+        props=[("castle", "lane", 0, 0.6, 0.6), ("vase", "lane", 1, 0.55, 0.8), ("crab", "lane", 1, 0.85), ("balloon", 1.6, 3.6, 2.3), ("bucket", 1.55, -2.0, 0.4)])),
     ("Area_Police_3", "police_3", "police", dict(
         sleepers=[(-1.9, 1.8), (1.9, 1.8), (0.0, 3.8), (1.05, 5.6), (-1.1, 6.4)],
         cell=(-1.3, 5.9, 0.2),
-        props=[("monitor", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.55, 0.8), ("panel", 1.0, 3.0, 0.0, "#F2C230"), ("guard", -0.4, 2.9)])),
+        props=[("monitor", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.55, 0.8), ("panel", "lane", 2, 0.7, 0.0, "#F2C230"), ("guard", "lane", 2, 0.6)])),
     ("Area_Gym_3", "gym_3", "gym", dict(
         sleepers=[(-1.0, 1.2), (1.1, 2.6), (-1.0, 4.6), (1.0, 6.1)],
-        props=[("trophy", "lane", 0, 0.6, 0.8), ("trophy", "lane", 1, 0.55, 0.8), ("tin", 1.5, 3.9, 0.6, "#A6D83A"), ("bag", -0.1, 4.0, 2.4),
-               ("vacuum", 0.3, 3.6)])),
+        props=[("trophy", "lane", 0, 0.6, 0.8), ("trophy", "lane", 1, 0.55, 0.8), ("tin", "lane", 1, 0.8, 0.0, "#A6D83A"), ("bag", -0.1, 4.0, 2.4),
+               ("vacuum", "lane", 0, 0.85)])),
     ("Area_School_3", "school_3", "school", dict(
         sleepers=[(-1.8, 1.8), (1.8, 1.8), (0.0, 3.8), (-1.0, 6.0), (1.0, 6.0)],
-        props=[("trophy", "lane", 0, 0.55, 0.8), ("vase", "lane", 1, 0.55, 0.8), ("tin", -0.8, 4.6, 0.6, "#4C8FD0"), ("lamp", 0.9, 2.8, 2.6),
-               ("vacuum", 0.6, 5.0), ("clock", 1.55, -2.0, 0.5)])),
+        props=[("trophy", "lane", 0, 0.55, 0.8), ("vase", "lane", 1, 0.55, 0.8), ("tin", "lane", 2, 0.75, 0.0, "#4C8FD0"), ("lamp", 0.9, 2.8, 2.6),
+               ("vacuum", "lane", 1, 0.85), ("clock", 1.55, -2.0, 0.5)])),
 ]
 
 

@@ -12,6 +12,7 @@
 #include "game/Gameplay/CollisionExtension.h"
 #include "game/Gameplay/CurvedPathGenerator.h"
 #include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/PickableView.h"
 #include "game/Gameplay/Respawnable.h"
 #include "game/Gameplay/SingleApplicable.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
@@ -184,6 +185,66 @@ TEST_F(InteractablesTest, AnEffectWithNoLiveParticlesIsDeactivatedOrDestroyed) {
             EXPECT_FALSE(effect->ActiveSelf());
         }
     }
+}
+
+/// An applicable carried by its view: follower, jitter and guided arc on one object.
+class PickableViewTest : public InteractablesTest {
+protected:
+    void SetUp() override {
+        InteractablesTest::SetUp();
+        auto object = engine::GameObject::Create("AlarmClock");
+        object->SetActive(false);
+        object->GetTransform().SetWorldPosition({0, 0.5f, 0});
+        auto model = engine::GameObject::Create("Model", object->GetTransform());
+        applicable = &object->AddComponent<game::SingleApplicable>();
+        applicable->model = &model->GetTransform();
+        follower = &object->AddComponent<game::CursorFollower>();
+        follower->movementSpeed = 5.0f;
+        follower->riseDuration = 0.2f;
+        jitter = &object->AddComponent<game::GitterMover>();
+        jitter->movingCube = &model->GetTransform();
+        view = &object->AddComponent<game::PickableView>();
+        view->Applicable = applicable;
+        view->cursorFollower = follower;
+        view->gitterMover = jitter;
+        container.Inject(*applicable);
+        object->SetActive(true);
+        objects.push_back(object);
+        runner.RunFrames(2);
+    }
+    game::SingleApplicable* applicable = nullptr;
+    game::CursorFollower* follower = nullptr;
+    game::GitterMover* jitter = nullptr;
+    game::PickableView* view = nullptr;
+    std::vector<std::shared_ptr<engine::GameObject>> objects;
+};
+
+TEST_F(PickableViewTest, ACarriedApplicableRisesFollowsAndIsDeliveredAlongItsArc) {
+    auto& character = MakeCharacter({2, 0, 3});
+    view->CursorInteractionStart(1.5f, {1, 0, 1});
+    runner.RunFrames(30);
+    const glm::vec3 carried = view->GetTransform().WorldPosition();
+    EXPECT_NEAR(carried.y, 1.5f, 1e-3f);
+    EXPECT_NEAR(carried.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(carried.z, 1.0f, 1e-3f);
+    EXPECT_TRUE(jitter->CanMoove);
+
+    view->CursorInteractionEndSuccessfully(&character);
+    EXPECT_FALSE(jitter->CanMoove);
+    EXPECT_FALSE(follower->CanMove);
+    runner.RunUntil([&] { return !applicable->IsFlying(); }, 100);
+    EXPECT_TRUE(character.IsWokenUp());
+    EXPECT_NEAR(glm::distance(view->GetTransform().WorldPosition(), glm::vec3(2, 0, 3)), 0.0f, 1e-3f);
+}
+
+TEST_F(PickableViewTest, ACancelledCarryGoesBackToWhereTheApplicableStarted) {
+    view->CursorInteractionStart(1.5f, {1, 0, 1});
+    runner.RunFrames(20);
+    view->CursorInteractionCancel();
+    EXPECT_FALSE(follower->CanMove);
+    EXPECT_FALSE(jitter->CanMoove);
+    runner.RunFrames(static_cast<int>(view->goBackDuration / 0.02f) + 5);
+    EXPECT_NEAR(glm::distance(view->GetTransform().WorldPosition(), glm::vec3(0, 0.5f, 0)), 0.0f, 1e-3f);
 }
 
 }  // namespace
