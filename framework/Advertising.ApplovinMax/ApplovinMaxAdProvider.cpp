@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace corvela {
 

@@ -63,7 +63,7 @@ protected:
         engine::Object::DestroyImmediate(*routinesObject);
     }
     /// The reload delays logged so far, in seconds.
-    std::vector<int> ReloadDelays(const std::string& kind) const {
+    std::vector<int> ReloadDelays(const std::string& kind) {
         std::vector<int> delays;
         for (const auto& text : log->Texts(engine::LogLevel::Info)) {
             const std::string prefix = kind + " reload in ";
