@@ -284,6 +284,8 @@ void Outbox::Run() {
     using Clock = std::chrono::steady_clock;
     auto nextAttempt = Clock::now();
     auto retry = settings.firstRetry;
+    // Closing sends a few batches at most, so a long backlog cannot hold the app's exit; the rest waits.
+    int closingRounds = 4;
     std::unique_lock lock(mutex);
     while (true) {
         auto undelivered = [&] { return state.segment < activeSegment || state.offset < activeSize; };
@@ -303,7 +305,7 @@ void Outbox::Run() {
             changed.notify_all();
         }
         const bool due = Clock::now() >= nextAttempt || (stopping && retry == settings.firstRetry);
-        if (canUpload && undelivered() && due) {
+        if (canUpload && undelivered() && due && (!stopping || closingRounds-- > 0)) {
             lock.unlock();
             bool ok = false;
             try {
