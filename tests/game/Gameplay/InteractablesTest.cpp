@@ -7,11 +7,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "framework/Utils/NavMeshExtensions.h"
+#include "framework/Utils/NavMeshSurface.h"
 #include "game/Gameplay/CFXAutoDestruction.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/CollisionExtension.h"
 #include "game/Gameplay/CurvedPathGenerator.h"
 #include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/PickableView.h"
 #include "game/Gameplay/Respawnable.h"
 #include "game/Gameplay/SingleApplicable.h"
@@ -105,6 +108,42 @@ TEST_F(InteractablesTest, TheObjectsLayerBitDecidesWhetherItIsInALayerMask) {
         EXPECT_EQ(game::CollisionExtension::IsInLayerMask(*object, c.mask), c.inside)
             << c.layer << " in " << c.mask;
     }
+}
+
+TEST_F(InteractablesTest, ARoamerWalksTheNavigationMeshOfItsAreaAroundWhereItStarted) {
+    // An area: a floor with a crate on it, the navigation mesh built from them when the area starts.
+    auto area = engine::GameObject::Create("Area");
+    area->SetActive(false);
+    area->AddComponent<corvela::NavMeshSurface>();
+    auto floor = engine::GameObject::Create("Floor", area->GetTransform());
+    floor->GetTransform().SetLocalPosition({0, -0.1f, 0});
+    floor->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {8, 0.2f, 8}});
+    auto crate = engine::GameObject::Create("Crate", area->GetTransform());
+    crate->GetTransform().SetLocalPosition({1.0f, 0.5f, 0});
+    crate->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 1, 1}});
+    auto vacuum = engine::GameObject::Create("Vacuum", area->GetTransform());
+    vacuum->GetTransform().SetLocalPosition({-1.5f, 0, 0});
+    auto& body = vacuum->AddComponent<engine::Rigidbody>(engine::RigidbodyDesc{.isKinematic = true});
+    vacuum->AddComponent<engine::BoxCollider>(
+        engine::BoxColliderDesc{.size = {0.5f, 0.2f, 0.5f}, .center = {0, 0.1f, 0}});
+    auto& roamer = vacuum->AddComponent<game::NavMeshWanderer>();
+    roamer.body = &body;
+    roamer.wanderRadius = 2.0f;
+    area->SetActive(true);
+    runner.RunFrames(2);
+    ASSERT_TRUE(corvela::NavMeshExtensions::HasNavMesh());
+
+    float farthest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        runner.RunFrames(1);
+        const glm::vec3 p = vacuum->GetTransform().WorldPosition();
+        farthest = std::max(farthest, glm::distance(p, glm::vec3(-1.5f, 0, 0)));
+        EXPECT_FALSE(std::abs(p.x - 1.0f) < 0.5f && std::abs(p.z) < 0.5f) << "inside the crate at " << i;
+        EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+    }
+    EXPECT_GT(farthest, 0.5f);
+    EXPECT_LT(farthest, 2.0f + 5.0f);
+    corvela::NavMeshExtensions::Clear();
 }
 
 /// A static prop with a Destructible and its pieces, and bodies dropped onto it.
