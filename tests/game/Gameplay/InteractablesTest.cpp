@@ -14,6 +14,7 @@
 #include "game/Gameplay/CollisionExtension.h"
 #include "game/Gameplay/CurvedPathGenerator.h"
 #include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/ItemsColorChanger.h"
 #include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/PickableView.h"
 #include "game/Gameplay/Respawnable.h"
@@ -146,8 +147,8 @@ TEST_F(InteractablesTest, ARoamerWalksTheNavigationMeshOfItsAreaAroundWhereItSta
     corvela::NavMeshExtensions::Clear();
 }
 
-/// A static prop with a Destructible and its pieces, and bodies dropped onto it.
-class DestructibleTest : public InteractablesTest {
+/// Static props (a Destructible with its pieces, a paint tin) and bodies dropped onto them.
+class PropTest : public InteractablesTest {
 protected:
     game::Destructible& MakeProp(engine::LayerMask interactWith) {
         auto prop = engine::GameObject::Create("Vase");
@@ -177,7 +178,7 @@ protected:
     std::vector<std::shared_ptr<engine::GameObject>> props, balls;
 };
 
-TEST_F(DestructibleTest, APickableLayerShattersOnFirstContactAndLaterContactsFindNoCollider) {
+TEST_F(PropTest, APickableLayerShattersOnFirstContactAndLaterContactsFindNoCollider) {
     auto& vase = MakeProp(1u << 8);
     auto& first = Drop(8, {0, 1.0f, 0});
     runner.RunUntil([&] { return vase.IsShattered(); }, 100);
@@ -198,7 +199,7 @@ TEST_F(DestructibleTest, APickableLayerShattersOnFirstContactAndLaterContactsFin
     EXPECT_TRUE(weak.expired() || weak.lock()->IsDestroyed());
 }
 
-TEST_F(DestructibleTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
+TEST_F(PropTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
     auto& vase = MakeProp(1u << 8);
     auto& ball = Drop(9, {0, 1.0f, 0});
     runner.RunFrames(60);
@@ -206,6 +207,29 @@ TEST_F(DestructibleTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
     EXPECT_TRUE(vase.collider->IsEnabled());
     EXPECT_FALSE(vase.fracturesRoot->ActiveSelf());
     EXPECT_GT(ball.GetTransform().WorldPosition().y, 0.4f);
+}
+
+TEST_F(PropTest, APickablePassingThroughAPaintTinsTriggerColoursItForGood) {
+    auto tin = engine::GameObject::Create("PaintTin");
+    auto& trigger =
+        tin->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 1, 1}, .isTrigger = true});
+    auto paint = engine::GameObject::Create("Paint", tin->GetTransform());
+    auto& face = paint->AddComponent<engine::MeshRenderer>();
+    const engine::Material plain = face.material;
+    auto& changer = tin->AddComponent<game::ItemsColorChanger>();
+    changer.meshRenderer = &face;
+    changer.coloredMateral.colour = {0.9f, 0.2f, 0.1f, 1.0f};
+    changer.colliders = {&trigger};
+    runner.RunFrames(5);
+    EXPECT_EQ(face.material, plain);
+
+    Drop(8, {0, 1.5f, 0});
+    runner.RunUntil([&] { return changer.IsColored(); }, 100);
+    EXPECT_TRUE(changer.IsColored());
+    EXPECT_EQ(face.material, changer.coloredMateral);
+    EXPECT_FALSE(trigger.IsEnabled()) << "its listed colliders are switched off";
+    runner.RunFrames(30);
+    EXPECT_EQ(face.material, changer.coloredMateral);
 }
 
 TEST_F(InteractablesTest, AnEffectWithNoLiveParticlesIsDeactivatedOrDestroyed) {
