@@ -13,8 +13,13 @@
 
 namespace corvela {
 
-void NavMeshSurface::OnEnable() {
+void NavMeshSurface::Start() {
+    started = true;
     Rebuild();
+}
+
+void NavMeshSurface::OnEnable() {
+    if (started) Rebuild();
 }
 
 bool NavMeshSurface::Rebuild() {

@@ -5,9 +5,9 @@
 
 namespace corvela {
 
-/// On a level area's root: every time the area becomes active, the solid colliders without a rigid body in
-/// its active hierarchy (boxes as they are, spheres and capsules as their bounding boxes) become the
-/// navigation mesh, and its triangulation is taken for the random points. Main thread only.
+/// On a level area's root: when the area starts and whenever it becomes active again, the solid colliders
+/// without a rigid body in its active hierarchy (boxes as they are, spheres and capsules as their bounding
+/// boxes) become the navigation mesh, and its triangulation is taken for the random points. Main thread only.
 class NavMeshSurface final : public engine::Component {
 public:
     /// Set in content.
@@ -17,7 +17,12 @@ public:
     bool Rebuild();
 
 protected:
+    void Start() override;
     void OnEnable() override;
+
+private:
+    // A template's root is enabled before its children exist: the first build waits for Start.
+    bool started = false;
 };
 
 }  // namespace corvela

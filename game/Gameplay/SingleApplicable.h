@@ -26,8 +26,6 @@ public:
     Respawnable* respawnable = nullptr;
     /// The character the arc flies to.
     CharacterView* currentTarget = nullptr;
-    /// Not set or read.
-    game::RespawnData RespawnData;
     /// World pose when the object started.
     glm::vec3 InitialPosition{0.0f};
     glm::quat InitialRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -7,11 +7,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "framework/Utils/NavMeshExtensions.h"
+#include "framework/Utils/NavMeshSurface.h"
 #include "game/Gameplay/CFXAutoDestruction.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/CollisionExtension.h"
 #include "game/Gameplay/CurvedPathGenerator.h"
 #include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/ItemsColorChanger.h"
+#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/PickableView.h"
 #include "game/Gameplay/Respawnable.h"
 #include "game/Gameplay/SingleApplicable.h"
@@ -107,8 +111,44 @@ TEST_F(InteractablesTest, TheObjectsLayerBitDecidesWhetherItIsInALayerMask) {
     }
 }
 
-/// A static prop with a Destructible and its pieces, and bodies dropped onto it.
-class DestructibleTest : public InteractablesTest {
+TEST_F(InteractablesTest, ARoamerWalksTheNavigationMeshOfItsAreaAroundWhereItStarted) {
+    // An area: a floor with a crate on it, the navigation mesh built from them when the area starts.
+    auto area = engine::GameObject::Create("Area");
+    area->SetActive(false);
+    area->AddComponent<corvela::NavMeshSurface>();
+    auto floor = engine::GameObject::Create("Floor", area->GetTransform());
+    floor->GetTransform().SetLocalPosition({0, -0.1f, 0});
+    floor->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {8, 0.2f, 8}});
+    auto crate = engine::GameObject::Create("Crate", area->GetTransform());
+    crate->GetTransform().SetLocalPosition({1.0f, 0.5f, 0});
+    crate->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 1, 1}});
+    auto vacuum = engine::GameObject::Create("Vacuum", area->GetTransform());
+    vacuum->GetTransform().SetLocalPosition({-1.5f, 0, 0});
+    auto& body = vacuum->AddComponent<engine::Rigidbody>(engine::RigidbodyDesc{.isKinematic = true});
+    vacuum->AddComponent<engine::BoxCollider>(
+        engine::BoxColliderDesc{.size = {0.5f, 0.2f, 0.5f}, .center = {0, 0.1f, 0}});
+    auto& roamer = vacuum->AddComponent<game::NavMeshWanderer>();
+    roamer.body = &body;
+    roamer.wanderRadius = 2.0f;
+    area->SetActive(true);
+    runner.RunFrames(2);
+    ASSERT_TRUE(corvela::NavMeshExtensions::HasNavMesh());
+
+    float farthest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        runner.RunFrames(1);
+        const glm::vec3 p = vacuum->GetTransform().WorldPosition();
+        farthest = std::max(farthest, glm::distance(p, glm::vec3(-1.5f, 0, 0)));
+        EXPECT_FALSE(std::abs(p.x - 1.0f) < 0.5f && std::abs(p.z) < 0.5f) << "inside the crate at " << i;
+        EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+    }
+    EXPECT_GT(farthest, 0.5f);
+    EXPECT_LT(farthest, 2.0f + 5.0f);
+    corvela::NavMeshExtensions::Clear();
+}
+
+/// Static props (a Destructible with its pieces, a paint tin) and bodies dropped onto them.
+class PropTest : public InteractablesTest {
 protected:
     game::Destructible& MakeProp(engine::LayerMask interactWith) {
         auto prop = engine::GameObject::Create("Vase");
@@ -138,7 +178,7 @@ protected:
     std::vector<std::shared_ptr<engine::GameObject>> props, balls;
 };
 
-TEST_F(DestructibleTest, APickableLayerShattersOnFirstContactAndLaterContactsFindNoCollider) {
+TEST_F(PropTest, APickableLayerShattersOnFirstContactAndLaterContactsFindNoCollider) {
     auto& vase = MakeProp(1u << 8);
     auto& first = Drop(8, {0, 1.0f, 0});
     runner.RunUntil([&] { return vase.IsShattered(); }, 100);
@@ -159,7 +199,7 @@ TEST_F(DestructibleTest, APickableLayerShattersOnFirstContactAndLaterContactsFin
     EXPECT_TRUE(weak.expired() || weak.lock()->IsDestroyed());
 }
 
-TEST_F(DestructibleTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
+TEST_F(PropTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
     auto& vase = MakeProp(1u << 8);
     auto& ball = Drop(9, {0, 1.0f, 0});
     runner.RunFrames(60);
@@ -167,6 +207,29 @@ TEST_F(DestructibleTest, ALayerOutsideTheMaskBouncesOffAndShattersNothing) {
     EXPECT_TRUE(vase.collider->IsEnabled());
     EXPECT_FALSE(vase.fracturesRoot->ActiveSelf());
     EXPECT_GT(ball.GetTransform().WorldPosition().y, 0.4f);
+}
+
+TEST_F(PropTest, APickablePassingThroughAPaintTinsTriggerColoursItForGood) {
+    auto tin = engine::GameObject::Create("PaintTin");
+    auto& trigger =
+        tin->AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {1, 1, 1}, .isTrigger = true});
+    auto paint = engine::GameObject::Create("Paint", tin->GetTransform());
+    auto& face = paint->AddComponent<engine::MeshRenderer>();
+    const engine::Material plain = face.material;
+    auto& changer = tin->AddComponent<game::ItemsColorChanger>();
+    changer.meshRenderer = &face;
+    changer.coloredMateral.colour = {0.9f, 0.2f, 0.1f, 1.0f};
+    changer.colliders = {&trigger};
+    runner.RunFrames(5);
+    EXPECT_EQ(face.material, plain);
+
+    Drop(8, {0, 1.5f, 0});
+    runner.RunUntil([&] { return changer.IsColored(); }, 100);
+    EXPECT_TRUE(changer.IsColored());
+    EXPECT_EQ(face.material, changer.coloredMateral);
+    EXPECT_FALSE(trigger.IsEnabled()) << "its listed colliders are switched off";
+    runner.RunFrames(30);
+    EXPECT_EQ(face.material, changer.coloredMateral);
 }
 
 TEST_F(InteractablesTest, AnEffectWithNoLiveParticlesIsDeactivatedOrDestroyed) {
