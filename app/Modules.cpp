@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "framework/Ads.Fake/FakeAdInstaller.h"
+#include "framework/Advertising.ApplovinMax/ApplovinMaxAdsInstaller.h"
 #include "framework/Advertising/AdvertisingInstaller.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
 #include "framework/Core/CoreInstaller.h"
@@ -27,6 +28,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");
         r.Register<corvela::SoundModule>("Corvela.Sound");
         r.Register<corvela::AdvertisingInstaller>("Corvela.Advertising");
+        r.Register<corvela::ApplovinMaxAdsInstaller>("Corvela.Advertising.ApplovinMax");
         r.Register<corvela::FakeAdInstaller>("Corvela.Advertising.FakeAds");
         r.Register<game::DrowselInstaller>("Game.Drowsel");
         return r;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 
@@ -25,6 +27,7 @@
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
 #include "game/LevelBased/RandomSeed.h"
+#include "sdk/ApplovinMax/AdNetworkSettings.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace app {
@@ -107,6 +110,19 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
     instantiator->InstallSceneLoader(engine.GetScenes());
 
+    std::shared_ptr<sdk::applovin::AdNetworkSettings> adNetwork;
+    if (!options.adNetwork.empty()) {
+        std::ifstream file(options.adNetwork);
+        std::stringstream text;
+        text << file.rdbuf();
+        try {
+            adNetwork = std::make_shared<sdk::applovin::AdNetworkSettings>(sdk::applovin::AdNetworkSettings::Parse(text.str()));
+        } catch (const std::exception& error) {
+            std::cerr << "drowsel: " << options.adNetwork << ": " << error.what() << "\n";
+            return 2;
+        }
+    }
+
     // The "Loader" scene's context installs the application context with every registered module.
     std::unique_ptr<corvela::AppContext> appContext;
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
@@ -116,6 +132,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         services.BindInto(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
+        if (adNetwork) container.BindInstance(adNetwork);
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);

@@ -28,6 +28,8 @@ struct RunOptions {
     /// The persistent data folder ("" for the per-user one).
     std::string dataDir;
     std::string remoteConfig;
+    /// A settings file of the simulated ad network replacing the packaged one ("" for none).
+    std::string adNetwork;
     std::optional<std::uint64_t> seed;
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;

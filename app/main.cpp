@@ -33,6 +33,7 @@ struct Options {
     std::string dataDir;
     std::string platform;
     std::string remoteConfig;
+    std::string adNetwork;
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", options.remoteConfig,
                    "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
                    "without it the packaged configs are used");
+    cli.add_option("--ad-network", options.adNetwork,
+                   "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
+    run.adNetwork = options.adNetwork;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
