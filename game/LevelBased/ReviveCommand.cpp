@@ -1,5 +1,6 @@
 #include "game/LevelBased/ReviveCommand.h"
 
+#include "engine/base/Log.h"
 #include "game/LevelBased/Windows/ReviveWindow.h"
 
 namespace game {
@@ -13,7 +14,16 @@ engine::Task<> ReviveCommand::Execute() {
     // outlives both calls.
     options->OnReject = [this] { OnReject(); };
     options->OnSuccess = [this] { OnSuccess(); };
-    uiBuilder->CreateWindowWithOptions<ReviveWindow>(options, corvela::UiRootType::Local, false);
+    // An offer that cannot be shown (no UI root, no template) must not keep the level from failing: it is
+    // logged and the level fails as usual.
+    std::shared_ptr<ReviveWindow> window;
+    try {
+        window = uiBuilder->CreateWindowWithOptions<ReviveWindow>(options, corvela::UiRootType::Local, false);
+    } catch (...) {
+        engine::Log::Error("The revive offer could not be shown; the level fails");
+        engine::Log::Exception(std::current_exception());
+    }
+    if (!window) co_return;
     auto answered = tcs->GetTask();
     co_await answered;
 }
