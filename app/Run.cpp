@@ -20,6 +20,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
+#include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
@@ -131,6 +132,9 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);
+        // Ad capping follows the clock the run plays on.
+        if (presentation.Headless())
+            container.Bind<corvela::ITimeProvider>().FromInstance(std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);
