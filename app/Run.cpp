@@ -21,6 +21,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
+#include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
@@ -149,6 +150,9 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);
         corvela::SetDisplayDpi(presentation.Runner().DisplayDpi());
+        // Ad capping follows the clock the run plays on.
+        if (presentation.Headless())
+            container.Bind<corvela::ITimeProvider>().FromInstance(std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);
