@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace corvela {
 
@@ -122,6 +123,11 @@ void ApplovinMaxAdProvider::LoadInterstitial() {
 }
 void ApplovinMaxAdProvider::LoadRewarded() {
     sdk->LoadRewardedAd(rewardedAdUnitId);
+}
+
+void ApplovinMaxAdProvider::ScheduleReload(std::int32_t seconds, bool interstitial) {
+    std::erase_if(reloads, [](const engine::RoutineHandle& reload) { return !reload.IsRunning(); });
+    reloads.push_back(coroutineProvider->StartRoutine(ReloadAfter(seconds, interstitial)));
 }
 
 engine::Routine ApplovinMaxAdProvider::ReloadAfter(std::int32_t seconds, bool interstitial) {

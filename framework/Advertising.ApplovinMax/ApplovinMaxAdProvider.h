@@ -73,6 +73,8 @@ private:
     void FinishPending(AdWatchResult result);
     void LoadInterstitial();
     void LoadRewarded();
+    /// Loads again after `seconds` of unscaled time.
+    void ScheduleReload(std::int32_t seconds, bool interstitial);
     engine::Routine ReloadAfter(std::int32_t seconds, bool interstitial);
 
     std::shared_ptr<sdk::applovin::MaxSdk> sdk;

@@ -96,7 +96,7 @@ void MaxSdkHost::Present(const AdPresentation& presentation, std::function<void(
     Label(badgeLabel, "Ad", 60, Hex(0x1B2238), true);
 
     auto& timer = Child(root, "Countdown", {{1, 1}, {1, 1}, {-130, -110}, {150, 150}});
-    Fill(timer, engine::ImageShape::Circle, Hex(0x000000, 0.45f)).SetRaycastTarget(false);
+    Fill(timer, engine::ImageShape::Circle, Hex(0x0E1220, 0.6f)).SetRaycastTarget(false);
     auto& timerLabel = Child(timer, "Label", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
     countdown = &Label(timerLabel, "", 64, Hex(0xFFF8F0), true);
 
