@@ -39,6 +39,8 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    bool human = false;
+    bool verbose = false;
     std::string device;
     std::string safeArea;
 };
@@ -108,6 +110,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag(
+        "--human", options.human,
+        "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line on the console (drowsel.log always has them)");
     std::string devices;
     for (const auto& device : engine::SimulatedDevices())
         devices += (devices.empty() ? "" : ", ") + std::string(device.name);
@@ -145,6 +152,8 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.human = options.human;
+    run.verbose = options.verbose;
     if (!options.device.empty()) {
         const auto* device = engine::FindSimulatedDevice(options.device);
         if (device == nullptr) {

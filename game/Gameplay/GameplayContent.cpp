@@ -3,26 +3,28 @@
 #include "engine/di/ComponentInjectors.h"
 #include "engine/tween/Ease.h"
 #include "game/Gameplay/CameraTargets.h"
-#include "game/Gameplay/CharacterCanvasController.h"
 #include "game/Gameplay/CharacterAnimationHandler.h"
+#include "game/Gameplay/CharacterCanvasController.h"
 #include "game/Gameplay/CharacterFxPlayer.h"
 #include "game/Gameplay/CharacterProgressView.h"
-#include "game/Gameplay/CheckMark.h"
 #include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/CheckMark.h"
 #include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/GameLevelNumberDisplayer.h"
 #include "game/Gameplay/LevelProgressBar.h"
+#include "game/Gameplay/LevelResultView.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/RestartButton.h"
 #include "game/Gameplay/Scaler.h"
 #include "game/Gameplay/SleeperFace.h"
+#include "game/Gameplay/ThrowAimPreview.h"
 #include "game/Gameplay/Throwable.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
-#include "game/Gameplay/VirtualCamera.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/Gameplay/TutorialHint.h"
+#include "game/Gameplay/VirtualCamera.h"
 
 namespace game {
 
@@ -65,6 +67,11 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("shakeScale", &Scaler::shakeScale)
         .Field("shakeDuration", &Scaler::shakeDuration);
     registry.Register<ObjectThrowHandler>("ObjectThrowHandler");
+    registry.Register<ThrowAimPreview>("ThrowAimPreview")
+        .Field("dots", &ThrowAimPreview::dots)
+        .Field("dotRadius", &ThrowAimPreview::dotRadius)
+        .Field("lift", &ThrowAimPreview::lift)
+        .Field("maxLeanDegrees", &ThrowAimPreview::maxLeanDegrees);
     registry.Register<SleeperFace>("SleeperFace")
         .Field("character", &SleeperFace::character)
         .Field("asleepFace", &SleeperFace::asleepFace)
@@ -93,7 +100,9 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("initialPoint", &TutorialHint::initialPoint)
         .Field("finalPoint", &TutorialHint::finalPoint)
         .Field("duration", &TutorialHint::duration)
-        .Field("ease", [](TutorialHint& hint, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+        .Field("idleHintSeconds", &TutorialHint::idleHintSeconds)
+        .Field("ease", [](TutorialHint& hint, const nlohmann::ordered_json& value,
+                          const engine::TemplateReferences&) {
             hint.ease = engine::EaseFromName(value.get<std::string>());
         });
     registry.Register<GameLevelNumberDisplayer>("GameLevelNumberDisplayer")
@@ -108,16 +117,25 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("checkMarksParent", &LevelProgressBar::checkMarksParent)
         .Field("checkMarkPrefab", &LevelProgressBar::checkMarkPrefab)
         .Field("spacing", &LevelProgressBar::spacing);
+    registry.Register<LevelResultView>("LevelResultView")
+        .Field("throwsText", &LevelResultView::throwsText)
+        .Field("stars", &LevelResultView::stars)
+        .Field("earnedColour", &LevelResultView::earnedColour)
+        .Field("missedColour", &LevelResultView::missedColour);
     registry.Register<CharacterProgressView>("CharacterProgressView")
         .Field("characterView", &CharacterProgressView::characterView)
         .Field("progressView", &CharacterProgressView::progressView)
-        .Field("fillImage", &CharacterProgressView::fillImage);
+        .Field("fillImage", &CharacterProgressView::fillImage)
+        .Field("head", &CharacterProgressView::head)
+        .Field("heightAboveHead", &CharacterProgressView::heightAboveHead);
 
     engine::di::ComponentInjectors::Register<CharacterView>();
     engine::di::ComponentInjectors::Register<CharacterFxPlayer>();
     engine::di::ComponentInjectors::Register<ThrowableInitialPoint>();
     engine::di::ComponentInjectors::Register<Throwable>();
     engine::di::ComponentInjectors::Register<ObjectThrowHandler>();
+    engine::di::ComponentInjectors::Register<ThrowAimPreview>();
+    engine::di::ComponentInjectors::Register<LevelResultView>();
     engine::di::ComponentInjectors::Register<GameCamerasController>();
     engine::di::ComponentInjectors::Register<CharacterCanvasController>();
     engine::di::ComponentInjectors::Register<Tutorial>();
