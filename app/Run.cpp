@@ -37,6 +37,13 @@
 namespace app {
 namespace {
 
+/// A line of the run's own summary: on the console whatever its level (information lines show there only
+/// with --verbose), and in the log.
+void Summary(const RunOptions& options, const std::string& text) {
+    if (!options.verbose) std::cout << text << "\n";
+    engine::Log::Info("<color=green>" + text + "</color>");
+}
+
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
@@ -47,6 +54,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.lingerSeconds = options.linger;
     settings.failLevel = options.autoplayFail;
     settings.acceptRevive = options.acceptRevive;
+    settings.human = options.human;
+    if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
@@ -75,8 +84,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
-                      std::to_string(ran) + " frames</color>");
+    Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                         std::to_string(ran) + " frames");
     return 0;
 }
 
@@ -89,6 +98,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile((dataDir / "drowsel.log").string());
+    // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
     std::optional<std::string> firstFailure;
@@ -185,7 +196,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Ran " + std::to_string(ran) + " frames");
     return engine.GetApplication().ExitCode();
 }
 
