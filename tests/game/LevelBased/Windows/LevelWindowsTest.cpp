@@ -19,6 +19,7 @@
 #include "framework/Ui.Shared/UiSharedContent.h"
 #include "framework/Ui/UiFader.h"
 #include "framework/Ui/detail/UiTweens.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ILevelViewProvider.h"
@@ -57,6 +58,7 @@ public:
         corvela::RegisterUiSharedContent(world.registry);
         game::RegisterLevelWindows(world.registry);
         game::RegisterGameplayContent(world.registry);
+        corvela::RegisterUtilsContent(world.registry);
         for (auto declare : {&engine::SignalBus::DeclareSignal<game::LevelStarted>,
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
                              &engine::SignalBus::DeclareSignal<game::LevelFailed>,
