@@ -3,9 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "app/AnalyticsServices.h"
 #include "app/DebugPages.h"
@@ -25,17 +26,33 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
+#include "framework/Saves/SaveWorker.h"
 #include "framework/TestLabDetector/TestLabDetector.h"
+#include "framework/Utils/UtilityFunctions.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
-#include "framework/Utils/UtilityFunctions.h"
 #include "game/LevelBased/RandomSeed.h"
 #include "sdk/ApplovinMax/AdNetworkSettings.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace app {
 namespace {
+
+/// Runs frames until no save is being packed or written any more (at most a few seconds of wall time).
+void WaitForSaves(Presentation& presentation) {
+    auto* context = engine::di::SceneContext::Latest();
+    const auto worker = context ? std::dynamic_pointer_cast<corvela::SaveWorker>(
+                                      context->GetContainer()->TryResolve<corvela::ISaveWorker>())
+                                : nullptr;
+    if (!worker) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (worker->SavesInFlight() > 0 && std::chrono::steady_clock::now() < deadline &&
+           !presentation.Runner().Stopped()) {
+        presentation.Runner().RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 /// A line of the run's own summary: on the console whatever its level (information lines show there only
 /// with --verbose), and in the log.
@@ -70,8 +87,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
         outcome->frames = ran;
         outcome->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
-    // The level the last Next moved to is saved on the following frames.
+    // The level the last Next moved to is saved on the following frames; its packing runs on the thread
+    // pool and its write on a later frame, which a busy machine may delay past those frames.
     presentation.Runner().RunFrames(30);
+    WaitForSaves(presentation);
     services.Preferences().Save();
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))
         std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
