@@ -21,6 +21,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
+#include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
@@ -36,6 +37,13 @@
 namespace app {
 namespace {
 
+/// A line of the run's own summary: on the console whatever its level (information lines show there only
+/// with --verbose), and in the log.
+void Summary(const RunOptions& options, const std::string& text) {
+    if (!options.verbose) std::cout << text << "\n";
+    engine::Log::Info("<color=green>" + text + "</color>");
+}
+
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
@@ -46,6 +54,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.lingerSeconds = options.linger;
     settings.failLevel = options.autoplayFail;
     settings.acceptRevive = options.acceptRevive;
+    settings.human = options.human;
+    if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
@@ -74,8 +84,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
-                      std::to_string(ran) + " frames</color>");
+    Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                         std::to_string(ran) + " frames");
     return 0;
 }
 
@@ -88,6 +98,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile((dataDir / "drowsel.log").string());
+    // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
     std::optional<std::string> firstFailure;
@@ -149,6 +161,9 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);
         corvela::SetDisplayDpi(presentation.Runner().DisplayDpi());
+        // Ad capping follows the clock the run plays on.
+        if (presentation.Headless())
+            container.Bind<corvela::ITimeProvider>().FromInstance(std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);
@@ -182,7 +197,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Ran " + std::to_string(ran) + " frames");
     return engine.GetApplication().ExitCode();
 }
 

@@ -45,6 +45,10 @@ struct RunOptions {
     /// accepts the offer.
     int autoplayFail = 0;
     bool acceptRevive = true;
+    /// The bot swipes like a person instead of exactly.
+    bool human = false;
+    /// Every log line on the console, not only warnings, errors and the run's summary.
+    bool verbose = false;
     /// Window (or headless picture) size in pixels; 0: the runner's default.
     int width = 0;
     int height = 0;

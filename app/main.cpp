@@ -43,6 +43,8 @@ struct Options {
     double linger = 0.0;
     int autoplayFail = 0;
     bool declineRevive = false;
+    bool human = false;
+    bool verbose = false;
     std::string device;
     std::string safeArea;
 };
@@ -123,6 +125,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--decline-revive", options.declineRevive,
                  "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
+    cli.add_flag(
+        "--human", options.human,
+        "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line on the console (drowsel.log always has them)");
     std::string devices;
     for (const auto& device : engine::SimulatedDevices())
         devices += (devices.empty() ? "" : ", ") + std::string(device.name);
@@ -164,6 +171,8 @@ int main(int argc, char** argv) {
     run.linger = options.linger;
     run.autoplayFail = options.autoplayFail;
     run.acceptRevive = !options.declineRevive;
+    run.human = options.human;
+    run.verbose = options.verbose;
     if (!options.device.empty()) {
         const auto* device = engine::FindSimulatedDevice(options.device);
         if (device == nullptr) {

@@ -29,6 +29,8 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "framework/Utils/NavMeshExtensions.h"
+#include "framework/Utils/NavMeshSurface.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/Destructible.h"
 #include "game/Gameplay/GameplaySignals.h"
@@ -102,6 +104,15 @@ void AreaFrameInPlay(benchmark::State& state, const std::string& id) {
         static_cast<double>(area.root->GetComponentsInChildren<game::NavMeshWanderer>().size());
 }
 
+/// Building the navigation mesh of an area from its static colliders, as happens when the area starts.
+void NavMeshBuild(benchmark::State& state, const std::string& id) {
+    Area area(id);
+    auto* surface = area.root->GetComponent<corvela::NavMeshSurface>();
+    if (!surface) return state.SkipWithError("the area has no NavMeshSurface");
+    for (auto _ : state) benchmark::DoNotOptimize(surface->Rebuild());
+    state.counters["triangles"] = static_cast<double>(corvela::NavMeshExtensions::Mesh().indices.size() / 3);
+}
+
 [[maybe_unused]] const bool registered = [] {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     std::vector<std::string> ids;
@@ -118,6 +129,8 @@ void AreaFrameInPlay(benchmark::State& state, const std::string& id) {
         if (text.find("\"Destructible\"") == std::string::npos) continue;
         benchmark::RegisterBenchmark(("AreaFrameInPlay/" + id).c_str(), AreaFrameInPlay, id)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("NavMeshBuild/" + id).c_str(), NavMeshBuild, id)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -131,8 +131,11 @@ void ApplovinMaxAdProvider::ScheduleReload(std::int32_t seconds, bool interstiti
 }
 
 engine::Routine ApplovinMaxAdProvider::ReloadAfter(std::int32_t seconds, bool interstitial) {
-    engine::Log::Info(
-        fmt::format("{} reload in {} s (unscaled)", interstitial ? "Interstitial" : "Rewarded", seconds));
+    // The unscaled clock reading lets a log reader check the back-off's spacing.
+    const auto* current = engine::Engine::Current();
+    engine::Log::Info(fmt::format("{} reload in {} s (unscaled time now {:.1f} s)",
+                                  interstitial ? "Interstitial" : "Rewarded", seconds,
+                                  current ? current->GetTime().UnscaledTime() : 0.0));
     co_await engine::WaitForSecondsRealtime{static_cast<float>(seconds)};
     if (interstitial)
         LoadInterstitial();

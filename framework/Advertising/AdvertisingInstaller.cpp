@@ -13,7 +13,8 @@ namespace corvela {
 void AdvertisingInstaller::InstallBindings() {
     auto& c = *Container;
     c.BindInterfacesTo<Advertiser>().AsSingle();
-    c.Bind<ITimeProvider>().To<TimeProvider>().AsSingle();
+    // A run on a virtual clock brings its own clock.
+    if (!c.HasBinding<ITimeProvider>()) c.Bind<ITimeProvider>().To<TimeProvider>().AsSingle();
     c.BindInterfacesTo<AdDisabler>().AsSingle();
     c.Bind<IAdsInfoProvider>().To<AdsInfoProvider>().AsSingle();
     c.Bind<IAdCapping>().To<AdCapping>().AsSingle();

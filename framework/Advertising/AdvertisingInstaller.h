@@ -11,7 +11,8 @@ public:
     void Prepare() override {}
 };
 
-/// Needs ISounds, InterstitialConfig, CoroutineProvider, the save services and a provider bound elsewhere.
+/// Needs ISounds, InterstitialConfig, CoroutineProvider, the save services and a provider bound elsewhere;
+/// binds the wall clock as ITimeProvider unless one is bound already.
 class AdvertisingInstaller final : public ModuleInstaller {
 public:
     std::string Name() const override { return "Corvela.Advertising"; }

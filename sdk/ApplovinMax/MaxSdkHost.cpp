@@ -84,7 +84,7 @@ void MaxSdkHost::Present(const AdPresentation& presentation, std::function<void(
     Label(title, presentation.rewarded ? "Play Tiny Farm!" : "Try Bubble Pop!", 96, Hex(0xFFF8F0), true);
     auto& pitch = Child(creative, "Pitch", {{0, 1}, {1, 1}, {0, -790}, {-120, 90}});
     Label(pitch,
-          presentation.rewarded ? "Watch to the end for your reward" : "The calmest puzzle on your phone", 54,
+          presentation.rewarded ? "Watch to the end for your reward" : "The calmest puzzle on your phone", 48,
           Hex(0xFFF8F0, 0.9f), false);
     auto& network = Child(creative, "Network", {{0, 0}, {1, 0}, {0, 90}, {-120, 70}});
     Label(network, presentation.networkName, 44, Hex(0xFFF8F0, 0.7f), false);

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     bool report = false;
     CLI::App cli{"Collects the game's analytics batches in an SQLite file and reports on them."};
     cli.add_option("--db", db, "the SQLite database file")->required();
-    cli.add_option("--port", port, "port to listen on (loopback)")->check(CLI::Range(0, 65535));
+    cli.add_option("--port", port, "port to listen on (loopback; 0: any free port, printed)")
+        ->check(CLI::Range(0, 65535));
     cli.add_option("--host", host, "address to listen on (default 127.0.0.1; only loopback is meant)");
     cli.add_flag("--report", report, "print the report of the database and exit");
     CLI11_PARSE(cli, argc, argv);
@@ -72,8 +73,14 @@ int main(int argc, char** argv) {
         running = &server;
         std::signal(SIGINT, Stop);
         std::signal(SIGTERM, Stop);
-        if (!server.bind_to_port(host, port)) {
-            std::cerr << "analytics-collector: cannot listen on " << host << ":" << port << "\n";
+        // Port 0: any free port, named in the line below (scripts and tests read it from there).
+        if (port == 0) {
+            port = server.bind_to_any_port(host);
+        } else if (!server.bind_to_port(host, port)) {
+            port = -1;
+        }
+        if (port < 0) {
+            std::cerr << "analytics-collector: cannot listen on " << host << "\n";
             return 1;
         }
         std::cout << "analytics-collector: listening on http://" << host << ":" << port << " into " << db

@@ -15,6 +15,7 @@
 #include "framework/Advertising/Advertiser.h"
 #include "framework/Advertising/AdvertisingInstaller.h"
 #include "framework/Advertising/AdvertisingSignals.h"
+#include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "tests/framework/Advertising/AdTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -286,6 +287,33 @@ TEST(AdvertisingInstallerTest, BindsOneAdvertiserBehindBothInterfacesAndDeclares
     EXPECT_TRUE(container.HasBinding<corvela::IAdCapping>());
     EXPECT_TRUE(container.HasBinding<corvela::IAdsInfoProvider>());
     EXPECT_FALSE(container.HasBinding<corvela::IAdProvider>()) << "a provider module binds it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineClockTimeProviderTest, CountsTheEngineUnscaledTimeFromItsCreation) {
+    engine::Engine engineInstance;
+    engine::HeadlessRunner runner{engineInstance};
+    corvela::EngineClockTimeProvider clock(engineInstance);
+    const auto start = clock.CurrentTime();
+    engineInstance.GetTime().SetTimeScale(0.0f);
+    runner.RunFrames(600);  // ten seconds of the virtual clock, in far less wall time
+    const std::chrono::duration<double> elapsed = clock.CurrentTime() - start;
+    EXPECT_NEAR(elapsed.count(), 10.0, 0.05);
+}
+
+TEST(AdvertisingInstallerTest, KeepsAClockBoundBeforeIt) {
+    engine::Engine engineInstance;
+    engine::di::Container container;
+    container.BindInstance(std::make_shared<engine::SignalBus>());
+    auto clock = std::make_shared<ads_test::ManualClock>();
+    container.Bind<corvela::ITimeProvider>().FromInstance(clock);
+    corvela::AdvertisingInstaller installer;
+    installer.InjectMembers(container);
+    installer.InstallBindings();
+    EXPECT_EQ(container.Resolve<corvela::ITimeProvider>(), clock);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystemComponent.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,6 +16,7 @@
 #include "game/Gameplay/CollisionExtension.h"
 #include "game/Gameplay/CurvedPathGenerator.h"
 #include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/DragToDeliver.h"
 #include "game/Gameplay/ItemsColorChanger.h"
 #include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/PickableView.h"
@@ -308,6 +311,71 @@ TEST_F(PickableViewTest, ACancelledCarryGoesBackToWhereTheApplicableStarted) {
     EXPECT_FALSE(jitter->CanMoove);
     runner.RunFrames(static_cast<int>(view->goBackDuration / 0.02f) + 5);
     EXPECT_NEAR(glm::distance(view->GetTransform().WorldPosition(), glm::vec3(0, 0.5f, 0)), 0.0f, 1e-3f);
+}
+
+/// The carried applicable with its drag component, a camera above and behind it, and the pointer.
+class DragToDeliverTest : public PickableViewTest {
+protected:
+    void SetUp() override {
+        PickableViewTest::SetUp();
+        container.BindInstance<orvane::IInputProvider>(input);
+        auto camera = engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->GetTransform().SetWorldPosition({0, 5, -5});
+        camera->GetTransform().SetLocalEulerAngles({45, 0, 0});
+        lens = &camera->AddComponent<engine::Camera>();
+        lens->SetPixelSize({540, 960});
+        objects.push_back(camera);
+        auto& object = view->GetGameObject();
+        object.SetLayer(10);
+        object.AddComponent<engine::BoxCollider>(engine::BoxColliderDesc{.size = {0.4f, 0.4f, 0.4f}});
+        drag = &object.AddComponent<game::DragToDeliver>();
+        drag->view = view;
+        drag->pressMask = 1u << 10;
+        drag->riseHeight = 1.0f;
+        container.Inject(*drag);
+        runner.RunFrames(2);
+    }
+    /// Top-left pixels of a world point.
+    glm::vec2 Screen(glm::vec3 world) const {
+        const glm::vec3 p = lens->WorldToScreenPoint(world);
+        return {p.x, 960.0f - p.y};
+    }
+    /// Press at `from`, move there in a few steps, release at `to`.
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        auto step = orvane::DragInfo::CreateInitialDrag(from);
+        input->start.Raise(step);
+        for (int i = 1; i <= 10; ++i) {
+            step = orvane::DragInfo::UpdateDrag(step, from + (to - from) * (static_cast<float>(i) / 10.0f));
+            input->move.Raise(step);
+            runner.RunFrames(2);
+        }
+        input->end.Raise(step);
+    }
+
+    std::shared_ptr<gameplay_tests::FakeInput> input = std::make_shared<gameplay_tests::FakeInput>();
+    engine::Camera* lens = nullptr;
+    game::DragToDeliver* drag = nullptr;
+};
+
+TEST_F(DragToDeliverTest, ADragFromTheApplicableOntoASleeperDeliversItAndOneOntoNothingSendsItBack) {
+    auto& sleeper = MakeCharacter({1.5f, 0, 2});
+    engine::Physics::SyncTransforms();
+    const glm::vec2 clock = Screen({0, 0.5f, 0});
+
+    Drag(clock + glm::vec2(150, 0), Screen({1.5f, 0.5f, 2}));
+    EXPECT_FALSE(drag->IsCarrying());
+    EXPECT_EQ(drag->Deliveries(), 0) << "a press beside the applicable carries nothing";
+
+    Drag(clock, Screen({-2.0f, 0.5f, 1}));
+    EXPECT_EQ(drag->Deliveries(), 0);
+    runner.RunFrames(60);
+    EXPECT_NEAR(glm::distance(view->GetTransform().WorldPosition(), glm::vec3(0, 0.5f, 0)), 0.0f, 1e-3f);
+
+    Drag(clock, Screen({1.5f, 0.5f, 2}));
+    EXPECT_EQ(drag->Deliveries(), 1);
+    runner.RunUntil([&] { return !applicable->IsFlying(); }, 100);
+    EXPECT_TRUE(sleeper.IsWokenUp());
 }
 
 }  // namespace
