@@ -222,9 +222,10 @@ void DrawSaves(SavesPage& page, const std::filesystem::path& dataFolder) {
     if (!page.document.empty()) ImGui::TextUnformatted(page.document.c_str());
 }
 
-/// Where an applied value came from: the packaged backup when the primary source failed; otherwise the
-/// remote answer when the primary is the remote source or when the cache holds exactly what the remote
-/// answered this run, else the cache (its meta decided to keep it).
+/// Where an applied value came from: the packaged backup when the primary source failed. Otherwise the value
+/// the remote source holds is compared with the packaged one (the remote source starts from the packaged
+/// values, so equal texts mean the remote sent nothing of its own), and with what the cache kept: the cache
+/// serves either the remote's fresh value or the one its meta rule kept from before.
 void DrawConfigs(ConfigsPage& page) {
     if (!page.applier) {
         ImGui::TextUnformatted("No configs module");
@@ -232,26 +233,38 @@ void DrawConfigs(ConfigsPage& page) {
     }
     auto cache = std::dynamic_pointer_cast<corvela::ConfigCache>(page.applier->Primary());
     corvela::ConfigPairs remotePairs;
-    if (page.remote && page.remote->IsLoaded()) remotePairs = page.remote->GetAllConfigPairs();
+    if (page.remote) remotePairs = page.remote->GetAllConfigPairs();
     const corvela::CacheSave cached = cache ? cache->Deserialize() : corvela::CacheSave{};
     const corvela::MetaExtractor meta;
+    auto valueOf = [&meta](const std::string& text) {
+        try {
+            return meta.SplitConfig(text).value;
+        } catch (const std::exception&) {
+            return text;
+        }
+    };
     for (const auto& [key, applied] : page.applier->AppliedConfigs()) {
         std::string origin = "packaged backup";
         std::string rule;
         if (applied.fromPrimary) {
-            origin = "remote";
+            std::string remote;
+            for (const auto& [remoteKey, text] : remotePairs)
+                if (remoteKey == key) remote = text;
+            std::string packaged;
+            try {
+                auto& backup = *page.applier->Secondary();
+                packaged = applied.multiConfig ? backup.GetMultiConfigOf(key) : backup.GetConfigOf(key);
+            } catch (const std::exception&) {
+            }
+            const bool remoteHasItsOwn = !remote.empty() && remote != packaged;
+            origin = remoteHasItsOwn ? "remote" : "packaged backup (the remote sent none)";
             if (cache) {
-                origin = "cache";
                 for (const auto& [cachedKey, config] : cached.configs) {
                     if (cachedKey != key) continue;
                     rule = config.meta.ToJson().dump();
-                    for (const auto& [remoteKey, text] : remotePairs) {
-                        if (remoteKey != key) continue;
-                        try {
-                            if (meta.SplitConfig(text).value == config.value) origin = "remote";
-                        } catch (const std::exception&) {
-                        }
-                    }
+                    const bool fresh = remoteHasItsOwn && valueOf(remote) == config.value;
+                    if (!fresh)
+                        origin = valueOf(packaged) == config.value ? "packaged backup, cached" : "cache";
                 }
             }
         }
