@@ -191,9 +191,10 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 
     std::optional<DebugPages> debugPages;
     if (auto* panel = presentation.DebugPanel()) {
-        debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
+        auto container = [&appContext]() -> engine::di::Container* {
             return appContext ? &appContext->GetContainer() : nullptr;
-        });
+        };
+        debugPages.emplace(*panel, container, dataDir);
     }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
