@@ -2,25 +2,27 @@
 
 #include "engine/anim/AnimatorRegistration.h"
 #include "engine/audio/AudioComponents.h"
-#include "engine/fx/FxComponents.h"
 #include "engine/di/ComponentInjectors.h"
+#include "engine/di/SceneContext.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsContent.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/di/SceneContext.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
+#include "framework/Ui.Shared/UiSharedContent.h"
+#include "framework/Ui/UiContent.h"
 #include "framework/Utils/UtilsContent.h"
+#include "framework/Wallet/WalletContent.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
-#include "framework/Ui/UiContent.h"
-#include "game/LevelBased/Windows/LevelWindowsContent.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
+#include "game/LevelBased/Windows/LevelWindowsContent.h"
 
 namespace app {
 
@@ -46,6 +48,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     engine::RegisterFxComponents(registry);
     game::RegisterGameplayContent(registry);
     corvela::RegisterUiContent(registry);
+    corvela::RegisterUiSharedContent(registry);
+    corvela::RegisterWalletContent(registry);
     game::RegisterLevelWindows(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();

@@ -6,6 +6,7 @@
 #include "framework/Saves/SavesInstaller.h"
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/UiInstaller.h"
+#include "framework/Wallet/WalletInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -20,6 +21,7 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
         r.Register<corvela::ConfigsModuleInstaller>("Corvela.Configs");
         r.Register<corvela::SavesInstaller>("Corvela.Saves");
         r.Register<corvela::UiInstaller>("Corvela.Ui");
+        r.Register<corvela::WalletInstaller>("Corvela.Wallet");
         r.Register<orvane::InputInstaller>("Orvane.Input");
         r.Register<game::GameFlowInstaller>("Game.Flow");
         r.Register<game::LevelBasedInstaller>("Game.LevelBased");

@@ -31,6 +31,13 @@
 namespace app {
 namespace {
 
+/// A line of the run's own summary: on the console whatever its level (information lines show there only
+/// with --verbose), and in the log.
+void Summary(const RunOptions& options, const std::string& text) {
+    if (!options.verbose) std::cout << text << "\n";
+    engine::Log::Info("<color=green>" + text + "</color>");
+}
+
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
@@ -39,6 +46,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.lingerSeconds = options.linger;
+    settings.human = options.human;
+    if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
@@ -67,8 +76,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
-                      std::to_string(ran) + " frames</color>");
+    Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                         std::to_string(ran) + " frames");
     return 0;
 }
 
@@ -81,6 +90,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile((dataDir / "drowsel.log").string());
+    // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
     std::optional<std::string> firstFailure;
@@ -91,7 +102,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
-    Presentation presentation(engine, options.headless);
+    Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
@@ -148,7 +159,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Ran " + std::to_string(ran) + " frames");
     return engine.GetApplication().ExitCode();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ScreenInsets.h"
 #include "framework/Core/ModuleTypes.h"
 #include "game/Autoplay/AutoplayBot.h"
 
@@ -36,6 +37,15 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// The bot swipes like a person instead of exactly.
+    bool human = false;
+    /// Every log line on the console, not only warnings, errors and the run's summary.
+    bool verbose = false;
+    /// Window (or headless picture) size in pixels; 0: the runner's default.
+    int width = 0;
+    int height = 0;
+    /// The screen edges the simulated device covers (the platform's safe area), pixels.
+    engine::ScreenInsets safeArea;
 };
 
 /// What an autoplay run did.

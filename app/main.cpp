@@ -11,10 +11,11 @@
 #include "app/Modules.h"
 #include "app/Run.h"
 #include "engine/audio/AudioService.h"
-#include "engine/haptics/HapticsService.h"
-#include "engine/input/InputSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/haptics/HapticsService.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SimulatedDevices.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
@@ -38,6 +39,10 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    bool human = false;
+    bool verbose = false;
+    std::string device;
+    std::string safeArea;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -105,6 +110,20 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag(
+        "--human", options.human,
+        "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line on the console (drowsel.log always has them)");
+    std::string devices;
+    for (const auto& device : engine::SimulatedDevices())
+        devices += (devices.empty() ? "" : ", ") + std::string(device.name);
+    cli.add_option("--device", options.device,
+                   "simulate a phone screen: its size and the edges its notch and home indicator cover (" +
+                       devices + ")");
+    cli.add_option(
+        "--safe-area", options.safeArea,
+        "screen edges covered by the device, pixels: top,bottom,left,right (overrides --device's)");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -133,5 +152,26 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.human = options.human;
+    run.verbose = options.verbose;
+    if (!options.device.empty()) {
+        const auto* device = engine::FindSimulatedDevice(options.device);
+        if (device == nullptr) {
+            std::cerr << "drowsel: unknown device \"" << options.device << "\" (" << devices << ")\n";
+            return 2;
+        }
+        run.width = device->width;
+        run.height = device->height;
+        run.safeArea = device->safeArea;
+    }
+    if (!options.safeArea.empty()) {
+        const auto insets = engine::ParseScreenInsets(options.safeArea);
+        if (!insets) {
+            std::cerr << "drowsel: --safe-area wants top,bottom,left,right in whole pixels, not \""
+                      << options.safeArea << "\"\n";
+            return 2;
+        }
+        run.safeArea = *insets;
+    }
     return app::Run(run, resources, registry);
 }

@@ -31,6 +31,7 @@ public:
     void SetInputSink(InputSink sink) override { input = std::move(sink); }
     glm::ivec2 DrawableSize() const override { return size; }
     float DisplayDpi() const override { return 0.0f; }
+    ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
     /// The core runner (virtual clock, before-frame hooks).
     HeadlessRunner& Core() { return core; }

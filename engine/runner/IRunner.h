@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/ScreenInsets.h"
 #include "engine/runner/WindowEvent.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
     virtual glm::ivec2 DrawableSize() const = 0;
     /// Diagonal DPI of the display; 0 when unknown (and headless).
     virtual float DisplayDpi() const = 0;
+    /// The picture's edges that the device covers, pixels (the platform's safe area).
+    virtual ScreenInsets SafeAreaInsets() const = 0;
 };
 
 }  // namespace engine

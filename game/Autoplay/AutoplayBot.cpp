@@ -41,7 +41,12 @@ namespace game {
 namespace {
 
 // Frames between a press and its release; the handler turns the hold into the forward push.
-constexpr int HoldOptions[] = {2, 3, 4, 6, 8};
+// Up to a slow flick: a slower release pushes less into the scene, so it lobs higher over what is in the way.
+constexpr int HoldOptions[] = {2, 3, 4, 6, 8, 12, 16, 22, 27};
+// A person's flick: how long it lasts (seconds) and how far it goes (pixels).
+constexpr float HumanDurations[] = {0.08f, 0.15f, 0.23f, 0.30f, 0.37f, 0.45f};
+constexpr float HumanShortest = 80.0f;
+constexpr float HumanLongest = 500.0f;
 // After a tap, the window needs a few frames to close before the next one is looked for.
 constexpr int TapCooldownFrames = 20;
 // A flight is judged this long after the throw, or earlier once it moves away from its target.
@@ -74,11 +79,12 @@ float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::
     return best;
 }
 
-/// The aim point of a character: the centre of its first collider, or its origin.
+/// The aim point of a character: the centre of its first hit volume as the pose has put it (the drawn
+/// body), or its origin.
 glm::vec3 AimPoint(const CharacterView& character) {
     const auto& object = character.GetGameObject();
-    if (auto* collider = object.GetComponent<engine::Collider>())
-        return object.GetTransform().TransformPoint(collider->Center());
+    if (auto* collider = object.GetComponentInChildren<engine::Collider>())
+        return collider->GetTransform().TransformPoint(collider->Center());
     return object.GetTransform().WorldPosition();
 }
 
@@ -89,7 +95,7 @@ bool Asleep(const CharacterView& c) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
-    : engine(engine), sink(std::move(sink)), settings(settings) {
+    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
     // Before the UI event system (-100) and the input system read this frame's events.
     tick = engine.GetLoop().Add(engine::LoopPhase::Input, [this] { Tick(); }, -200);
 }
@@ -127,6 +133,17 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
         span *= 0.6f;
     }
     return {best.x, best.y, z};
+}
+
+glm::vec2 AutoplayBot::HumanError(glm::vec2 delta) {
+    const float length = glm::length(delta);
+    if (length < 1e-3f) return {0.0f, -HumanShortest};
+    const float turn = glm::radians(std::normal_distribution<float>(0.0f, 3.0f)(humanRandom));
+    const glm::vec2 d = delta / length;
+    const glm::vec2 turned{d.x * std::cos(turn) - d.y * std::sin(turn),
+                           d.x * std::sin(turn) + d.y * std::cos(turn)};
+    const float judged = length * std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
+    return turned * std::clamp(judged, HumanShortest, HumanLongest);
 }
 
 void AutoplayBot::Fail(const std::string& why) {
@@ -360,12 +377,20 @@ bool AutoplayBot::Throw() {
         return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
     };
     glm::vec3 force{0.0f};
-    int hold = HoldOptions[0];
+    // The exact bot tries a few very short holds; a person flicks once, for as long as they happen to.
+    std::vector<int> holds(std::begin(HoldOptions), std::end(HoldOptions));
+    if (settings.human) {
+        const float seconds = HumanDurations[std::uniform_int_distribution<std::size_t>(
+                                  0, std::size(HumanDurations) - 1)(humanRandom)] *
+                              std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
+        holds = {std::max(2, static_cast<int>(std::lround(seconds / frame)))};
+    }
+    int hold = holds.front();
     float bestMiss = std::numeric_limits<float>::max();
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
-        for (int frames : HoldOptions) {
+        for (int frames : holds) {
             const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
                                          frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
             const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
@@ -376,13 +401,18 @@ bool AutoplayBot::Throw() {
 
     // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.
     const float scale = ObjectThrowHandler::DpiScale(settings.dotsPerInch);
-    const glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale), -force.y / (throwSettings->yThrowForce * scale)};
+    glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale),
+                    -force.y / (throwSettings->yThrowForce * scale)};
+    if (settings.human) delta = HumanError(delta);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(origin);
     const glm::vec2 press{onScreen.x, static_cast<float>(camera->PixelSize().y) - onScreen.y};
     script.push_back(Step{engine::InputEventType::PointerDown, press});
-    for (int i = 1; i < hold; ++i)
-        script.push_back(Step{engine::InputEventType::PointerMove,
-                              press + delta * (static_cast<float>(i) / static_cast<float>(hold - 1))});
+    for (int i = 1; i < hold; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(hold - 1);
+        // A thumb speeds up and slows down; the exact bot moves evenly.
+        const float along = settings.human ? t * t * (3.0f - 2.0f * t) : t;
+        script.push_back(Step{engine::InputEventType::PointerMove, press + delta * along});
+    }
     script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
     engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)", throws + 1,
                                   target->GetGameObject().Name(), force.x, force.y, force.z, hold));

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct AutoplaySettings {
     float dotsPerInch = 0.0f;
     /// The throw tuning the handler uses; null: the one bound in the latest scene context.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
+    /// Swipe like a person: a flick of 0.08-0.45 s and 80-500 px towards the sleeper, strength judged for
+    /// that duration, with small errors of direction, length and duration. Otherwise the exact aim.
+    bool human = false;
+    /// Seed of the human swipes' choices and errors.
+    std::uint32_t humanSeed = 20;
 };
 
 /// What one completed level took.
@@ -124,6 +130,9 @@ private:
     bool Deliver();
     /// What the level's interactables did since the level started.
     void CountInteractables(AutoplayLevelReport& report) const;
+    /// A person's version of the exact swipe `delta`: a little off in direction and length, and within the
+    /// lengths a thumb makes.
+    glm::vec2 HumanError(glm::vec2 delta);
     void Track();
     void Fail(const std::string& why);
 
@@ -141,6 +150,7 @@ private:
     std::vector<std::weak_ptr<DragToDeliver>> deliverers;
     // Keyed by address only, never followed; cleared with every level.
     std::map<const CharacterView*, glm::vec3> corrections;
+    std::mt19937 humanRandom;
     int cooldownFrames = 0;
     int completed = 0;
     int throws = 0;

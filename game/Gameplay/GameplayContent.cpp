@@ -22,6 +22,7 @@
 #include "game/Gameplay/ItemsColorChanger.h"
 #include "game/Gameplay/LevelProgressBar.h"
 #include "game/Gameplay/NavMeshWanderer.h"
+#include "game/Gameplay/LevelResultView.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PickableView.h"
@@ -30,6 +31,7 @@
 #include "game/Gameplay/Scaler.h"
 #include "game/Gameplay/SingleApplicable.h"
 #include "game/Gameplay/SleeperFace.h"
+#include "game/Gameplay/ThrowAimPreview.h"
 #include "game/Gameplay/Throwable.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 #include "game/Gameplay/Tutorial.h"
@@ -165,6 +167,11 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("shakeScale", &Scaler::shakeScale)
         .Field("shakeDuration", &Scaler::shakeDuration);
     registry.Register<ObjectThrowHandler>("ObjectThrowHandler");
+    registry.Register<ThrowAimPreview>("ThrowAimPreview")
+        .Field("dots", &ThrowAimPreview::dots)
+        .Field("dotRadius", &ThrowAimPreview::dotRadius)
+        .Field("lift", &ThrowAimPreview::lift)
+        .Field("maxLeanDegrees", &ThrowAimPreview::maxLeanDegrees);
     registry.Register<SleeperFace>("SleeperFace")
         .Field("character", &SleeperFace::character)
         .Field("asleepFace", &SleeperFace::asleepFace)
@@ -193,6 +200,7 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("initialPoint", &TutorialHint::initialPoint)
         .Field("finalPoint", &TutorialHint::finalPoint)
         .Field("duration", &TutorialHint::duration)
+        .Field("idleHintSeconds", &TutorialHint::idleHintSeconds)
         .Field("ease", [](TutorialHint& hint, const nlohmann::ordered_json& value,
                           const engine::TemplateReferences&) {
             hint.ease = engine::EaseFromName(value.get<std::string>());
@@ -209,16 +217,25 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("checkMarksParent", &LevelProgressBar::checkMarksParent)
         .Field("checkMarkPrefab", &LevelProgressBar::checkMarkPrefab)
         .Field("spacing", &LevelProgressBar::spacing);
+    registry.Register<LevelResultView>("LevelResultView")
+        .Field("throwsText", &LevelResultView::throwsText)
+        .Field("stars", &LevelResultView::stars)
+        .Field("earnedColour", &LevelResultView::earnedColour)
+        .Field("missedColour", &LevelResultView::missedColour);
     registry.Register<CharacterProgressView>("CharacterProgressView")
         .Field("characterView", &CharacterProgressView::characterView)
         .Field("progressView", &CharacterProgressView::progressView)
-        .Field("fillImage", &CharacterProgressView::fillImage);
+        .Field("fillImage", &CharacterProgressView::fillImage)
+        .Field("head", &CharacterProgressView::head)
+        .Field("heightAboveHead", &CharacterProgressView::heightAboveHead);
 
     engine::di::ComponentInjectors::Register<CharacterView>();
     engine::di::ComponentInjectors::Register<CharacterFxPlayer>();
     engine::di::ComponentInjectors::Register<ThrowableInitialPoint>();
     engine::di::ComponentInjectors::Register<Throwable>();
     engine::di::ComponentInjectors::Register<ObjectThrowHandler>();
+    engine::di::ComponentInjectors::Register<ThrowAimPreview>();
+    engine::di::ComponentInjectors::Register<LevelResultView>();
     engine::di::ComponentInjectors::Register<GameCamerasController>();
     engine::di::ComponentInjectors::Register<CharacterCanvasController>();
     engine::di::ComponentInjectors::Register<Tutorial>();

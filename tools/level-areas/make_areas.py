@@ -207,7 +207,31 @@ def room_shell(theme, back=True):
         walls.append(part(side + "Skirting", (inner, 0.08, z), rbox((0.06, 0.16, length), 0.02, 1), p["skirting"]))
         b.add((x, WALL_HEIGHT / 2, z), size)
     out.append(node("Walls", children=walls))
+    out.append(room_bounds())
     return out, b
+
+
+# Invisible walls and a ceiling: the drawn walls stop at WALL_HEIGHT and leave the front open, so a lob or
+# a wide flick would otherwise fly out of the level. The ceiling sits above the camera so that it never
+# comes between the camera and the level.
+BOUNDS_TOP = CAMERA[1] + 0.8
+BOUNDS_FRONT = CAMERA[2] - 0.8
+BOUNDS_BACK = BACK_Z + 1.0
+
+
+def room_bounds():
+    height = BOUNDS_TOP
+    length = BOUNDS_BACK - BOUNDS_FRONT
+    mid_z = (BOUNDS_BACK + BOUNDS_FRONT) / 2
+    width = 2 * WALL_X + 0.4
+    parts = [
+        node("Ceiling", (0, BOUNDS_TOP + 0.1, mid_z), comps=[collider((width, 0.2, length))]),
+        node("Left", (-WALL_X, height / 2, mid_z), comps=[collider((0.2, height, length))]),
+        node("Right", (WALL_X, height / 2, mid_z), comps=[collider((0.2, height, length))]),
+        node("Back", (0, height / 2, BOUNDS_BACK), comps=[collider((width, height, 0.2))]),
+        node("Front", (0, height / 2, BOUNDS_FRONT), comps=[collider((width, height, 0.2))]),
+    ]
+    return node("Bounds", children=parts)
 
 
 def throw_stand(theme):
