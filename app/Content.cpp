@@ -8,15 +8,17 @@
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "framework/Ads.Fake/FakeAdsContent.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "framework/Ui.Shared/UiSharedContent.h"
 #include "framework/Ui/UiContent.h"
-#include "framework/Utils/UtilsContent.h"
 #include "framework/Wallet/WalletContent.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -51,6 +53,8 @@ void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& res
     corvela::RegisterUiSharedContent(registry);
     corvela::RegisterWalletContent(registry);
     game::RegisterLevelWindows(registry);
+    game::RegisterGameAnalyticsContent(registry);
+    corvela::RegisterFakeAdsContent(registry);
 
     engine::di::ComponentInjectors::Register<corvela::AppRoot>();
     engine::di::ComponentInjectors::Register<game::PrefabLevelParent>();

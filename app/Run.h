@@ -29,6 +29,10 @@ struct RunOptions {
     /// The persistent data folder ("" for the per-user one).
     std::string dataDir;
     std::string remoteConfig;
+    /// Base URL the analytics outbox uploads to ("" for the packaged settings' endpoint, if any).
+    std::string analyticsEndpoint;
+    /// A settings file of the simulated ad network replacing the packaged one ("" for none).
+    std::string adNetwork;
     std::optional<std::uint64_t> seed;
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;
@@ -37,6 +41,10 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// The level in which the bot fires ProcessFail to reach the revive offer (0: never), and whether it
+    /// accepts the offer.
+    int autoplayFail = 0;
+    bool acceptRevive = true;
     /// The bot swipes like a person instead of exactly.
     bool human = false;
     /// Every log line on the console, not only warnings, errors and the run's summary.

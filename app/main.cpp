@@ -34,11 +34,15 @@ struct Options {
     std::string dataDir;
     std::string platform;
     std::string remoteConfig;
+    std::string analyticsEndpoint;
+    std::string adNetwork;
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    int autoplayFail = 0;
+    bool declineRevive = false;
     bool human = false;
     bool verbose = false;
     std::string device;
@@ -102,6 +106,12 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", options.remoteConfig,
                    "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
                    "without it the packaged configs are used");
+    cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
+                   "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
+                   "without it the packaged settings' endpoint, if any");
+    cli.add_option("--ad-network", options.adNetwork,
+                   "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
@@ -110,6 +120,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--autoplay-fail", options.autoplayFail,
+                   "level in which the bot fires ProcessFail and answers the revive offer (with --autoplay)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--decline-revive", options.declineRevive,
+                 "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
     cli.add_flag(
         "--human", options.human,
         "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
@@ -147,11 +162,15 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
+    run.analyticsEndpoint = options.analyticsEndpoint;
+    run.adNetwork = options.adNetwork;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.autoplayFail = options.autoplayFail;
+    run.acceptRevive = !options.declineRevive;
     run.human = options.human;
     run.verbose = options.verbose;
     if (!options.device.empty()) {

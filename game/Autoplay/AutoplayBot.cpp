@@ -19,10 +19,11 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Advertising/AdvertisingSignals.h"
 #include "framework/Ui/Window.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/Destructible.h"
@@ -35,6 +36,7 @@
 #include "game/Gameplay/PickableSpawner.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/LevelBased/ILevelProvider.h"
+#include "game/LevelBased/LevelSignals.h"
 
 namespace game {
 
@@ -97,17 +99,20 @@ bool Asleep(const CharacterView& c) {
 AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
     : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
     // Before the UI event system (-100) and the input system read this frame's events.
-    tick = engine.GetLoop().Add(engine::LoopPhase::Input, [this] { Tick(); }, -200);
+    tick = engine.GetLoop().Add(
+        engine::LoopPhase::Input, [this] { Tick(); }, -200);
 }
 
 AutoplayBot::~AutoplayBot() = default;
 
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
-                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                                float holdSeconds, const Blocked& blocked) {
-    const float z = std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
+                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                                float drag, float holdSeconds, const Blocked& blocked) {
+    const float z =
+        std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
     auto miss = [&](float x, float y) {
-        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag, blocked);
+        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag,
+                            blocked);
     };
     // A coarse grid over the reachable forces, then a finer search around the best cell.
     glm::vec2 best{0.0f, s.yThrowClampMin};
@@ -115,13 +120,16 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
     constexpr int cells = 24;
     for (int i = 0; i <= cells; ++i) {
         for (int j = 0; j <= cells; ++j) {
-            const float x = s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
-            const float y = s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
+            const float x =
+                s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
+            const float y =
+                s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
             const float m = miss(x, y);
             if (m < bestMiss) bestMiss = m, best = {x, y};
         }
     }
-    glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells, (s.yThrowClampMax - s.yThrowClampMin) / cells};
+    glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells,
+                   (s.yThrowClampMax - s.yThrowClampMin) / cells};
     for (int round = 0; round < 12; ++round) {
         for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
             glm::vec2 c = best + d * span;
@@ -133,6 +141,30 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
         span *= 0.6f;
     }
     return {best.x, best.y, z};
+}
+
+void AutoplayBot::WatchAdvertisements() {
+    if (!adSignals.empty()) return;
+    auto* context = engine::di::SceneContext::Latest();
+    auto bus = context ? context->GetContainer()->TryResolve<engine::SignalBus>() : nullptr;
+    if (!bus || !bus->IsDeclared<corvela::InterstitialAdWatched>()) return;
+    adSignals.push_back(bus->SubscribeScoped<corvela::InterstitialAdWatched>([this](const auto& watched) {
+        if (adPendingFor < 0) return;
+        auto& report = reports[static_cast<size_t>(adPendingFor)];
+        report.adShown = true;
+        report.adResult = std::string(corvela::ToString(watched.result));
+        std::printf("Level %d advertisement: shown, %s (%s)\n", report.number, report.adResult.c_str(),
+                    watched.placement.c_str());
+        std::fflush(stdout);
+        adPendingFor = -1;
+    }));
+}
+
+int AutoplayBot::CurrentLevelNumber(int fallback) const {
+    if (auto* context = engine::di::SceneContext::Latest())
+        if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>())
+            return levels->CurrentLevelNumber();
+    return fallback;
 }
 
 glm::vec2 AutoplayBot::HumanError(glm::vec2 delta) {
@@ -159,7 +191,10 @@ void AutoplayBot::Tick() {
         current.wallSeconds += std::chrono::duration<double>(tickTime - lastTick).count();
     }
     lastTick = tickTime;
-    if (script.empty() && finishAfterScript) {
+    WatchAdvertisements();
+    if (script.empty() && finishAfterScript && CurrentLevelNumber(finishAfterLevel + 1) > finishAfterLevel) {
+        if (adPendingFor >= 0) std::printf("Level %d advertisement: none\n", finishAfterLevel);
+        std::fflush(stdout);
         finished = true;
         return;
     }
@@ -182,6 +217,11 @@ void AutoplayBot::Tick() {
         --cooldownFrames;
         return;
     }
+    // The revive's rewarded advertisement is watched for its reward, not closed.
+    if (watchingReviveAd && TapButton("Watch")) return;
+    // An advertisement over the game is closed once it offers its close control.
+    if (TapButton("Close")) return;
+    if (finishAfterScript) return;
     const double now = engine.GetTime().ScaledTime();
     // Someone watching gets to see the completed screen for a while.
     if (settings.lingerSeconds > 0.0 && FindButton("Next")) {
@@ -190,14 +230,13 @@ void AutoplayBot::Tick() {
     }
     if (TapButton("Next")) {
         nextSeen = -1.0;
-        int number = completed + 1;
-        if (auto* context = engine::di::SceneContext::Latest())
-            if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>()) number = levels->CurrentLevelNumber();
+        const int number = CurrentLevelNumber(completed + 1);
         current.number = number;
         current.throws = throws;
         current.simulatedSeconds = now - levelStarted;
         CountInteractables(current);
         reports.push_back(current);
+        adPendingFor = static_cast<int>(reports.size()) - 1;
         if (destructibles.empty() && wanderers.empty() && deliverers.empty()) {
             std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
         } else {
@@ -213,17 +252,25 @@ void AutoplayBot::Tick() {
         flights.clear();
         corrections.clear();
         if (completed >= settings.levels) {
-            // The level reached is saved by the tap on Next; it runs before the run stops.
             finishAfterScript = true;
+            finishAfterLevel = number;
         }
         return;
     }
-    if (TapButton("Tap to play")) return;
+    if (TapButton("Tap to play")) {
+        if (adPendingFor >= 0) {
+            std::printf("Level %d advertisement: none\n", reports[static_cast<size_t>(adPendingFor)].number);
+            std::fflush(stdout);
+            adPendingFor = -1;
+        }
+        return;
+    }
     if (levelStarted < 0.0 && !Pickables().empty()) {
         levelStarted = now;
         // A level's tutorial is part of its area, there from the level's start.
         tutorial.reset();
-        if (auto* found = engine.GetScenes().FindObjectOfType<Tutorial>()) tutorial = engine::WeakFrom(*found);
+        if (auto* found = engine.GetScenes().FindObjectOfType<Tutorial>())
+            tutorial = engine::WeakFrom(*found);
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
         destructibles.clear();
@@ -233,6 +280,7 @@ void AutoplayBot::Tick() {
         for (auto* w : engine.GetScenes().FindObjectsOfType<NavMeshWanderer>()) wanderers.push_back(engine::WeakFrom(*w));
         for (auto* d : engine.GetScenes().FindObjectsOfType<DragToDeliver>()) deliverers.push_back(engine::WeakFrom(*d));
     }
+    if (PlayFailAndRevive(now)) return;
     // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
     if (TutorialRunning()) {
         waitingFor.reset();
@@ -240,12 +288,53 @@ void AutoplayBot::Tick() {
     }
     if (levelStarted >= 0.0) {
         if (throws >= settings.maxThrowsPerLevel)
-            return Fail(fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
+            return Fail(
+                fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
         if (now - levelStarted > settings.maxSecondsPerLevel)
-            return Fail(fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
+            return Fail(
+                fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
     }
     // Drags and throws take turns, so a level with an applicable is not left to drags alone.
     if (deliveryAttempts > throws || !Deliver()) Throw();
+}
+
+bool AutoplayBot::PlayFailAndRevive(double now) {
+    if (settings.failLevel <= 0) return false;
+    if (FindButton("No thanks")) {
+        if (reviveAnswered) return true;  // the offer waits for its advertisement, or is closing
+        // The offer's controls bump in: the tap waits until they stand still.
+        if (!TapButton(settings.acceptRevive ? "Revive" : "No thanks")) return true;
+        reviveAnswered = true;
+        watchingReviveAd = settings.acceptRevive;
+        std::printf("Level %d revive offered: %s\n", CurrentLevelNumber(0),
+                    settings.acceptRevive ? "accepted" : "declined");
+        std::fflush(stdout);
+        return true;
+    }
+    if (TapButton("Restart")) {
+        // The failed level starts over from its home screen.
+        std::printf("Level %d failed: restarting\n", CurrentLevelNumber(0));
+        std::fflush(stdout);
+        throws = 0;
+        levelStarted = -1.0;
+        flights.clear();
+        corrections.clear();
+        watchingReviveAd = false;
+        return true;
+    }
+    if (!failFired && levelStarted >= 0.0 && now - levelStarted > 1.0 &&
+        CurrentLevelNumber(0) == settings.failLevel) {
+        if (auto* context = engine::di::SceneContext::Latest()) {
+            if (auto bus = context->GetContainer()->TryResolve<engine::SignalBus>()) {
+                failFired = true;
+                std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
+                std::fflush(stdout);
+                bus->Fire(ProcessFail{});
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool AutoplayBot::TutorialRunning() const {
@@ -256,7 +345,8 @@ bool AutoplayBot::TutorialRunning() const {
 std::vector<Pickable*> AutoplayBot::Pickables() const {
     // The spawner knows its pickables; asking it spares a search through the whole level each frame.
     if (auto* context = engine::di::SceneContext::Latest())
-        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>()) return spawner->SpawnedPickables();
+        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>())
+            return spawner->SpawnedPickables();
     return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
@@ -301,8 +391,8 @@ bool AutoplayBot::TapButton(const std::string& label) {
     script.push_back(std::nullopt);
     script.push_back(Step{engine::InputEventType::PointerUp, *centre});
     cooldownFrames = TapCooldownFrames;
-    engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre->x, centre->y,
-                                  engine.GetTime().FrameCount()));
+    engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre->x,
+                                  centre->y, engine.GetTime().FrameCount()));
     return true;
 }
 
@@ -350,10 +440,11 @@ bool AutoplayBot::Throw() {
         if (d < nearest) nearest = d, target = character;
     }
     if (!target) return false;
-    auto throwSettings = settings.throwSettings ? settings.throwSettings
-                         : engine::di::SceneContext::Latest()
-                             ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
-                             : nullptr;
+    auto throwSettings =
+        settings.throwSettings ? settings.throwSettings
+        : engine::di::SceneContext::Latest()
+            ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
+            : nullptr;
     if (!throwSettings) return Fail("no throw settings are bound"), false;
 
     const glm::vec3 aimed = AimPoint(*target) + corrections[target];
@@ -363,7 +454,8 @@ bool AutoplayBot::Throw() {
     const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
     // Scenery between the origin and the sleeper (an obstacle, the floor, another sleeper) ends a flight;
     // the pickable and the sleeper aimed at do not.
-    const engine::LayerMask solid = engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
+    const engine::LayerMask solid =
+        engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
     const Blocked blocked = [solid, aimedAt = target](glm::vec3 from, glm::vec3 to) {
         const glm::vec3 d = to - from;
         const float length = glm::length(d);
@@ -414,8 +506,9 @@ bool AutoplayBot::Throw() {
         script.push_back(Step{engine::InputEventType::PointerMove, press + delta * along});
     }
     script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
-    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)", throws + 1,
-                                  target->GetGameObject().Name(), force.x, force.y, force.z, hold));
+    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)",
+                                  throws + 1, target->GetGameObject().Name(), force.x, force.y, force.z,
+                                  hold));
     Flight flight;
     flight.pickable = waitingFor;
     flight.target = engine::WeakFrom(*target);

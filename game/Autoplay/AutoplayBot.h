@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays the game through the window's own input path: it taps the home and level-completed
-// windows' buttons and flicks every pickable at the nearest sleeper still asleep.
+// windows' buttons, flicks every pickable at the nearest sleeper still asleep, and gets through every
+// advertisement as a player would (it waits for the close control and taps it).
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -17,11 +18,12 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/runner/WindowEvent.h"
+#include "engine/signals/SignalBus.h"
 
 namespace engine {
 class Engine;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -45,6 +47,11 @@ struct AutoplaySettings {
     double lingerSeconds = 0.0;
     /// Screen density the throw force is scaled with (0: unknown).
     float dotsPerInch = 0.0f;
+    /// The level (as the player numbers it) in which the bot fires ProcessFail once, to reach the revive
+    /// offer; 0: never.
+    int failLevel = 0;
+    /// Whether the bot accepts the revive offer (and watches its advertisement) or declines it.
+    bool acceptRevive = true;
     /// The throw tuning the handler uses; null: the one bound in the latest scene context.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
     /// Swipe like a person: a flick of 0.08-0.45 s and 80-500 px towards the sleeper, strength judged for
@@ -66,6 +73,9 @@ struct AutoplayLevelReport {
     /// Frames over the same stretch and the wall-clock seconds they took (the bot's own work included).
     int frames = 0;
     double wallSeconds = 0.0;
+    /// Whether an advertisement was shown after the level, and how it ended ("Closed", "Watched", ...).
+    bool adShown = false;
+    std::string adResult;
     /// Props of the level that shattered, throws that a roaming object got in the way of, and
     /// applicables the bot dragged onto a sleeper.
     int shattered = 0;
@@ -102,8 +112,8 @@ public:
     /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
     /// With `blocked`, a path ends where it first runs into something (arcs over or around obstacles).
     static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
-                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                              float holdSeconds, const Blocked& blocked = {});
+                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                              float drag, float holdSeconds, const Blocked& blocked = {});
 
 private:
     struct Step {
@@ -125,6 +135,10 @@ private:
     std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
     bool TutorialRunning() const;
+    /// Follows the advertiser's announcements once the game's signal bus exists.
+    void WatchAdvertisements();
+    /// The level number the game is on now, or `fallback` before the level flow exists.
+    int CurrentLevelNumber(int fallback) const;
     bool Throw();
     /// Drags a waiting applicable onto a sleeper, when the level has one.
     bool Deliver();
@@ -135,6 +149,9 @@ private:
     glm::vec2 HumanError(glm::vec2 delta);
     void Track();
     void Fail(const std::string& why);
+    /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
+    /// it handled this frame.
+    bool PlayFailAndRevive(double now);
 
     engine::Engine& engine;
     engine::InputSink sink;
@@ -164,6 +181,16 @@ private:
     std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;
+    // After the last level: the number it had; the run ends once the game has moved past it (the level
+    // reached is saved then), which may be after an advertisement.
+    int finishAfterLevel = 0;
+    // Index in `reports` of the level whose advertisement may still come; -1 when none may.
+    int adPendingFor = -1;
+    /// The revive offer: ProcessFail fired in this run, and the offer's answer given.
+    bool failFired = false;
+    bool reviveAnswered = false;
+    bool watchingReviveAd = false;
+    std::vector<engine::ScopedSubscription> adSignals;
     std::string failure;
 };
 
