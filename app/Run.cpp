@@ -11,6 +11,7 @@
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
@@ -45,7 +46,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                                          : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
-    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) ran += presentation.Runner().RunFrames(1);
+    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) {
+        ran += presentation.Runner().RunFrames(1);
+        if (options.afterFrame) options.afterFrame();
+    }
     if (outcome) {
         outcome->levels = bot.Reports();
         outcome->frames = ran;
@@ -90,6 +94,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
     Presentation presentation(engine, options.headless);
+    if (!options.frameStats.empty())
+        presentation.Runner().SetFrameStats(std::make_shared<engine::FrameStats>(options.frameStats));
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);

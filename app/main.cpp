@@ -38,6 +38,7 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    std::string frameStats;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-stats", options.frameStats,
+                   "write each frame's CPU phases, swap and wait (milliseconds) as CSV to this file");
     CLI11_PARSE(cli, argc, argv);
 
     const auto build = corvela::CompiledBuildType();
@@ -133,5 +136,6 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.frameStats = options.frameStats;
     return app::Run(run, resources, registry);
 }

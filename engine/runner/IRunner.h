@@ -1,6 +1,7 @@
 #pragma once
 // A runner drives one Engine: it owns the clock, the renderer and (for windowed runs) the window, and
 // runs frames until a bound or a quit. Main thread only.
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,7 @@ namespace engine {
 
 class SceneRenderer;
 class IRenderer;
+class FrameStats;
 
 /// The frame driver the application talks to.
 class IRunner {
@@ -38,6 +40,8 @@ public:
     virtual glm::ivec2 DrawableSize() const = 0;
     /// Diagonal DPI of the display; 0 when unknown (and headless).
     virtual float DisplayDpi() const = 0;
+    /// Records every following frame into `stats` (null stops recording).
+    virtual void SetFrameStats(std::shared_ptr<FrameStats> stats) = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runner/IRunner.h"
@@ -31,17 +32,19 @@ public:
     void SetInputSink(InputSink sink) override { events.input = std::move(sink); }
     glm::ivec2 DrawableSize() const override { return size; }
     float DisplayDpi() const override { return window->DisplayDpi(); }
+    void SetFrameStats(std::shared_ptr<FrameStats> stats) override;
 
     /// The window (for the debug panel's backend).
     Window& GetWindow() { return *window; }
-    /// Runs after each frame is drawn, before it is shown (overlays such as the debug panel). Null removes it.
+    /// Runs after each frame is drawn, before it is shown (overlays such as the debug panel). Null removes
+    /// it.
     void SetBeforeShow(std::function<void()> overlay) { beforeShow = std::move(overlay); }
     /// Blocks until the GPU has finished the frames so far (frame-time measurements).
     void Finish() { renderer->Finish(); }
 
 private:
     void RunOneFrame();
-    void WaitForNextFrame(double frameStart);
+    double WaitForNextFrame(double frameStart);
 
     Engine& engine;
     RunnerDesc desc;
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<GlRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
     std::function<void()> beforeShow;
+    std::shared_ptr<FrameStats> stats;
     std::shared_ptr<SteadyFrameClock> steadyClock;
     std::shared_ptr<VirtualFrameClock> virtualClock;
     detail::WindowEventRouter events;
