@@ -46,7 +46,9 @@ private:
     std::unique_ptr<engine::HapticsService> haptics;
     std::unique_ptr<engine::ParticleService> particles;
     std::unique_ptr<engine::TweenService> tweens;
+#ifdef DROWSEL_DEBUG_BUILD
     std::unique_ptr<engine::DebugPanelHost> debugPanel;
+#endif
     engine::Subscription screenSize;
     engine::Subscription timers;
 };
