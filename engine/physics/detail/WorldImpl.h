@@ -129,7 +129,11 @@ public:
     /// The body's mass, drag, gravity or kinematic flag changed.
     void BodyChanged(BodyRecord& body);
 
+    /// Brings Bullet up to date with the scene; does nothing when nothing it reads changed since the last
+    /// one.
     void Sync();
+    /// A collider's shape or trigger flag changed: the next Sync looks at every collider again.
+    void MarkUnsynced() { unsynced = true; }
     void Step(float seconds);
 
     glm::vec3 Gravity() const { return gravity; }
@@ -225,6 +229,10 @@ private:
     std::array<LayerMask, LayerCount> collides;
     bool queriesHitTriggers = true;
     bool filterChanged = false;
+    // Whether anything Sync reads changed outside the scene's transforms and layers since the last Sync,
+    // and the engine's change count that Sync saw.
+    bool unsynced = true;
+    std::uint64_t syncedSceneChanges = ~std::uint64_t{0};
     bool delivering = false;
     bool stepping = false;
     std::uint64_t stepCount = 0;
