@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/DebugPages.h"
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
@@ -124,6 +125,13 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);
         appContext->InstallBindings();
     });
+
+    std::optional<DebugPages> debugPages;
+    if (auto* panel = presentation.DebugPanel()) {
+        debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
+            return appContext ? &appContext->GetContainer() : nullptr;
+        });
+    }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure, outcome);
