@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#ifdef DROWSEL_DEBUG_BUILD
 #include "app/DebugPages.h"
+#endif
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
@@ -126,12 +128,14 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         appContext->InstallBindings();
     });
 
+#ifdef DROWSEL_DEBUG_BUILD
     std::optional<DebugPages> debugPages;
     if (auto* panel = presentation.DebugPanel()) {
         debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
             return appContext ? &appContext->GetContainer() : nullptr;
         });
     }
+#endif
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure, outcome);

@@ -21,6 +21,11 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
+// GCC sees the replaced operators' malloc and free inlined next to library code and reports them as
+// mismatched.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 }  // namespace
