@@ -941,7 +941,15 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         if (ActivePair* pair = FindPair(event)) pair->announced[self] = true;
     }
 
-    Collision collision;
+    // Delivery never nests (a step cannot start inside one), so one collision and one component list serve
+    // every callback and keep their storage from step to step.
+    Collision& collision = delivered;
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.gameObject = nullptr;
+    collision.thisCollider = nullptr;
+    collision.contacts.clear();
+    collision.relativeVelocity = collision.impulse = glm::vec3(0.0f);
     if (!event.trigger) {
         collision.collider = other.collider.get();
         collision.rigidbody = other.body.get();
@@ -949,7 +957,6 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         collision.thisCollider = me.collider.get();
         collision.relativeVelocity = other.velocity - me.velocity;
         const float sign = self == 0 ? 1.0f : -1.0f;
-        collision.contacts.reserve(event.points.size());
         for (const RawPoint& p : event.points) {
             collision.contacts.push_back(
                 {p.point, p.normalOnA * sign, p.separation, me.collider.get(), other.collider.get()});
@@ -959,9 +966,15 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
 
     GameObject* receivers[2] = {&me.collider->GetGameObject(), me.body ? &me.body->GetGameObject() : nullptr};
     if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+    // The list holds its components only while they are called: afterwards they live as long as they would.
+    struct Release {
+        std::vector<std::shared_ptr<Component>>& list;
+        ~Release() { list.clear(); }
+    } release{receiving};
     for (GameObject* object : receivers) {
         if (object == nullptr) continue;
-        const std::vector<std::shared_ptr<Component>> components = object->Components();
+        std::vector<std::shared_ptr<Component>>& components = receiving;
+        components.assign(object->Components().begin(), object->Components().end());
         for (const auto& component : components) {
             // A callback may have destroyed or removed either party meanwhile.
             if (lasting && (!StillThere(me) || !StillThere(other))) return;

@@ -13,12 +13,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Collider;
+class Component;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -234,6 +236,8 @@ private:
     bool unsynced = true;
     std::uint64_t syncedSceneChanges = ~std::uint64_t{0};
     bool delivering = false;
+    Collision delivered;                                // what DeliverSide hands to collision callbacks
+    std::vector<std::shared_ptr<Component>> receiving;  // the components DeliverSide is calling
     bool stepping = false;
     std::uint64_t stepCount = 0;
     std::uint64_t nextSequence = 1;
