@@ -13,6 +13,11 @@
 #include "engine/debug/DebugPanelHost.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
+#include "framework/Configs/BackedUpConfigApplier.h"
+#include "framework/Configs/ConfigCache.h"
+#include "framework/Configs/FetcherOrigin.h"
+#include "framework/Configs/IConfigFetcher.h"
+#include "framework/Configs/MetaExtractor.h"
 #include "framework/Saves/ISaver.h"
 #include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/SaveModelConverter.h"
@@ -91,6 +96,14 @@ struct SavesPage {
     std::shared_ptr<corvela::ISaver> saver;
     std::shared_ptr<engine::Application> application;
     std::string document;
+};
+
+struct ConfigsPage {
+    explicit ConfigsPage(engine::di::Container& c)
+        : applier(c.TryResolve<corvela::BackedUpConfigApplier>()),
+          remote(c.TryResolve<corvela::IConfigFetcher>(corvela::FetcherId(corvela::FetcherOrigin::Remote))) {}
+    std::shared_ptr<corvela::BackedUpConfigApplier> applier;
+    std::shared_ptr<corvela::IConfigFetcher> remote;
 };
 
 struct SoundsPage {
@@ -178,6 +191,47 @@ void DrawSaves(SavesPage& page) {
     if (!page.document.empty()) ImGui::TextUnformatted(page.document.c_str());
 }
 
+/// Where an applied value came from: the packaged backup when the primary source failed; otherwise the
+/// remote answer when the primary is the remote source or when the cache holds exactly what the remote
+/// answered this run, else the cache (its meta decided to keep it).
+void DrawConfigs(ConfigsPage& page) {
+    if (!page.applier) {
+        ImGui::TextUnformatted("No configs module");
+        return;
+    }
+    auto cache = std::dynamic_pointer_cast<corvela::ConfigCache>(page.applier->Primary());
+    corvela::ConfigPairs remotePairs;
+    if (page.remote && page.remote->IsLoaded()) remotePairs = page.remote->GetAllConfigPairs();
+    const corvela::CacheSave cached = cache ? cache->Deserialize() : corvela::CacheSave{};
+    const corvela::MetaExtractor meta;
+    for (const auto& [key, applied] : page.applier->AppliedConfigs()) {
+        std::string origin = "packaged backup";
+        std::string rule;
+        if (applied.fromPrimary) {
+            origin = "remote";
+            if (cache) {
+                origin = "cache";
+                for (const auto& [cachedKey, config] : cached.configs) {
+                    if (cachedKey != key) continue;
+                    rule = config.meta.ToJson().dump();
+                    for (const auto& [remoteKey, text] : remotePairs) {
+                        if (remoteKey != key) continue;
+                        try {
+                            if (meta.SplitConfig(text).value == config.value) origin = "remote";
+                        } catch (const std::exception&) {
+                        }
+                    }
+                }
+            }
+        }
+        if (ImGui::TreeNode(key.c_str(), "%s  [%s]", key.c_str(), origin.c_str())) {
+            if (!rule.empty()) ImGui::Text("cache meta: %s", rule.c_str());
+            ImGui::TextWrapped("%s", applied.value.c_str());
+            ImGui::TreePop();
+        }
+    }
+}
+
 void DrawSounds(SoundsPage& page) {
     if (!page.sounds) {
         ImGui::TextUnformatted("No sound service");
@@ -212,7 +266,7 @@ void DrawSounds(SoundsPage& page) {
     }
 }
 
-constexpr const char* PageNames[] = {"Levels", "Saves", "Sounds"};
+constexpr const char* PageNames[] = {"Levels", "Configs", "Saves", "Sounds"};
 
 }  // namespace
 
@@ -221,10 +275,12 @@ DebugPages::DebugPages(engine::DebugPanelHost& panel, std::function<engine::di::
     auto levels = std::make_shared<ContainerPage<LevelsPage>>(container);
     panel.AddPage(PageNames[0],
                   [levels, &panel] { levels->Draw([&](LevelsPage& page) { DrawLevels(page, panel); }); });
+    auto configs = std::make_shared<ContainerPage<ConfigsPage>>(container);
+    panel.AddPage(PageNames[1], [configs] { configs->Draw(DrawConfigs); });
     auto saves = std::make_shared<ContainerPage<SavesPage>>(container);
-    panel.AddPage(PageNames[1], [saves] { saves->Draw(DrawSaves); });
+    panel.AddPage(PageNames[2], [saves] { saves->Draw(DrawSaves); });
     auto sounds = std::make_shared<ContainerPage<SoundsPage>>(container);
-    panel.AddPage(PageNames[2], [sounds] { sounds->Draw(DrawSounds); });
+    panel.AddPage(PageNames[3], [sounds] { sounds->Draw(DrawSounds); });
 }
 
 DebugPages::~DebugPages() {

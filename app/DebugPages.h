@@ -1,6 +1,6 @@
 #pragma once
-// The testers' pages of the debug panel (development builds): levels, saves and sounds. Each page is a small
-// object that takes its members from the running application's container the first time it is drawn.
+// The testers' pages of the debug panel (development builds): levels, configs, saves and sounds. Each page is
+// a small object that takes its members from the running application's container the first time it is drawn.
 #include <functional>
 
 namespace engine {

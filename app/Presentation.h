@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
+#include "engine/base/ScreenInsets.h"
 #include "engine/core/Subscription.h"
 #include "engine/runner/CreateRunner.h"
 
@@ -24,8 +27,11 @@ namespace app {
 class Presentation {
 public:
     /// Opens the runner `headless` asks for (a window otherwise; without a display it falls back to headless
-    /// and says so) and creates the systems for `engine` (kept by reference; must outlive this).
-    Presentation(engine::Engine& engine, bool headless);
+    /// and says so) and creates the systems for `engine` (kept by reference; must outlive this). `size` is
+    /// the window's (or picture's) in pixels, a side of 0 keeping the default; `safeArea` the screen edges
+    /// the simulated device covers.
+    Presentation(engine::Engine& engine, bool headless, glm::ivec2 size = {0, 0},
+                 engine::ScreenInsets safeArea = {});
     ~Presentation();
 
     engine::IRunner& Runner() { return *runner; }

@@ -33,6 +33,7 @@ public:
     glm::ivec2 DrawableSize() const override { return size; }
     float DisplayDpi() const override { return 0.0f; }
     void SetFrameStats(std::shared_ptr<FrameStats> stats) override;
+    ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
     /// The core runner (virtual clock, before-frame hooks).
     HeadlessRunner& Core() { return core; }

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/ScreenInsets.h"
 #include "engine/runner/WindowEvent.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ public:
     virtual float DisplayDpi() const = 0;
     /// Records every following frame into `stats` (null stops recording).
     virtual void SetFrameStats(std::shared_ptr<FrameStats> stats) = 0;
+    /// The picture's edges that the device covers, pixels (the platform's safe area).
+    virtual ScreenInsets SafeAreaInsets() const = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // How the application wants to be run: in a window, off-screen in a hidden window, or headless.
+#include "engine/base/ScreenInsets.h"
 #include "engine/window/WindowDesc.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ struct RunnerDesc {
     /// Headless: builds every frame and hands it to the null renderer. False skips that work (a run that only
     /// simulates); screenshots still build the frame they show.
     bool drawHeadlessFrames = true;
+    /// Edges of the picture the device covers, pixels of the picture; what IRunner::SafeAreaInsets reports.
+    /// A desktop has none, so this is how a phone's notch and home indicator are simulated.
+    ScreenInsets safeArea;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <glm/common.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -86,6 +88,23 @@ void EventSystem::SetScreenSize(glm::vec2 pixels) {
                                     std::to_string(pixels.x) + " x " + std::to_string(pixels.y));
     }
     screenSize = pixels;
+}
+
+void EventSystem::SetSafeAreaInsets(ScreenInsets insets) {
+    if (insets.top < 0 || insets.bottom < 0 || insets.left < 0 || insets.right < 0) {
+        throw std::invalid_argument("EventSystem: safe-area insets must not be negative, got " +
+                                    std::to_string(insets.top) + "," + std::to_string(insets.bottom) + "," +
+                                    std::to_string(insets.left) + "," + std::to_string(insets.right));
+    }
+    safeAreaInsets = insets;
+}
+
+UiRect EventSystem::SafeArea() const {
+    const glm::vec2 min(static_cast<float>(safeAreaInsets.left), static_cast<float>(safeAreaInsets.bottom));
+    const glm::vec2 max(screenSize.x - static_cast<float>(safeAreaInsets.right),
+                        screenSize.y - static_cast<float>(safeAreaInsets.top));
+    const glm::vec2 clampedMin = glm::min(min, screenSize);
+    return UiRect{clampedMin, glm::max(max - clampedMin, glm::vec2(0.0f))};
 }
 
 Font* EventSystem::GetFont() {

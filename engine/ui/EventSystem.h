@@ -29,6 +29,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/ScreenInsets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/IKeyboardHandler.h"
@@ -67,6 +68,13 @@ public:
     glm::vec2 ScreenSize() const { return screenSize; }
     /// Throws std::invalid_argument unless both sides are positive and finite.
     void SetScreenSize(glm::vec2 pixels);
+    /// The screen's edges the device covers, pixels; none until the runner reports some.
+    ScreenInsets SafeAreaInsets() const { return safeAreaInsets; }
+    /// Throws std::invalid_argument for a negative inset.
+    void SetSafeAreaInsets(ScreenInsets insets);
+    /// The safe area in pixels from the screen's bottom-left corner, y up: the screen without its insets
+    /// (empty when the insets cover it all).
+    UiRect SafeArea() const;
     /// The font text labels measure with; the default font is loaded on first use. Null (with one
     /// warning) when it cannot be loaded.
     Font* GetFont();
@@ -139,6 +147,7 @@ private:
     std::vector<UiRaycastHit> Cast(glm::vec2 screen, bool firstOnly);
 
     glm::vec2 screenSize{1080.0f, 1920.0f};
+    ScreenInsets safeAreaInsets;
     std::shared_ptr<Font> font;
     bool fontFailed = false;
     std::vector<std::weak_ptr<Canvas>> canvases;

@@ -207,8 +207,11 @@ TEST_F(TutorialTest, LevelEndingFadesTheInstructionOutEvenWhenTheDemonstrationNe
     struct Case {
         const char* name;
         bool levelStarted;
+        bool won;
     };
-    const Case cases[] = {{"no level started yet", false}, {"ended within the second before the hand", true}};
+    const Case cases[] = {{"no level started yet", false, false},
+                          {"ended within the second before the hand", true, false},
+                          {"won: gone before the level ends", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Authored visible, as if the instruction had been put up.
@@ -217,6 +220,11 @@ TEST_F(TutorialTest, LevelEndingFadesTheInstructionOutEvenWhenTheDemonstrationNe
         if (c.levelStarted) {
             bus->Fire(game::LevelStarted{});
             runner.RunFrames(25);
+        }
+        if (c.won) {
+            bus->Fire(game::LevelCompleting{});
+            runner.RunFrames(60);
+            EXPECT_FALSE(hint->tutorialText->GetGameObject().ActiveSelf());
         }
         bus->Fire(game::LevelEnding{});
         runner.RunFrames(60);
@@ -249,6 +257,31 @@ TEST_F(TutorialTest, APlayersDragHidesARunningHintAndItsDemonstrationEndsWithout
     runner.RunFrames(120);  // past the fade and past the end the two swipes would have had
     EXPECT_FALSE(hint->parent->GetGameObject().ActiveSelf());
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(TutorialTest, WithoutATutorialTheHandShowsOnceWhenThePlayerHasNotThrownWithinAFewSeconds) {
+    engine::Object::DestroyImmediate(*tutorial);
+    tutorial = nullptr;
+    struct Case {
+        const char* name;
+        bool dragFirst;
+        bool handShown;
+    };
+    const Case cases[] = {{"idle", false, true}, {"thrown at once", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->Fire(game::LevelStarted{});
+        runner.RunFrames(5);
+        if (c.dragFirst) Flick();
+        runner.RunFrames(static_cast<int>(hint->idleHintSeconds * 50) + 10);
+        EXPECT_EQ(hint->parent->GetGameObject().ActiveSelf(), c.handShown);
+        EXPECT_FALSE(hint->IsDemonstrating()) << "a reminder is no demonstration";
+        // Once: the hand swipes and the panel goes again.
+        runner.RunFrames(200);
+        EXPECT_FALSE(hint->parent->GetGameObject().ActiveSelf());
+        bus->Fire(game::LevelEnding{});
+        runner.RunFrames(60);
+    }
 }
 
 }  // namespace
