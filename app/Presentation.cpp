@@ -11,7 +11,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyNames.h"
 #include "engine/physics/PhysicsWorld.h"
+#ifdef DROWSEL_DEBUG_BUILD
 #include "engine/debug/DebugPanelHost.h"
+#endif
 #include "engine/runner/HeadlessRenderRunner.h"
 #include "engine/runner/WindowRunner.h"
 #include "engine/ui/EventSystem.h"
@@ -128,7 +130,9 @@ Presentation::~Presentation() {
         windowed->SetBeforeShow(nullptr);
         windowed->GetWindow().SetRawEventFilter(nullptr);
     }
+#ifdef DROWSEL_DEBUG_BUILD
     debugPanel.reset();
+#endif
     timers = {};
     screenSize = {};
     tweens.reset();

@@ -38,7 +38,11 @@ public:
     engine::InputSystem& Input() { return *input; }
     bool Headless() const { return headless; }
     /// The debug panel of a development build's window; null otherwise.
+#ifdef DROWSEL_DEBUG_BUILD
     engine::DebugPanelHost* DebugPanel() { return debugPanel.get(); }
+#else
+    engine::DebugPanelHost* DebugPanel() { return nullptr; }
+#endif
     /// Routes `event` as if the window had sent it (what the autoplay bot plays through).
     void Inject(const engine::WindowEvent& event) { Route(event); }
 
@@ -54,7 +58,9 @@ private:
     std::unique_ptr<engine::HapticsService> haptics;
     std::unique_ptr<engine::ParticleService> particles;
     std::unique_ptr<engine::TweenService> tweens;
+#ifdef DROWSEL_DEBUG_BUILD
     std::unique_ptr<engine::DebugPanelHost> debugPanel;
+#endif
     engine::Subscription screenSize;
     engine::Subscription timers;
 };

@@ -9,13 +9,16 @@
 #include <thread>
 
 #include "app/AnalyticsServices.h"
+#ifdef DROWSEL_DEBUG_BUILD
 #include "app/DebugPages.h"
+#endif
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
@@ -81,7 +84,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                                          : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
-    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) ran += presentation.Runner().RunFrames(1);
+    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) {
+        ran += presentation.Runner().RunFrames(1);
+        if (options.afterFrame) options.afterFrame();
+    }
     if (outcome) {
         outcome->levels = bot.Reports();
         outcome->frames = ran;
@@ -130,6 +136,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
     Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
+    if (!options.frameStats.empty())
+        presentation.Runner().SetFrameStats(std::make_shared<engine::FrameStats>(options.frameStats));
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
@@ -189,6 +197,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         appContext->InstallBindings();
     });
 
+#ifdef DROWSEL_DEBUG_BUILD
     std::optional<DebugPages> debugPages;
     if (auto* panel = presentation.DebugPanel()) {
         auto container = [&appContext]() -> engine::di::Container* {
@@ -196,6 +205,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         };
         debugPages.emplace(*panel, container, dataDir);
     }
+#endif
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure, outcome);

@@ -2,6 +2,7 @@
 // One run of the game: boots the engine through the real scenes and plays, in a window or headless, by a
 // person or by the autoplay bot.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// Where every frame's phase, swap and wait times are written as CSV ("" for none).
+    std::string frameStats;
+    /// Called after every frame (benchmarks count per-frame work); null for none.
+    std::function<void()> afterFrame;
     /// The level in which the bot fires ProcessFail to reach the revive offer (0: never), and whether it
     /// accepts the offer.
     int autoplayFail = 0;

@@ -41,6 +41,7 @@ struct Options {
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    std::string frameStats;
     int autoplayFail = 0;
     bool declineRevive = false;
     bool human = false;
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-stats", options.frameStats,
+                   "write each frame's CPU phases, swap and wait (milliseconds) as CSV to this file");
     cli.add_option("--autoplay-fail", options.autoplayFail,
                    "level in which the bot fires ProcessFail and answers the revive offer (with --autoplay)")
         ->check(CLI::PositiveNumber);
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.frameStats = options.frameStats;
     run.autoplayFail = options.autoplayFail;
     run.acceptRevive = !options.declineRevive;
     run.human = options.human;

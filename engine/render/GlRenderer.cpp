@@ -390,17 +390,7 @@ GLuint GlState::AtlasTextureFor(int bucket) {
 void GlState::DrawScene(const FrameData& frame) {
     const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(backgroundProgram);
-    glUniform3fv(backgroundTop, 1, glm::value_ptr(frame.backgroundTop));
-    glUniform3fv(backgroundBottom, 1, glm::value_ptr(frame.backgroundBottom));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-
     const auto& instances = queue.Instances();
     Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
            instances.size() * sizeof(InstanceData));
@@ -456,6 +446,20 @@ void GlState::DrawScene(const FrameData& frame) {
     for (const DrawBatch& batch : queue.Opaque()) {
         drawBatch(batch);
     }
+
+    // The sky after the meshes, depth-tested at the far plane: a software rasteriser shades only the
+    // pixels no mesh covers instead of the whole screen once more.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(backgroundProgram);
+    glUniform3fv(backgroundTop, 1, glm::value_ptr(frame.backgroundTop));
+    glUniform3fv(backgroundBottom, 1, glm::value_ptr(frame.backgroundBottom));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

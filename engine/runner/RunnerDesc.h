@@ -21,8 +21,9 @@ struct RunnerDesc {
     RunnerMode mode = RunnerMode::Window;
     /// Title, size (screen coordinates) and vsync of the window; for headless runs the size is the picture's.
     WindowDesc window;
-    /// Multisample count of the GL renderer's 3D scene (0 or 1: none).
-    int samples = 4;
+    /// Multisample count of the GL renderer's 3D scene (0 or 1: none). The default, -1, leaves the choice to
+    /// the renderer: 4 on a GPU, none on a software rasteriser, where it would cost most of the frame.
+    int samples = -1;
     /// Seconds per frame on a virtual clock; 0 uses the steady clock (ignored headless, which always uses a
     /// virtual clock, 1/60 s when 0).
     double fixedFrameSeconds = 0.0;

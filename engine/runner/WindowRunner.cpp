@@ -27,7 +27,8 @@ std::shared_ptr<Font> LoadFont(bool wanted) {
     try {
         return Font::LoadDefault();
     } catch (const std::exception& e) {
-        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() + "</color>");
+        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() +
+                     "</color>");
         return nullptr;
     }
 }
@@ -38,7 +39,9 @@ constexpr auto PausedPoll = std::chrono::milliseconds(10);
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
-    : engine(engine), desc(runnerDesc), events(engine.GetApplication(), runnerDesc.mode == RunnerMode::Offscreen) {
+    : engine(engine),
+      desc(runnerDesc),
+      events(engine.GetApplication(), runnerDesc.mode == RunnerMode::Offscreen) {
     auto created = Window::Create(WindowFor(desc));
     if (!created) throw std::runtime_error(created.error);
     window = std::move(created.window);
@@ -65,9 +68,9 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
         steadyClock = std::make_shared<SteadyFrameClock>();
         engine.SetClock(steadyClock);
     }
-    Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}", window->Hidden() ? "hidden" : "visible",
-               size.x, size.y, window->VideoDriver(), GlRenderer::ContextDescription(),
-               window->VsyncActive() ? "on" : "off", window->DisplayDpi());
+    Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}",
+               window->Hidden() ? "hidden" : "visible", size.x, size.y, window->VideoDriver(),
+               GlRenderer::ContextDescription(), window->VsyncActive() ? "on" : "off", window->DisplayDpi());
 }
 
 std::pair<glm::ivec2, glm::ivec2> WindowRunner::PictureFor(glm::ivec2 window) {
@@ -135,8 +138,15 @@ int WindowRunner::RunFrames(int frames) {
     return run;
 }
 
+void WindowRunner::SetFrameStats(std::shared_ptr<FrameStats> frameStats) {
+    stats = std::move(frameStats);
+    engine.SetPhaseTiming(stats != nullptr);
+}
+
 void WindowRunner::RunOneFrame() {
     engine.GetApplication().NotifyPlaying();
+    FrameTimes times;
+    if (stats) times.startedAt = FrameStats::Now();
     const double frameStart = steadyClock ? steadyClock->Now() : 0.0;
     double dt = 0.0;
     if (virtualClock) {
@@ -148,20 +158,36 @@ void WindowRunner::RunOneFrame() {
         lastFrameTime = frameStart;
     }
     engine.RunFrame(dt);
+    double mark = stats ? FrameStats::Now() : 0.0;
+    // Each stage's share of the frame, measured only while a trace is being written.
+    auto lap = [&](double& into) {
+        if (!stats) return;
+        const double now = FrameStats::Now();
+        into = now - mark;
+        mark = now;
+    };
     if (beforeShow) beforeShow();
+    lap(times.overlay);
     if (!window->Hidden()) window->Swap();
-    if (steadyClock) WaitForNextFrame(frameStart);
+    lap(times.swap);
+    if (steadyClock) times.wait = WaitForNextFrame(frameStart);
+    if (stats) {
+        times.phases = engine.LastPhaseSeconds();
+        stats->Record(times);
+    }
 }
 
-void WindowRunner::WaitForNextFrame(double frameStart) {
-    if (window->Hidden()) return;
+double WindowRunner::WaitForNextFrame(double frameStart) {
+    if (window->Hidden()) return 0.0;
     int target = engine.GetApplication().TargetFrameRate();
     // Without vsync nothing else holds the loop back; the display rate is not known, so assume 60.
     if (target <= 0 && !window->VsyncActive()) target = 60;
-    if (target <= 0) return;
+    if (target <= 0) return 0.0;
     const double deadline = frameStart + 1.0 / target;
     const double now = steadyClock->Now();
-    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    if (deadline <= now) return 0.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    return steadyClock->Now() - now;
 }
 
 bool WindowRunner::Screenshot(const std::string& path) {

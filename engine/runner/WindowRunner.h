@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runner/IRunner.h"
@@ -38,11 +39,13 @@ public:
     /// else the centred portrait part of it, full height. Returns the picture's size and lower-left corner.
     static std::pair<glm::ivec2, glm::ivec2> PictureFor(glm::ivec2 window);
     float DisplayDpi() const override { return window->DisplayDpi(); }
+    void SetFrameStats(std::shared_ptr<FrameStats> stats) override;
     ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
     /// The window (for the debug panel's backend).
     Window& GetWindow() { return *window; }
-    /// Runs after each frame is drawn, before it is shown (overlays such as the debug panel). Null removes it.
+    /// Runs after each frame is drawn, before it is shown (overlays such as the debug panel). Null removes
+    /// it.
     void SetBeforeShow(std::function<void()> overlay) { beforeShow = std::move(overlay); }
     /// Blocks until the GPU has finished the frames so far (frame-time measurements).
     void Finish() { renderer->Finish(); }
@@ -50,7 +53,7 @@ public:
 private:
     void RunOneFrame();
     void Fit(glm::ivec2 windowSize);
-    void WaitForNextFrame(double frameStart);
+    double WaitForNextFrame(double frameStart);
 
     Engine& engine;
     RunnerDesc desc;
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<GlRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
     std::function<void()> beforeShow;
+    std::shared_ptr<FrameStats> stats;
     std::shared_ptr<SteadyFrameClock> steadyClock;
     std::shared_ptr<VirtualFrameClock> virtualClock;
     detail::WindowEventRouter events;

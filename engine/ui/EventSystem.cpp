@@ -1,5 +1,5 @@
-#include "engine/core/LiveList.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/core/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,19 +339,34 @@ void EventSystem::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> EventSystem::Canvases() const {
     std::vector<Canvas*> drawn;
+    CollectCanvases(drawn);
+    return drawn;
+}
+
+void EventSystem::CollectCanvases(std::vector<Canvas*>& drawn) const {
+    drawn.clear();
     for (const auto& weak : canvases) {
         auto c = weak.lock();
         if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && c->IsRootCanvas()) drawn.push_back(c.get());
     }
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
+    // Enable sequences are unique, so this order is total and an unstable sort (which needs no buffer) keeps
+    // it.
+    std::sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
         if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
         return a->EnableSequence() < b->EnableSequence();
     });
-    return drawn;
 }
 
 void EventSystem::LayoutAll() {
-    for (Canvas* canvas : Canvases()) detail::UiTree::Layout(*canvas);
+    if (layoutDepth == layoutLists.size()) layoutLists.emplace_back();
+    std::vector<Canvas*>& drawn = layoutLists[layoutDepth];
+    ++layoutDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{layoutDepth};
+    CollectCanvases(drawn);
+    for (Canvas* canvas : drawn) detail::UiTree::Layout(*canvas);
 }
 
 }  // namespace engine

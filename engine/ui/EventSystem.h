@@ -17,7 +17,9 @@
 // on release when the release hits the same handler the press went to.
 //
 // IsPointerOverUi / PressTakenByUi let gameplay ignore presses that landed on the UI. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +111,8 @@ public:
 
     /// The enabled root canvases in draw order (lowest sort order first).
     std::vector<Canvas*> Canvases() const;
+    /// Canvases() into `out` (cleared first): a caller that keeps its vector lists them without allocating.
+    void CollectCanvases(std::vector<Canvas*>& out) const;
 
 protected:
     void Awake() override;
@@ -147,6 +151,10 @@ private:
     std::shared_ptr<Font> font;
     bool fontFailed = false;
     std::vector<std::weak_ptr<Canvas>> canvases;
+    // The canvas lists of the layout walks in progress, one per nesting level (a layout may run handlers
+    // that lay out again), kept so that each frame's walk reuses them.
+    std::deque<std::vector<Canvas*>> layoutLists;
+    std::size_t layoutDepth = 0;
     std::uint64_t nextSequence = 1;
     std::vector<QueuedEvent> queue;
     std::map<std::int64_t, PointerState> pointers;
