@@ -181,9 +181,10 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 #ifdef DROWSEL_DEBUG_BUILD
     std::optional<DebugPages> debugPages;
     if (auto* panel = presentation.DebugPanel()) {
-        debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
+        auto container = [&appContext]() -> engine::di::Container* {
             return appContext ? &appContext->GetContainer() : nullptr;
-        });
+        };
+        debugPages.emplace(*panel, container, dataDir);
     }
 #endif
 

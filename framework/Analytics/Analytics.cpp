@@ -1,8 +1,10 @@
 #include "framework/Analytics/Analytics.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
 #include "framework/TestLabDetector/TestLabDetector.h"
 
 namespace corvela {
@@ -24,8 +26,10 @@ void Analytics::TrackGameEventWithTag(std::string_view tag, std::string_view eve
         engine::Log::Warning("No analytics platforms connected");
         return;
     }
+    std::vector<std::string> reached;
     for (const auto& platform : Platforms) {
         if (!ShouldReceive(*platform, tag)) continue;
+        if (keep > 0) reached.push_back(engine::Demangle(typeid(*platform)));
         // One outside service failing must not cost the others their event.
         try {
             platform->TrackGameEvent(eventName, parameters);
@@ -35,6 +39,15 @@ void Analytics::TrackGameEventWithTag(std::string_view tag, std::string_view eve
             engine::Log::Exception(std::current_exception());
         }
     }
+    if (keep > 0) {
+        if (recent.size() >= keep) recent.pop_front();
+        recent.push_back(Delivery{std::string(tag), std::string(eventName), parameters, std::move(reached)});
+    }
+}
+
+void Analytics::KeepRecentDeliveries(std::size_t count) {
+    keep = count;
+    while (recent.size() > keep) recent.pop_front();
 }
 
 }  // namespace corvela

@@ -1,6 +1,8 @@
 #pragma once
 // Routes each event by its tag to the connected analytics platforms.
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/di/Inject.h"
@@ -24,9 +26,25 @@ public:
     void TrackGameEventWithTag(std::string_view tag, std::string_view eventName,
                                const AnalyticsParameters& parameters) override;
 
+    /// One routed event as the debug panel lists it: its tag, name, parameters and the platforms it reached.
+    struct Delivery {
+        std::string tag;
+        std::string eventName;
+        AnalyticsParameters parameters;
+        std::vector<std::string> platforms;
+    };
+    /// Keeps the latest `count` routed events (0, the default, keeps none and costs nothing per event).
+    void KeepRecentDeliveries(std::size_t count);
+    /// The kept events, oldest first.
+    const std::deque<Delivery>& RecentDeliveries() const { return recent; }
+
     /// True when `platform` receives events tagged `tag`: an empty tag, one of its tags (exact), or the
     /// debug log's tag "DebugLog" among its tags.
     static bool ShouldReceive(const IAnalyticsPlatform& platform, std::string_view tag);
+
+private:
+    std::size_t keep = 0;
+    std::deque<Delivery> recent;
 };
 
 }  // namespace corvela

@@ -5,7 +5,7 @@
 namespace corvela {
 
 void AnalyticsInstaller::InstallBindings() {
-    Container->BindInterfacesTo<Analytics>().AsSingle();
+    Container->BindInterfacesAndSelfTo<Analytics>().AsSingle();
 }
 
 }  // namespace corvela

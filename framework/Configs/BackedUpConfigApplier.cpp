@@ -24,7 +24,7 @@ void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view 
                                       bool useMultiConfig, bool isPrimary) {
     const std::string value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
     action(value);
-    applied.insert_or_assign(std::string(key), Applied{isPrimary, value});
+    applied.insert_or_assign(std::string(key), Applied{isPrimary, useMultiConfig, value});
     if (analyticsRouter) {
         analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);
     }

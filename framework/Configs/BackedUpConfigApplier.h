@@ -17,6 +17,7 @@ public:
     /// Which source served the last application of a key, and the text it gave (the debug panel shows it).
     struct Applied {
         bool fromPrimary = true;
+        bool multiConfig = false;
         std::string value;
     };
 

@@ -129,6 +129,28 @@ TEST(Analytics, APlatformThatThrowsIsLoggedAndTheOthersStillReceive) {
     EXPECT_TRUE(log->Contains("Broken is down"));
 }
 
+TEST(Analytics, KeptDeliveriesNameTheTagAndThePlatformsReachedAndDropTheOldest) {
+    FourPlatforms platforms;
+    engine::di::Container container;
+    Install(container, platforms.All());
+    auto analytics = container.Resolve<Analytics>();
+    analytics->TrackGameEventWithTag("firebase", "Unkept", {});
+    EXPECT_TRUE(analytics->RecentDeliveries().empty()) << "nothing is kept unless asked";
+    analytics->KeepRecentDeliveries(2);
+    analytics->TrackGameEventWithTag("firebase", "LevelStarted", {{"level", std::int32_t{3}}});
+    analytics->TrackGameEventWithTag("unknown", "FPS", {});
+    analytics->TrackGameEventWithTag("", "LevelEnded", {});
+    const auto& kept = analytics->RecentDeliveries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].eventName, "FPS");
+    EXPECT_EQ(kept[0].tag, "unknown");
+    EXPECT_EQ(kept[0].platforms, std::vector<std::string>{"(anonymous namespace)::RecordingPlatform"});
+    EXPECT_EQ(kept[1].eventName, "LevelEnded");
+    EXPECT_EQ(kept[1].platforms.size(), 4u);
+    analytics->KeepRecentDeliveries(0);
+    EXPECT_TRUE(analytics->RecentDeliveries().empty());
+}
+
 TEST(Analytics, WithNoPlatformEveryEventOnlyWarns) {
     testing_support::LogCapture log;
     engine::di::Container container;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
 #include "engine/tween/TweenService.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Utils/Bump.h"
 #include "framework/Utils/EnableSwitcher.h"
+#include "framework/Utils/PlayModeMarkers.h"
 #include "framework/Utils/UtilityFunctions.h"
 #include "framework/Utils/VersionIndicator.h"
 #include "framework/Utils/WanderAround.h"
@@ -92,6 +94,35 @@ TEST_F(UtilityComponentsTest, AStoredFalseHidesTheObjectsAndOneClickShowsThemAnd
     click.OnPointerClick({});
     EXPECT_TRUE(shown->ActiveSelf());
     EXPECT_EQ(store->Get("local:SwitcherFps"), "True");
+}
+
+TEST_F(UtilityComponentsTest, ADebugOnlySwitcherHidesItsObjectsAndItselfAndStoresNothing) {
+    testing_support::TempDir dir;
+    auto store = std::make_shared<engine::Preferences>(engine::Preferences::FileIn(dir.Path()));
+    auto panel = engine::GameObject::Create("DebugPanel");
+    auto button = engine::GameObject::Create("Toggle");
+    button->SetActive(false);
+    auto& switcher = button->AddComponent<corvela::EnableSwitcher>();
+    switcher.id = "Debug";
+    switcher.onlyInDebug = true;
+    switcher.listToSwitch = {panel.get()};
+    engine::di::Container container;
+    container.BindInstance(store);
+    container.Inject(switcher);
+    button->SetActive(true);
+    runner.RunFrames(2);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_FALSE(store->Get("local:SwitcherDebug"));
+}
+
+TEST_F(UtilityComponentsTest, PlayModeMarkersHideAnAuthoringHelperAndKeepAnObjectAcrossScenes) {
+    auto helper = engine::GameObject::Create("Gizmo");
+    helper->AddComponent<corvela::DisableOnPlayMode>();
+    EXPECT_FALSE(helper->ActiveSelf());
+    auto keeper = engine::GameObject::Create("Keeper");
+    keeper->AddComponent<corvela::PersistentOnPlayMode>();
+    EXPECT_EQ(keeper->GetScene(), &engineInstance.GetScenes().GetPersistentScene());
 }
 
 TEST_F(UtilityComponentsTest, TheVersionLabelIsThePrefixAndTheVersionText) {

@@ -1,3 +1,4 @@
+#include "game/Gameplay/ThrowAimPreview.h"
 #include "game/Gameplay/Tutorial.h"
 
 #include <vector>
@@ -67,7 +68,7 @@ protected:
         auto camera = engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>().SetPixelSize({540, 960});
-        Make<game::ObjectThrowHandler>("Thrower");
+        thrower = &Make<game::ObjectThrowHandler>("Thrower");
 
         auto& view = Make<game::DrowselLevelView>("Area");
         view.ThrowableInitialPoint = &Make<game::ThrowableInitialPoint>("Origin", &view.GetTransform());
@@ -138,6 +139,7 @@ protected:
     std::shared_ptr<game::PickableSpawner> spawner;
     TutorialHint* hint = nullptr;
     Tutorial* tutorial = nullptr;
+    game::ObjectThrowHandler* thrower = nullptr;
 };
 
 TEST_F(TutorialTest, InputStaysBlockedUntilTheHandSwipedTwiceThenThePickableFliesAndANewOneFollows) {
@@ -282,6 +284,48 @@ TEST_F(TutorialTest, WithoutATutorialTheHandShowsOnceWhenThePlayerHasNotThrownWi
         bus->Fire(game::LevelEnding{});
         runner.RunFrames(60);
     }
+}
+
+TEST_F(TutorialTest, DraggingThePickableShowsItsFlightAsDotsUntilTheRelease) {
+    engine::Object::DestroyImmediate(*tutorial);
+    tutorial = nullptr;
+    auto& object = thrower->GetGameObject();
+    object.SetActive(false);
+    auto& preview = object.AddComponent<game::ThrowAimPreview>();
+    container.Inject(preview);
+    object.SetActive(true);
+    bus->Fire(game::LevelStarted{});
+    runner.RunFrames(1);
+    game::Pickable* ball = Waiting();
+    ASSERT_NE(ball, nullptr);
+    auto shown = [&] {
+        return std::count_if(preview.Dots().begin(), preview.Dots().end(),
+                             [](const auto& dot) { return dot->ActiveSelf(); });
+    };
+    EXPECT_EQ(shown(), 0) << "nothing before a press";
+
+    const glm::vec2 centre{270, 480};
+    inputSystem->Events().InjectPointerMove(centre);
+    runner.Step();
+    inputSystem->Events().InjectPointerDown(centre);
+    runner.Step();
+    inputSystem->Events().InjectPointerMove(centre + glm::vec2(0, -60));
+    runner.Step();
+    runner.Step();
+    ASSERT_GT(shown(), 3);
+    // The release now would push it into the scene and up: the dots run ahead of it, rising at first.
+    const glm::vec3 from = ball->GetTransform().WorldPosition();
+    const glm::vec3 first = preview.Dots()[0]->GetTransform().WorldPosition();
+    const glm::vec3 later = preview.Dots()[3]->GetTransform().WorldPosition();
+    EXPECT_GT(first.z, from.z);
+    EXPECT_GT(later.z, first.z);
+    EXPECT_GT(first.y, from.y - 0.05f);
+
+    inputSystem->Events().InjectPointerUp(centre + glm::vec2(0, -60));
+    runner.Step();
+    runner.Step();
+    EXPECT_TRUE(ball->Thrown());
+    EXPECT_EQ(shown(), 0) << "the flight itself takes over";
 }
 
 }  // namespace
