@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/detail/CapsuleCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/detail/CapsuleCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/detail/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/ShapeDescription.h"

@@ -18,7 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "detail/UiRect.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "framework/Configs/FetcherOrigin.h"
 #include "detail/ICacheSaver.h"
 #include "detail/IConfigCache.h"
-#include "detail/IConfigFetcher.h"
+#include "framework/Configs/IConfigFetcher.h"
 #include "detail/IConfigurableProvider.h"
 
 namespace corvela {

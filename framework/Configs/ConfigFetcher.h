@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/di/Lifecycle.h"
-#include "detail/IConfigFetcher.h"
+#include "framework/Configs/IConfigFetcher.h"
 
 namespace corvela {
 

@@ -6,7 +6,7 @@
 #include "framework/Commands/Command.h"
 #include "framework/Configs/FetcherOrigin.h"
 #include "detail/ICacheSaver.h"
-#include "detail/IConfigFetcher.h"
+#include "framework/Configs/IConfigFetcher.h"
 
 namespace corvela {
 

@@ -1,4 +1,4 @@
-#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 
 #include <nlohmann/json.hpp>
 

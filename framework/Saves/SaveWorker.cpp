@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <stdexcept>
 
 #include "framework/AsyncTools/AsyncTools.h"
@@ -26,8 +27,21 @@ engine::Task<> SaveWorker::WriteAsync(std::shared_ptr<SaveData> saveData) {
     auto& pool = threadPool ? *threadPool : engine::ThreadPool::Shared();
     auto packing = engine::RunOnThreadPool(
         [packer, parser, saveData] { return packer->Pack(parser->ToJson(*saveData->Result())); }, pool);
-    const std::vector<std::uint8_t> raw = co_await packing;
+    std::vector<std::uint8_t> raw;
+    std::exception_ptr packingFailed;
+    try {
+        raw = co_await packing;
+    } catch (...) {
+        packingFailed = std::current_exception();
+    }
     co_await AsyncTools::ToMainThread();
+    // Counted (on the main thread) on every way out below, so whoever waits for the saves to land is not
+    // left waiting.
+    struct Ended {
+        std::uint64_t& count;
+        ~Ended() { ++count; }
+    } ended{endedSaves};
+    if (packingFailed) std::rethrow_exception(packingFailed);
 
     // Packing runs in parallel: a save that took longer than a newer one must not overwrite it.
     if (sequence < lastWrittenSave) co_return;

@@ -35,6 +35,8 @@ public:
 
     /// Saves whose local write succeeded so far.
     std::uint64_t CompletedSaves() const { return completedSaves; }
+    /// Saves asked for whose writing (or dropping as stale) has not ended yet; main thread.
+    std::uint64_t SavesInFlight() const { return requestedSaves - endedSaves; }
 
 private:
     std::shared_ptr<ISaveIoWorker> localWorker;
@@ -47,6 +49,7 @@ private:
     std::uint64_t requestedSaves = 0;
     std::uint64_t lastWrittenSave = 0;
     std::uint64_t completedSaves = 0;
+    std::uint64_t endedSaves = 0;
 };
 
 }  // namespace corvela

@@ -1,4 +1,4 @@
-#include "framework/Saves/detail/WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 
 #include <nlohmann/json.hpp>
 

@@ -19,7 +19,7 @@
 #include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "detail/IWindowOptions.h"
+#include "framework/Ui/IWindowOptions.h"
 #include "detail/IWindowsChecker.h"
 #include "detail/UiRootType.h"
 #include "framework/Ui/Window.h"

@@ -19,7 +19,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "detail/IWindowOptions.h"
+#include "framework/Ui/IWindowOptions.h"
 #include "detail/UiElement.h"
 
 namespace corvela {

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "framework/AsyncTools/AsyncTools.h"
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/Gameplay/detail/DrowselGameSounds.h"
 
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PickableSpawner.h"

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/LevelBased/LevelSignals.h"
 

@@ -6,8 +6,10 @@
 #include "game/Game.Flow/FlowCommands.h"
 #include "game/Gameplay/CameraCommands.h"
 #include "game/Gameplay/DrowselCommands.h"
+#include "game/Gameplay/ShowAdCommands.h"
 #include "game/LevelBased/LevelCommands.h"
 #include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/Windows/ReviveCommand.h"
 #include "game/LevelBased/Windows/GameWindow.h"
 #include "game/LevelBased/Windows/HomeWindow.h"
 #include "game/LevelBased/Windows/LevelCompletedWindow.h"
@@ -17,11 +19,11 @@
 namespace game {
 
 void BindLevelFlowTable(engine::di::Container& c) {
-    // Commands of modules not built yet (ads, revive) join their slots when those modules land; signals
+    // Commands of modules not built yet (revive) join their slots when those modules land; signals
     // whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
-    // The flow table, in its order; the advertising and revive slots join with their modules.
+    // The flow table, in its order; the revive slots join with their module.
     BindSignalToCommand<SwitchingToHome>(c)
         .To<DisableInputCommand>()
         .To<PrepareCurrentLevelCommand>()
@@ -29,10 +31,7 @@ void BindLevelFlowTable(engine::di::Container& c) {
         .To<SwitchToHomeCamera>()
         .To<InitializeLevelViewCommand>()
         .To<WindowCreationWrapper<HomeWindow>>();
-    BindSignalToCommand<PrepareLevel>(c)
-        .To<WaitFrameCommand>()
-        .To<LoadLevelCommand>()
-        .To<PrepareLevelViewCommand>();
+    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
     BindSignalToCommand<SkippingHome>(c)
         .To<PrepareCurrentLevelCommand>()
         .To<InitializeLevelViewCommand>()
@@ -52,16 +51,20 @@ void BindLevelFlowTable(engine::di::Container& c) {
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<WindowCreationWrapper<LevelCompletedWindow>>();
     BindSignalToCommand<LevelCompleted>(c)
+        .To<ShowLevelCompletedAdCommand>()
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
-    BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
+    BindSignalToCommand<ProcessFail>(c).To<ReviveCommand>().To<SignalWrapper<LevelFailing>>();
     BindSignalToCommand<LevelFailing>(c)
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitAfterLevelFailingCommand>()
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<WindowCreationWrapper<LevelFailedWindow>>();
-    BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
+    BindSignalToCommand<LevelFailed>(c)
+        .To<ShowLevelFailedAdCommand>()
+        .To<SignalWrapper<LevelEnded>>()
+        .To<SignalWrapper<SwitchingToHome>>();
     BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
     BindSignalToCommand<LevelRestarting>(c)
         .To<SignalWrapper<LevelEnding>>()

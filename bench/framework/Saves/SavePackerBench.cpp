@@ -9,12 +9,12 @@
 
 #include <stdexcept>
 
-#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/detail/SavePacker.h"
 #include "framework/Saves/detail/SaveParser.h"
-#include "framework/Saves/detail/WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 #include "framework/Saves/detail/Bson.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "framework/AsyncTools/AsyncTools.h"
-#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/detail/LocalSaveWorker.h"
 #include "framework/Saves/detail/SaveContext.h"
@@ -24,7 +24,7 @@
 #include "framework/Saves/SaveableComponent.h"
 #include "framework/Saves/SaveablesRegistry.h"
 #include "framework/Saves/detail/Saver.h"
-#include "framework/Saves/detail/WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 
 namespace {
 

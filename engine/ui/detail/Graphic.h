@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/FrameData.h"
-#include "UiRect.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Graphic.h"
-#include "UiRect.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class Canvas;

@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/detail/InterstitialConfig.h"
+#include "framework/Configs/Configurables/InterstitialConfig.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

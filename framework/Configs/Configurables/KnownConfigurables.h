@@ -6,9 +6,9 @@
 
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
-#include "detail/InterstitialConfig.h"
+#include "framework/Configs/Configurables/InterstitialConfig.h"
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
-#include "detail/WalletConfig.h"
+#include "framework/Configs/Configurables/WalletConfig.h"
 
 namespace corvela {
 

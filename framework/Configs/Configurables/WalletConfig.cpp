@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/detail/WalletConfig.h"
+#include "framework/Configs/Configurables/WalletConfig.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

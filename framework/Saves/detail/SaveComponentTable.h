@@ -3,9 +3,9 @@
 // builds its name table from it and the save injector its injectors; adding a component is one line here.
 #include <type_traits>
 
-#include "AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
-#include "WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 
 namespace corvela {
 

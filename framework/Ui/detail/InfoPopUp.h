@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "InfoPopUpOptions.h"
-#include "WindowWithOptions.h"
+#include "framework/Ui/WindowWithOptions.h"
 
 namespace engine {
 class Text;

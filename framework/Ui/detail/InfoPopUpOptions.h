@@ -2,7 +2,7 @@
 // What an info pop-up shows.
 #include <string>
 
-#include "IWindowOptions.h"
+#include "framework/Ui/IWindowOptions.h"
 
 namespace corvela {
 

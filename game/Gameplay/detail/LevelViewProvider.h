@@ -4,7 +4,7 @@
 
 #include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
-#include "DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 

@@ -6,7 +6,7 @@
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/signals/SignalBus.h"
-#include "ITimeCounterController.h"
+#include "game/LevelBased/ITimeCounterController.h"
 
 namespace game {
 

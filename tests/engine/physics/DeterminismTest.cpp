@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/detail/CapsuleCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using engine::GameObject;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/physics/detail/CapsuleCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 

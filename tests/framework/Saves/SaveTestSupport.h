@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/detail/SaveModel.h"
-#include "framework/Saves/detail/WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 
 namespace saves_test {
 

@@ -17,7 +17,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/di/Container.h"
 #include "framework/AsyncTools/AsyncTools.h"
-#include "framework/Saves/detail/AdDisableSaveData.h"
+#include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/SaveWorker.h"
 #include "framework/Saves/SaveableComponent.h"
@@ -25,7 +25,7 @@
 #include "framework/Saves/StartProcessingSavesCommand.h"
 #include "framework/Saves/TryUnblockSavesCommand.h"
 #include "framework/Saves/WaitAndApplySaveCommand.h"
-#include "framework/Saves/detail/WalletSave.h"
+#include "framework/Saves/WalletSave.h"
 #include "tests/support/TestSupport.h"
 
 namespace saves_harness {

@@ -13,7 +13,7 @@
 #include "framework/Ui/detail/UiBackground.h"
 #include "framework/Ui/detail/UiRoot.h"
 #include "framework/Ui/detail/WindowNotFoundException.h"
-#include "framework/Ui/detail/WindowWithOptions.h"
+#include "framework/Ui/WindowWithOptions.h"
 #include "framework/Ui/detail/UiTweens.h"
 #include "tests/framework/Ui/UiTestWorld.h"
 

@@ -1,7 +1,7 @@
 #include "game/Gameplay/CameraCommands.h"
 
 #include "game/Gameplay/detail/CameraTargets.h"
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "tests/game/Gameplay/CameraTestSupport.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/support/TestSupport.h"

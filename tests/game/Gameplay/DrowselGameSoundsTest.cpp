@@ -4,7 +4,7 @@
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/FromResourceSettings.h"
 #include "game/Gameplay/CharacterView.h"
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "tests/framework/Sounds/SoundsFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/Gameplay/detail/CharacterProgressView.h"
 #include "game/Gameplay/CharacterView.h"
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/detail/GameLevelNumberDisplayer.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/Gameplay/detail/LevelProgressBar.h"

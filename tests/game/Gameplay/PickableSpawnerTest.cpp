@@ -3,7 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
-#include "game/Gameplay/detail/DrowselLevelView.h"
+#include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/detail/InteractablesFactory.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 
@@ -71,6 +71,14 @@ TEST_F(PickableSpawnerTest, LevelEndingDuringTheCountdownSpawnsNothingAndRemoves
     bus->Fire(game::LevelEnding{});
     runner.RunFrames(60);
     EXPECT_TRUE(spawner->SpawnedPickables().empty());
+    EXPECT_EQ(factory->types.size(), 1u);
+}
+
+TEST_F(PickableSpawnerTest, AWinCommittedDuringTheCountdownSpawnsNothingMore) {
+    Start(0.5f);
+    spawner->SpawnedPickables()[0]->ThrowFinished();
+    provider->view->IsWinCommitted = true;
+    runner.RunFrames(60);
     EXPECT_EQ(factory->types.size(), 1u);
 }
 

@@ -138,10 +138,12 @@ TEST(FirebaseRemoteConfig, ASilentServerFailsAfterTheReadTimeout) {
 }
 
 TEST(FirebaseRemoteConfig, RejectsEndpointsThatAreNotHttp) {
-    for (const char* url : {"", "ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://"}) {
+    for (const char* url : {"ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://"}) {
         FirebaseRemoteConfig config(SettingsFor(url));
         EXPECT_EQ(FetchError(config), RemoteConfigErrorCode::InvalidEndpoint) << url;
     }
+    FirebaseRemoteConfig none(SettingsFor(""));
+    EXPECT_EQ(FetchError(none), RemoteConfigErrorCode::NoEndpoint);
 }
 
 TEST(FirebaseRemoteConfig, TheDefaultInstanceExistsOnlyOnceInitialized) {

@@ -1,0 +1,16 @@
+#pragma once
+// The wallet's config object.
+#include "framework/Configs/AutoConfigurable.h"
+#include "detail/WalletDefaults.h"
+
+namespace corvela {
+
+/// Filled from "wallet_defaults".
+class WalletConfig final : public AutoConfigurable {
+public:
+    WalletDefaults Defaults;
+
+    const ConfigClassDescriptor& ConfigDescriptor() const override;
+};
+
+}  // namespace corvela
