@@ -8,17 +8,17 @@
 #include "engine/graphics/GraphicsComponents.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "framework/Ads.Fake/FakeAdsContent.h"
 #include "engine/ui/UiComponents.h"
+#include "framework/Ads.Fake/FakeAdsContent.h"
 #include "framework/Core/AppRoot.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Input/InputComponents.h"
 #include "framework/Sounds/SoundComponents.h"
-#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "framework/Ui.Shared/UiSharedContent.h"
 #include "framework/Ui/UiContent.h"
-#include "framework/Wallet/WalletContent.h"
 #include "framework/Utils/UtilsContent.h"
+#include "framework/Wallet/WalletContent.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "game/Game.Flow/GameFlowComponents.h"
 #include "game/Game.Flow/Splash.h"
 #include "game/Gameplay/GameplayContent.h"
@@ -29,7 +29,8 @@
 namespace app {
 
 void RegisterContent(engine::ComponentRegistry& registry, engine::Resources& resources) {
-    registry.Register<engine::di::SceneContext>("SceneContext").Field("installers", &engine::di::SceneContext::installers);
+    registry.Register<engine::di::SceneContext>("SceneContext")
+        .Field("installers", &engine::di::SceneContext::installers);
     registry.Register<corvela::AppRoot>("AppRoot");
     registry.Register<corvela::CoroutineProvider>("CoroutineProvider");
     registry.Register<game::InitialSplash>("InitialSplash");

@@ -4,7 +4,7 @@
 namespace engine {
 class ComponentRegistry;
 class Resources;
-}
+}  // namespace engine
 
 namespace app {
 

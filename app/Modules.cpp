@@ -16,8 +16,8 @@
 #include "framework/Saves/SavesInstaller.h"
 #include "framework/Sounds/SoundModule.h"
 #include "framework/Ui/UiInstaller.h"
-#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "framework/Wallet/WalletInstaller.h"
+#include "game/Game.Analytics/GameAnalyticsInstaller.h"
 #include "game/Game.Flow/GameFlowInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
@@ -53,6 +53,8 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
     return registry;
 }
 
-void BindGameComposition(engine::di::Container& container) { container.BindInstance(game::DrowselLevelFlowTable()); }
+void BindGameComposition(engine::di::Container& container) {
+    container.BindInstance(game::DrowselLevelFlowTable());
+}
 
 }  // namespace app

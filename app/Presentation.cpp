@@ -2,15 +2,15 @@
 
 #include "engine/async/Timers.h"
 #include "engine/audio/AudioService.h"
-#include "engine/fx/ParticleService.h"
-#include "engine/haptics/HapticsService.h"
-#include "engine/tween/TweenService.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/fx/ParticleService.h"
 #include "engine/graphics/SceneRenderer.h"
+#include "engine/haptics/HapticsService.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyNames.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenService.h"
 #ifdef DROWSEL_DEBUG_BUILD
 #include "engine/debug/DebugPanelHost.h"
 #endif
@@ -29,10 +29,18 @@ engine::Billboard ToBillboard(const engine::Particle& p) {
     b.colour = p.colour;
     b.rotation = glm::radians(p.rotation);
     switch (p.sprite) {
-        case engine::SpriteKind::SoftCircle: b.shape = engine::SpriteShape::SoftCircle; break;
-        case engine::SpriteKind::Star: b.shape = engine::SpriteShape::Star; break;
-        case engine::SpriteKind::Confetti: b.shape = engine::SpriteShape::Confetti; break;
-        case engine::SpriteKind::LetterZ: b.shape = engine::SpriteShape::LetterZ; break;
+        case engine::SpriteKind::SoftCircle:
+            b.shape = engine::SpriteShape::SoftCircle;
+            break;
+        case engine::SpriteKind::Star:
+            b.shape = engine::SpriteShape::Star;
+            break;
+        case engine::SpriteKind::Confetti:
+            b.shape = engine::SpriteShape::Confetti;
+            break;
+        case engine::SpriteKind::LetterZ:
+            b.shape = engine::SpriteShape::LetterZ;
+            break;
     }
     return b;
 }
@@ -99,11 +107,12 @@ Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 siz
     auto* world = physics.get();
     scene.SetPoseSource([world](const engine::Transform& t) { return world->InterpolatedLocalToWorld(t); });
     auto* effects = particles.get();
-    scene.SetParticleSource([effects, collected = std::vector<engine::Particle>()](std::vector<engine::Billboard>& out) mutable {
-        collected.clear();
-        effects->CollectParticles(collected);
-        for (const auto& p : collected) out.push_back(ToBillboard(p));
-    });
+    scene.SetParticleSource(
+        [effects, collected = std::vector<engine::Particle>()](std::vector<engine::Billboard>& out) mutable {
+            collected.clear();
+            effects->CollectParticles(collected);
+            for (const auto& p : collected) out.push_back(ToBillboard(p));
+        });
     auto drawer = std::make_shared<engine::UiRenderer>();
     scene.SetUiSource([drawer, owner](engine::FrameData& frame) {
         if (auto* events = engine::EventSystem::Find(*owner)) drawer->BuildDrawList(*events, frame);
@@ -114,7 +123,8 @@ Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 siz
     // Development builds carry the debug panel over the game window; it sees SDL events before the game.
     if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
         auto& window = windowed->GetWindow();
-        debugPanel = std::make_unique<engine::DebugPanelHost>(window.NativeWindow(), window.NativeGlContext());
+        debugPanel =
+            std::make_unique<engine::DebugPanelHost>(window.NativeWindow(), window.NativeGlContext());
         debugPanel->AddOptionsPage(engine);
         auto* panel = debugPanel.get();
         window.SetRawEventFilter([panel](const SDL_Event& event) { return panel->ProcessEvent(event); });
@@ -147,8 +157,8 @@ Presentation::~Presentation() {
 void Presentation::Route(const engine::WindowEvent& event) {
     auto& ui = engine::EventSystem::Get(engine);
     auto& queue = input->Events();
-    const auto device =
-        event.device == engine::PointerDevice::Touch ? engine::InputDevice::Touchscreen : engine::InputDevice::Mouse;
+    const auto device = event.device == engine::PointerDevice::Touch ? engine::InputDevice::Touchscreen
+                                                                     : engine::InputDevice::Mouse;
     // The UI sees a press first, so a press on a button never becomes a gameplay drag.
     switch (event.type) {
         case engine::InputEventType::PointerDown:

@@ -39,12 +39,18 @@ public:
     bool Headless() const { return headless; }
     /// The debug panel of a development build's window; null otherwise.
 #ifdef DROWSEL_DEBUG_BUILD
-    engine::DebugPanelHost* DebugPanel() { return debugPanel.get(); }
+    engine::DebugPanelHost* DebugPanel() {
+        return debugPanel.get();
+    }
 #else
-    engine::DebugPanelHost* DebugPanel() { return nullptr; }
+    engine::DebugPanelHost* DebugPanel() {
+        return nullptr;
+    }
 #endif
     /// Routes `event` as if the window had sent it (what the autoplay bot plays through).
-    void Inject(const engine::WindowEvent& event) { Route(event); }
+    void Inject(const engine::WindowEvent& event) {
+        Route(event);
+    }
 
 private:
     void Route(const engine::WindowEvent& event);

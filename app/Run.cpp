@@ -68,7 +68,8 @@ void Summary(const RunOptions& options, const std::string& text) {
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
-             EngineServices& services, const std::optional<std::string>& firstFailure, AutoplayOutcome* outcome) {
+             EngineServices& services, const std::optional<std::string>& firstFailure,
+             AutoplayOutcome* outcome) {
     game::AutoplaySettings settings;
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
@@ -79,10 +80,12 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
-    game::AutoplayBot bot(engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
+    game::AutoplayBot bot(
+        engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
     // A level takes at most its time bound; a few hundred frames more cover start-up and the windows.
-    const int bound = options.frames > 0 ? options.frames
-                                         : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
+    const int bound = options.frames > 0
+                          ? options.frames
+                          : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
     while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) {
@@ -93,7 +96,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     if (outcome) {
         outcome->levels = bot.Reports();
         outcome->frames = ran;
-        outcome->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        outcome->wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         outcome->stateHash = stateHash;
     }
     // The level the last Next moved to is saved on the following frames; its packing runs on the thread
@@ -108,8 +112,9 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
         return 1;
     }
     if (!bot.Failure().empty() || bot.CompletedLevels() < options.levels) {
-        std::cerr << "drowsel: autoplay completed " << bot.CompletedLevels() << " of " << options.levels << " levels: "
-                  << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure()) << "\n";
+        std::cerr << "drowsel: autoplay completed " << bot.CompletedLevels() << " of " << options.levels
+                  << " levels: " << (bot.Failure().empty() ? std::string("out of frames") : bot.Failure())
+                  << "\n";
         return 1;
     }
     Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
@@ -128,8 +133,8 @@ std::string StateHashText(std::uint64_t hash) {
 
 int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& resources,
         engine::ComponentRegistry& registry, AutoplayOutcome* outcome) {
-    std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath()
+                                                            : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile((dataDir / "drowsel.log").string());
@@ -179,7 +184,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         std::stringstream text;
         text << file.rdbuf();
         try {
-            adNetwork = std::make_shared<sdk::applovin::AdNetworkSettings>(sdk::applovin::AdNetworkSettings::Parse(text.str()));
+            adNetwork = std::make_shared<sdk::applovin::AdNetworkSettings>(
+                sdk::applovin::AdNetworkSettings::Parse(text.str()));
         } catch (const std::exception& error) {
             std::cerr << "drowsel: " << options.adNetwork << ": " << error.what() << "\n";
             return 2;
@@ -191,20 +197,24 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
         container.BindInstance(resources);
         container.BindInstance(instantiator);
-        if (options.seed) container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
+        if (options.seed)
+            container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
         services.BindInto(container);
         BindGameComposition(container);
         analytics.BindInto(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
-        container.BindInstance(std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
+        container.BindInstance(
+            std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
         if (adNetwork) container.BindInstance(adNetwork);
         corvela::SetDisplayDpi(presentation.Runner().DisplayDpi());
         // Ad capping follows the clock the run plays on.
         if (presentation.Headless())
-            container.Bind<corvela::ITimeProvider>().FromInstance(std::make_shared<corvela::EngineClockTimeProvider>(engine));
+            container.Bind<corvela::ITimeProvider>().FromInstance(
+                std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
-        appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build, options.platform);
+        appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build,
+                                                           options.platform);
         appContext->InstallBindings();
     });
 
@@ -230,7 +240,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 
     bool started = false;
     if (auto* context = engine::di::SceneContext::Latest())
-        if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>()) started = awaiter->GameStarted();
+        if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>())
+            started = awaiter->GameStarted();
     if (!started) {
         std::cerr << "drowsel: start-up did not reach the game scene"
                   << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";

@@ -52,8 +52,8 @@ struct Options {
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
 /// every signal's command sequence without running anything. Returns the process exit code.
-int Validate(corvela::BuildType build, corvela::PlatformType platform, const std::shared_ptr<engine::Resources>& resources,
-             const engine::ComponentRegistry& registry) {
+int Validate(corvela::BuildType build, corvela::PlatformType platform,
+             const std::shared_ptr<engine::Resources>& resources, const engine::ComponentRegistry& registry) {
     engine::Engine engine;
     engine::di::Container container;
     container.BindInstance(resources);
@@ -82,7 +82,8 @@ int Validate(corvela::BuildType build, corvela::PlatformType platform, const std
 int ValidateLevels(engine::Resources& resources) {
     try {
         auto configs = game::LoadPackagedLevelBasedConfigs(resources);
-        game::PrefabLevelsValidator validator(std::shared_ptr<engine::Resources>(&resources, [](engine::Resources*) {}));
+        game::PrefabLevelsValidator validator(
+            std::shared_ptr<engine::Resources>(&resources, [](engine::Resources*) {}));
         std::fputs(validator.Validate(configs->LevelConfigs).c_str(), stdout);
         return 0;
     } catch (const std::exception& error) {
@@ -100,27 +101,33 @@ int main(int argc, char** argv) {
     cli.add_flag("--validate", options.validate, "install every module, check every dependency and exit");
     cli.add_flag("--validate-levels", options.validateLevels,
                  "report which level configs have no area and which areas no level uses, and exit");
-    cli.add_option("--frames", options.frames, "stop after this many frames (exit 0 when start-up succeeded)");
+    cli.add_option("--frames", options.frames,
+                   "stop after this many frames (exit 0 when start-up succeeded)");
     cli.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
-    cli.add_option("--data-dir", options.dataDir, "persistent data folder (default: the per-user data folder)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "persistent data folder (default: the per-user data folder)");
     cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
     auto* seedOption = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
-    cli.add_option("--remote-config", options.remoteConfig,
-                   "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
-                   "without it the packaged configs are used");
+    cli.add_option(
+        "--remote-config", options.remoteConfig,
+        "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
+        "without it the packaged configs are used");
     cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
                    "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
                    "without it the packaged settings' endpoint, if any");
-    cli.add_option("--ad-network", options.adNetwork,
-                   "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
+    cli.add_option(
+           "--ad-network", options.adNetwork,
+           "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--max-throws", options.maxThrows, "throws after which the bot gives a level up (with --autoplay)")
+    cli.add_option("--max-throws", options.maxThrows,
+                   "throws after which the bot gives a level up (with --autoplay)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--linger", options.linger, "seconds the bot leaves each completed screen up (with --autoplay)")
+    cli.add_option("--linger", options.linger,
+                   "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-stats", options.frameStats,
                    "write each frame's CPU phases, swap and wait (milliseconds) as CSV to this file");

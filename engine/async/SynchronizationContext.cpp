@@ -8,8 +8,12 @@ namespace {
 thread_local SynchronizationContext* currentContext = nullptr;
 }
 
-SynchronizationContext* SynchronizationContext::Current() { return currentContext; }
-void SynchronizationContext::SetCurrent(SynchronizationContext* context) { currentContext = context; }
+SynchronizationContext* SynchronizationContext::Current() {
+    return currentContext;
+}
+void SynchronizationContext::SetCurrent(SynchronizationContext* context) {
+    currentContext = context;
+}
 
 void MainThreadQueue::Post(std::function<void()> work) {
     std::lock_guard lock(mutex);

@@ -62,8 +62,8 @@ public:
     /// Runs `callback` once the task completes: inline, on the completing thread, or right now if it has
     /// already completed. Keeps `callback` until then; an exception it throws goes to `UnhandledErrors`.
     void OnCompleted(std::function<void()> callback) const { Checked().OnCompleted(std::move(callback)); }
-    /// Blocks the calling thread until the task completes, at most `timeout`; true when it completed. Never on
-    /// the thread that has to complete it.
+    /// Blocks the calling thread until the task completes, at most `timeout`; true when it completed. Never
+    /// on the thread that has to complete it.
     bool WaitFor(std::chrono::milliseconds timeout) const { return Checked().BlockUntilCompleted(timeout); }
     /// Blocks the calling thread until the task completes. Never on the thread that has to complete it.
     void Wait() const { Checked().BlockUntilCompleted(std::nullopt); }

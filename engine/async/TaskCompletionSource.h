@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "detail/TaskState.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCanceledException.h"
-#include "detail/TaskState.h"
 
 namespace engine {
 

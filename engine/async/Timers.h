@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/async/Task.h"
 #include "detail/TimerHandle.h"
+#include "engine/async/Task.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/AudioSystem.h"
 #include "detail/IAudioBackend.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Subscription.h"

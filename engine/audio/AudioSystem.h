@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioMixer.h"
 #include "detail/IAudioBackend.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "detail/AudioGroup.h"
 #include "detail/IAudioBackend.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 

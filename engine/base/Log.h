@@ -57,11 +57,17 @@ public:
     static void Exception(const std::exception& error);
 
     template <class... A>
-    static void InfoF(fmt::format_string<A...> f, A&&... args) { Info(fmt::format(f, std::forward<A>(args)...)); }
+    static void InfoF(fmt::format_string<A...> f, A&&... args) {
+        Info(fmt::format(f, std::forward<A>(args)...));
+    }
     template <class... A>
-    static void WarningF(fmt::format_string<A...> f, A&&... args) { Warning(fmt::format(f, std::forward<A>(args)...)); }
+    static void WarningF(fmt::format_string<A...> f, A&&... args) {
+        Warning(fmt::format(f, std::forward<A>(args)...));
+    }
     template <class... A>
-    static void ErrorF(fmt::format_string<A...> f, A&&... args) { Error(fmt::format(f, std::forward<A>(args)...)); }
+    static void ErrorF(fmt::format_string<A...> f, A&&... args) {
+        Error(fmt::format(f, std::forward<A>(args)...));
+    }
 
     static void Write(LogLevel level, std::string_view text);
 

@@ -34,7 +34,7 @@ void PutUtf8(std::string& out, char32_t cp) {
 /// The code point of the sequence starting at `at` and its length, or length 0 when it is malformed.
 std::pair<char32_t, std::size_t> ReadUtf8(std::string_view utf8, std::size_t at) {
     const auto lead = static_cast<std::uint8_t>(utf8[at]);
-    const std::size_t extra = lead < 0x80              ? 0
+    const std::size_t extra = lead < 0x80             ? 0
                               : (lead & 0xE0) == 0xC0 ? 1
                               : (lead & 0xF0) == 0xE0 ? 2
                               : (lead & 0xF8) == 0xF0 ? 3
@@ -85,7 +85,9 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes, MalformedText mal
     std::string out;
     out.reserve(bytes.size() / 2 + 4);
     const std::size_t units = bytes.size() / 2;
-    const auto unit = [&](std::size_t i) { return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+    const auto unit = [&](std::size_t i) {
+        return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    };
     if (bytes.size() % 2 != 0 && malformed == MalformedText::Throw) bad(out, "has an odd number of bytes");
     std::size_t i = units > 0 && unit(0) == 0xFEFF ? 1 : 0;
     for (; i < units; ++i) {

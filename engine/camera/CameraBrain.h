@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera/VirtualCamera.h"
 #include "detail/VirtualCameraState.h"
+#include "engine/camera/VirtualCamera.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "detail/VirtualCameraState.h"
 #include "engine/camera/CameraLens.h"
 #include "engine/camera/MultiChannelPerlin.h"
-#include "detail/VirtualCameraState.h"
 
 namespace engine {
 

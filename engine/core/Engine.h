@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "detail/Time.h"
 #include "engine/async/SynchronizationContext.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "detail/Time.h"
 
 namespace engine {
 

@@ -169,8 +169,9 @@ template <class T>
 T* ComponentAs(Component* component) {
     if constexpr (std::is_final_v<T>) {
         static const std::size_t wanted = typeid(T).hash_code();
-        return component->DynamicTypeHash() == wanted && typeid(*component) == typeid(T) ? static_cast<T*>(component)
-                                                                                        : nullptr;
+        return component->DynamicTypeHash() == wanted && typeid(*component) == typeid(T)
+                   ? static_cast<T*>(component)
+                   : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

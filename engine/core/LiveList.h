@@ -26,7 +26,9 @@ public:
             if (IsOf(*component, engine)) out.push_back(component);
         return out;
     }
-    static bool IsOf(const T& component, const Engine& engine) { return &component.GetGameObject().GetEngine() == &engine; }
+    static bool IsOf(const T& component, const Engine& engine) {
+        return &component.GetGameObject().GetEngine() == &engine;
+    }
 
 private:
     static std::vector<T*>& Items() {

@@ -61,7 +61,8 @@ void DebugPanelHost::Render() {
         ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowBgAlpha(0.35f);
         ImGui::Begin("##debug-button", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings);
         if (ImGui::Button(open ? "Close debug" : "Debug")) open = !open;
         ImGui::End();
     }
@@ -98,4 +99,3 @@ void DebugPanelHost::AddOptionsPage(Engine& engine) {
 }
 
 }  // namespace engine
-

@@ -40,8 +40,8 @@ std::shared_ptr<detail::Statement> Container::NewStatement(std::vector<detail::C
     return statement;
 }
 
-std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Container::Find(std::type_index type,
-                                                                                        std::string_view id) const {
+std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Container::Find(
+    std::type_index type, std::string_view id) const {
     std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> out;
     auto it = index.find(type);
     if (it == index.end()) return out;
@@ -52,8 +52,9 @@ std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Containe
     return out;
 }
 
-std::pair<detail::Statement*, detail::ContractInfo*> Container::FindOne(std::type_index type, std::string_view id,
-                                                                       size_t& count) const {
+std::pair<detail::Statement*, detail::ContractInfo*> Container::FindOne(std::type_index type,
+                                                                        std::string_view id,
+                                                                        size_t& count) const {
     count = 0;
     std::pair<detail::Statement*, detail::ContractInfo*> first{nullptr, nullptr};
     auto it = index.find(type);
@@ -65,7 +66,9 @@ std::pair<detail::Statement*, detail::ContractInfo*> Container::FindOne(std::typ
     return first;
 }
 
-size_t Container::CountBindings(std::type_index type, std::string_view id) const { return Find(type, id).size(); }
+size_t Container::CountBindings(std::type_index type, std::string_view id) const {
+    return Find(type, id).size();
+}
 
 std::string Container::Chain() const {
     std::string chain;
@@ -82,7 +85,9 @@ void Container::Enter(std::string_view name) {
     resolving.push_back(name);
 }
 
-void Container::Leave() { resolving.pop_back(); }
+void Container::Leave() {
+    resolving.pop_back();
+}
 
 std::shared_ptr<void> Container::Provide(detail::Statement& s, detail::ContractInfo& contract) {
     if (contract.cached) return contract.cached;
@@ -111,8 +116,8 @@ std::shared_ptr<void> Container::Provide(detail::Statement& s, detail::ContractI
     return contract.cached = contract.fromConcrete(s.instance);
 }
 
-std::shared_ptr<void> Container::ResolveKey(std::type_index type, std::string_view typeName, std::string_view id,
-                                            bool optional) {
+std::shared_ptr<void> Container::ResolveKey(std::type_index type, std::string_view typeName,
+                                            std::string_view id, bool optional) {
     size_t count = 0;
     auto [statement, contract] = FindOne(type, id, count);
     if (count == 1) return Provide(*statement, *contract);
@@ -225,8 +230,8 @@ void Container::ValidateType(const TypeInfo& type, const ExtraArgs* args, const 
                 }
                 if (found.size() > 1 && dep.kind != MemberKind::All) {
                     report.errors.push_back("Found " + std::to_string(found.size()) + " bindings of '" +
-                                            std::string(dep.typeName) + "' while building " + std::string(t.name) +
-                                            (path.empty() ? "" : " <- " + path));
+                                            std::string(dep.typeName) + "' while building " +
+                                            std::string(t.name) + (path.empty() ? "" : " <- " + path));
                     continue;
                 }
                 for (auto [statement, contract] : found) {

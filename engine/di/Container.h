@@ -258,7 +258,7 @@ private:
     void InjectMember(T& object, const MemberDecl<C, M>& decl, ArgMatcher& matcher);
     std::shared_ptr<void> Provide(detail::Statement& statement, detail::ContractInfo& contract);
     std::vector<std::pair<detail::Statement*, const detail::ContractInfo*>> Find(std::type_index type,
-                                                                                  std::string_view id) const;
+                                                                                 std::string_view id) const;
     /// The only matching binding, nullptr when none; `count` receives how many match.
     std::pair<detail::Statement*, detail::ContractInfo*> FindOne(std::type_index type, std::string_view id,
                                                                  size_t& count) const;
@@ -268,7 +268,8 @@ private:
     void Leave();
 
     std::vector<std::shared_ptr<detail::Statement>> statements;
-    std::unordered_map<std::type_index, std::vector<std::pair<detail::Statement*, size_t>>, detail::TypeIndexHash>
+    std::unordered_map<std::type_index, std::vector<std::pair<detail::Statement*, size_t>>,
+                       detail::TypeIndexHash>
         index;
     std::vector<std::vector<std::pair<detail::Statement*, size_t>>> byNumber;
     std::vector<std::string_view> resolving;
@@ -352,7 +353,9 @@ template <class... Contracts>
 template <class TConcrete>
 Binder<Contracts...>& Binder<Contracts...>::To() {
     SetConcrete<TConcrete>();
-    statement->create = [](Container& c) { return std::static_pointer_cast<void>(c.Instantiate<TConcrete>()); };
+    statement->create = [](Container& c) {
+        return std::static_pointer_cast<void>(c.Instantiate<TConcrete>());
+    };
     return *this;
 }
 
@@ -371,7 +374,8 @@ Binder<Contracts...>& Binder<Contracts...>::FromInstance(std::shared_ptr<TConcre
 
 template <class... Contracts>
 template <class TConcrete>
-Binder<Contracts...>& Binder<Contracts...>::FromMethod(std::function<std::shared_ptr<TConcrete>(Container&)> factory) {
+Binder<Contracts...>& Binder<Contracts...>::FromMethod(
+    std::function<std::shared_ptr<TConcrete>(Container&)> factory) {
     SetConcrete<TConcrete>();
     statement->create = [factory = std::move(factory)](Container& c) {
         return std::static_pointer_cast<void>(factory(c));
@@ -381,11 +385,13 @@ Binder<Contracts...>& Binder<Contracts...>::FromMethod(std::function<std::shared
 
 template <class... Contracts>
 Binder<Contracts...> Container::Bind() {
-    std::vector<detail::ContractInfo> contracts{detail::ContractInfo{typeid(Contracts), detail::TypeNumber<Contracts>(), TypeName<Contracts>(), {}, {}}...};
+    std::vector<detail::ContractInfo> contracts{detail::ContractInfo{
+        typeid(Contracts), detail::TypeNumber<Contracts>(), TypeName<Contracts>(), {}, {}}...};
     Binder<Contracts...> binder(*this, NewStatement(std::move(contracts)));
     if constexpr (sizeof...(Contracts) == 1) {
         using Only = std::tuple_element_t<0, std::tuple<Contracts...>>;
-        if constexpr (std::is_class_v<Only> && !std::is_abstract_v<Only> && std::is_default_constructible_v<Only>)
+        if constexpr (std::is_class_v<Only> && !std::is_abstract_v<Only> &&
+                      std::is_default_constructible_v<Only>)
             binder.template To<Only>();
     }
     return binder;
@@ -404,7 +410,8 @@ auto BindListAndSelf(Container& c, TypeList<I...>) {
 
 template <class T>
 auto Container::BindInterfacesTo() {
-    static_assert(HasInterfaces<T>, "BindInterfacesTo needs `using Interfaces = engine::di::TypeList<...>` in T");
+    static_assert(HasInterfaces<T>,
+                  "BindInterfacesTo needs `using Interfaces = engine::di::TypeList<...>` in T");
     return detail::BindList<T>(*this, typename T::Interfaces{});
 }
 
@@ -419,12 +426,14 @@ auto Container::BindInterfacesAndSelfTo() {
 
 template <class T>
 std::shared_ptr<T> Container::Resolve(std::string_view id) {
-    return std::static_pointer_cast<T>(ResolveNumber(detail::TypeNumber<T>(), typeid(T), TypeName<T>(), id, false));
+    return std::static_pointer_cast<T>(
+        ResolveNumber(detail::TypeNumber<T>(), typeid(T), TypeName<T>(), id, false));
 }
 
 template <class T>
 std::shared_ptr<T> Container::TryResolve(std::string_view id) {
-    return std::static_pointer_cast<T>(ResolveNumber(detail::TypeNumber<T>(), typeid(T), TypeName<T>(), id, true));
+    return std::static_pointer_cast<T>(
+        ResolveNumber(detail::TypeNumber<T>(), typeid(T), TypeName<T>(), id, true));
 }
 
 template <class T>
@@ -436,8 +445,9 @@ std::vector<std::shared_ptr<T>> Container::ResolveAll(std::string_view id) {
 
 template <class T>
 std::shared_ptr<T> Container::Instantiate(const ExtraArgs* args) {
-    static_assert(std::is_default_constructible_v<T>,
-                  "the container creates objects with their default constructor; declare dependencies in Inject()");
+    static_assert(
+        std::is_default_constructible_v<T>,
+        "the container creates objects with their default constructor; declare dependencies in Inject()");
     Enter(TypeName<T>());
     struct Guard {
         Container* c;
@@ -470,8 +480,8 @@ void Container::InjectMember(T& object, const MemberDecl<C, M>& decl, ArgMatcher
             slot = std::static_pointer_cast<Target>(arg);
             return;
         }
-        slot = std::static_pointer_cast<Target>(
-            ResolveNumber(detail::TypeNumber<Target>(), typeid(Target), TypeName<Target>(), decl.id, decl.optional));
+        slot = std::static_pointer_cast<Target>(ResolveNumber(detail::TypeNumber<Target>(), typeid(Target),
+                                                              TypeName<Target>(), decl.id, decl.optional));
     } else if constexpr (Traits::kind == MemberKind::Lazy) {
         slot = MakeLazy<Target>(*this, decl.id);
     } else if constexpr (Traits::kind == MemberKind::All) {

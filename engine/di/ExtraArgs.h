@@ -52,7 +52,8 @@ public:
 private:
     template <class T, class... B>
     static void AddBases(Arg& arg, const std::shared_ptr<T>& value, TypeList<B...>) {
-        (arg.asBases.emplace_back(typeid(B), std::static_pointer_cast<void>(std::static_pointer_cast<B>(value))),
+        (arg.asBases.emplace_back(typeid(B),
+                                  std::static_pointer_cast<void>(std::static_pointer_cast<B>(value))),
          ...);
     }
 

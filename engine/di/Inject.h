@@ -68,10 +68,14 @@ constexpr auto Members(A... members) {
 }
 
 template <class T>
-concept HasInject = requires { T::Inject(); };
+concept HasInject = requires {
+    T::Inject();
+};
 
 template <class T>
-concept HasInterfaces = requires { typename T::Interfaces; };
+concept HasInterfaces = requires {
+    typename T::Interfaces;
+};
 
 /// Specialise to let an extra argument of type T also match members of T's base types
 /// (run-time "equals or derives from" matching): template<> struct BasesOf<D> { using type = TypeList<B>; };

@@ -25,9 +25,13 @@ void SceneContext::RegisterInstaller(const std::string& name, Installer installe
     Installers()[name] = std::move(installer);
 }
 
-void SceneContext::ClearInstallers() { Installers().clear(); }
+void SceneContext::ClearInstallers() {
+    Installers().clear();
+}
 
-SceneContext* SceneContext::Latest() { return LatestContext(); }
+SceneContext* SceneContext::Latest() {
+    return LatestContext();
+}
 
 void SceneContext::Run() {
     if (container) return;
@@ -36,7 +40,8 @@ void SceneContext::Run() {
     if (scene) container->BindInstance(std::shared_ptr<Scene>(scene, [](Scene*) {}));
     for (const auto& name : installers) {
         auto it = Installers().find(name);
-        if (it == Installers().end()) throw std::runtime_error("Scene context: no installer named \"" + name + "\"");
+        if (it == Installers().end())
+            throw std::runtime_error("Scene context: no installer named \"" + name + "\"");
         it->second(*container);
     }
     if (scene) {

@@ -13,9 +13,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "detail/Particle.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Subscription.h"
-#include "detail/Particle.h"
 
 namespace engine {
 

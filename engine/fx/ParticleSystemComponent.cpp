@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/fx/detail/ParticlePresets.h"
 #include "engine/fx/ParticleService.h"
+#include "engine/fx/detail/ParticlePresets.h"
 #include "engine/fx/detail/ParticleRegistry.h"
 
 namespace engine {

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Component.h"
 #include "detail/Particle.h"
 #include "detail/ParticleSystem.h"
 #include "detail/ParticleSystemDesc.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

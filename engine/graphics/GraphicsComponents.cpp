@@ -37,7 +37,8 @@ void ReadNoise(VirtualCameraComponent& camera, const Json& value) {
         camera.RemoveNoise();
         return;
     }
-    if (!value.is_object()) throw FieldError("", "noise is an object {\"profile\": \"Shake6D\", ...} or null");
+    if (!value.is_object())
+        throw FieldError("", "noise is an object {\"profile\": \"Shake6D\", ...} or null");
     std::string profile = "Shake6D";
     float amplitude = 1.0f;
     float frequency = 1.0f;
@@ -63,24 +64,18 @@ void ReadNoise(VirtualCameraComponent& camera, const Json& value) {
 
 void RegisterGraphicsComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
-        .Field("mesh", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.SetMesh(detail::ReadMeshDesc(v));
-        })
-        .Field("colour", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.material.colour = detail::ReadColour(v);
-        })
-        .Field("vertexColours", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.material.vertexColour = v.get<bool>();
-        })
-        .Field("rim", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.material.rim = v.get<float>();
-        })
-        .Field("rimColour", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.material.rimColour = detail::ReadColour3(v);
-        })
-        .Field("gloss", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.material.gloss = v.get<float>();
-        })
+        .Field("mesh", [](MeshRenderer& c, const Json& v,
+                          const TemplateReferences&) { c.SetMesh(detail::ReadMeshDesc(v)); })
+        .Field("colour", [](MeshRenderer& c, const Json& v,
+                            const TemplateReferences&) { c.material.colour = detail::ReadColour(v); })
+        .Field("vertexColours", [](MeshRenderer& c, const Json& v,
+                                   const TemplateReferences&) { c.material.vertexColour = v.get<bool>(); })
+        .Field("rim", [](MeshRenderer& c, const Json& v,
+                         const TemplateReferences&) { c.material.rim = v.get<float>(); })
+        .Field("rimColour", [](MeshRenderer& c, const Json& v,
+                               const TemplateReferences&) { c.material.rimColour = detail::ReadColour3(v); })
+        .Field("gloss", [](MeshRenderer& c, const Json& v,
+                           const TemplateReferences&) { c.material.gloss = v.get<float>(); })
         .Field("castShadow", &MeshRenderer::castShadow)
         .Field("shadowGround", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
             c.shadowGround = v.is_null() ? std::nullopt : std::optional<float>(v.get<float>());
@@ -105,26 +100,23 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
         .Field("fogEnd", &Camera::fogEnd);
 
     registry.Register<VirtualCameraComponent>("VirtualCameraComponent")
-        .Field("priority", [](VirtualCameraComponent& c, const Json& v, const TemplateReferences&) {
-            c.SetPriority(v.get<int>());
-        })
-        .Field("follow", [](VirtualCameraComponent& c, const Json& v, const TemplateReferences& refs) {
-            c.SetFollow(ReadTransform(v, refs));
-        })
-        .Field("lookAt", [](VirtualCameraComponent& c, const Json& v, const TemplateReferences& refs) {
-            c.SetLookAt(ReadTransform(v, refs));
-        })
+        .Field("priority", [](VirtualCameraComponent& c, const Json& v,
+                              const TemplateReferences&) { c.SetPriority(v.get<int>()); })
+        .Field("follow", [](VirtualCameraComponent& c, const Json& v,
+                            const TemplateReferences& refs) { c.SetFollow(ReadTransform(v, refs)); })
+        .Field("lookAt", [](VirtualCameraComponent& c, const Json& v,
+                            const TemplateReferences& refs) { c.SetLookAt(ReadTransform(v, refs)); })
         .Field("followOffset", &VirtualCameraComponent::followOffset)
         .Field("lookAtOffset", &VirtualCameraComponent::lookAtOffset)
         .Field("fieldOfView", &VirtualCameraComponent::fieldOfView)
         .Field("nearClip", &VirtualCameraComponent::nearClip)
         .Field("farClip", &VirtualCameraComponent::farClip)
-        .Field("noise", [](VirtualCameraComponent& c, const Json& v, const TemplateReferences&) { ReadNoise(c, v); });
+        .Field("noise",
+               [](VirtualCameraComponent& c, const Json& v, const TemplateReferences&) { ReadNoise(c, v); });
 
     registry.Register<CameraBrainComponent>("CameraBrainComponent")
-        .Field("defaultBlend", [](CameraBrainComponent& c, const Json& v, const TemplateReferences&) {
-            c.SetDefaultBlend(detail::ReadBlend(v));
-        })
+        .Field("defaultBlend", [](CameraBrainComponent& c, const Json& v,
+                                  const TemplateReferences&) { c.SetDefaultBlend(detail::ReadBlend(v)); })
         .Field("ignoreTimeScale", &CameraBrainComponent::ignoreTimeScale);
 }
 

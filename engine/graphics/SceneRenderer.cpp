@@ -13,7 +13,8 @@
 
 namespace engine {
 
-SceneRenderer::SceneRenderer(Engine& engine, std::shared_ptr<IRenderer> renderer, std::shared_ptr<MeshLibrary> meshes)
+SceneRenderer::SceneRenderer(Engine& engine, std::shared_ptr<IRenderer> renderer,
+                             std::shared_ptr<MeshLibrary> meshes)
     : engine(engine),
       renderer(std::move(renderer)),
       meshes(meshes ? std::move(meshes) : std::make_shared<MeshLibrary>()) {
@@ -25,7 +26,8 @@ SceneRenderer::~SceneRenderer() = default;
 MeshId SceneRenderer::MeshFor(const MeshDesc& desc) {
     if (auto it = meshIds.find(desc); it != meshIds.end()) return it->second;
     MeshData data = BuildMesh(desc);
-    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) std::swap(data.indices[i + 1], data.indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+        std::swap(data.indices[i + 1], data.indices[i + 2]);
     const MeshId id = meshes->Add(std::move(data));
     meshIds.emplace(desc, id);
     return id;

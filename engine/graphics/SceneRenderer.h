@@ -38,15 +38,16 @@ public:
 
     /// Renders `engine`'s scenes in its Render phase through `renderer` (may be null: frames are built but
     /// not drawn). Meshes go to `meshes`, which the renderer must draw from; null: a new library.
-    SceneRenderer(Engine& engine, std::shared_ptr<IRenderer> renderer, std::shared_ptr<MeshLibrary> meshes = nullptr);
+    SceneRenderer(Engine& engine, std::shared_ptr<IRenderer> renderer,
+                  std::shared_ptr<MeshLibrary> meshes = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Fills `frame` (cleared first) from the scenes as they are now.
     void BuildFrame(FrameData& frame);
-    /// Builds the frame and renders it; the Render phase calls this. Without drawing every frame it only hands
-    /// the main camera the picture size.
+    /// Builds the frame and renders it; the Render phase calls this. Without drawing every frame it only
+    /// hands the main camera the picture size.
     void RenderFrame();
     /// Whether the Render phase builds and renders frames (true at creation).
     void SetDrawEveryFrame(bool value) { drawEveryFrame = value; }

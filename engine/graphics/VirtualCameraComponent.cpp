@@ -42,7 +42,8 @@ void VirtualCameraComponent::SetLookAt(Transform* target) {
 }
 
 MultiChannelPerlin& VirtualCameraComponent::AddNoise(std::shared_ptr<const NoiseSettings> profile,
-                                                     float amplitudeGain, float frequencyGain, std::uint32_t seed) {
+                                                     float amplitudeGain, float frequencyGain,
+                                                     std::uint32_t seed) {
     MultiChannelPerlin& noise = camera->AddNoise(seed);
     noise.SetProfile(std::move(profile));
     noise.SetAmplitudeGain(amplitudeGain);

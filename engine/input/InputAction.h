@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "detail/Controls.h"
 #include "detail/InputActionAssetDesc.h"
 #include "detail/InputCallbackContext.h"
-#include "detail/Controls.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 

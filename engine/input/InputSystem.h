@@ -12,10 +12,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 #include "detail/InputEventQueue.h"
 #include "detail/RawInputEvent.h"
+#include "engine/core/Event.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
 #include "detail/PhysicsMaterial.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

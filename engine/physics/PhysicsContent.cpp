@@ -16,8 +16,10 @@ using Json = nlohmann::ordered_json;
 
 template <class T>
 void ColliderFields(ComponentType<T>& type) {
-    type.Field("isTrigger", [](T& c, const Json& v, const TemplateReferences&) { c.SetTrigger(v.get<bool>()); })
-        .Field("center", [](T& c, const Json& v, const TemplateReferences&) { c.SetCenter(v.get<glm::vec3>()); })
+    type.Field("isTrigger",
+               [](T& c, const Json& v, const TemplateReferences&) { c.SetTrigger(v.get<bool>()); })
+        .Field("center",
+               [](T& c, const Json& v, const TemplateReferences&) { c.SetCenter(v.get<glm::vec3>()); })
         .Field("friction",
                [](T& c, const Json& v, const TemplateReferences&) {
                    auto m = c.Material();
@@ -34,10 +36,12 @@ void ColliderFields(ComponentType<T>& type) {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
-        .Field("mass", [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetMass(v.get<float>()); })
-        .Field("drag", [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetDrag(v.get<float>()); })
-        .Field("angularDrag",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetAngularDrag(v.get<float>()); })
+        .Field("mass",
+               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetMass(v.get<float>()); })
+        .Field("drag",
+               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetDrag(v.get<float>()); })
+        .Field("angularDrag", [](Rigidbody& b, const Json& v,
+                                 const TemplateReferences&) { b.SetAngularDrag(v.get<float>()); })
         .Field("useGravity",
                [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetUseGravity(v.get<bool>()); })
         .Field("isKinematic",
@@ -48,17 +52,23 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
 
     auto box = registry.Register<BoxCollider>("BoxCollider");
     ColliderFields(box);
-    box.Field("size", [](BoxCollider& c, const Json& v, const TemplateReferences&) { c.SetSize(v.get<glm::vec3>()); });
+    box.Field("size", [](BoxCollider& c, const Json& v, const TemplateReferences&) {
+        c.SetSize(v.get<glm::vec3>());
+    });
 
     auto sphere = registry.Register<SphereCollider>("SphereCollider");
     ColliderFields(sphere);
-    sphere.Field("radius",
-                 [](SphereCollider& c, const Json& v, const TemplateReferences&) { c.SetRadius(v.get<float>()); });
+    sphere.Field("radius", [](SphereCollider& c, const Json& v, const TemplateReferences&) {
+        c.SetRadius(v.get<float>());
+    });
 
     auto capsule = registry.Register<CapsuleCollider>("CapsuleCollider");
     ColliderFields(capsule);
-    capsule.Field("radius", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) { c.SetRadius(v.get<float>()); })
-        .Field("height", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) { c.SetHeight(v.get<float>()); })
+    capsule
+        .Field("radius", [](CapsuleCollider& c, const Json& v,
+                            const TemplateReferences&) { c.SetRadius(v.get<float>()); })
+        .Field("height", [](CapsuleCollider& c, const Json& v,
+                            const TemplateReferences&) { c.SetHeight(v.get<float>()); })
         .Field("axis", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) {
             if (v.is_number_integer()) {
                 const int index = v.get<int>();
@@ -67,10 +77,14 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
                 return;
             }
             const auto axis = v.get<std::string>();
-            if (axis == "X") c.SetAxis(CapsuleAxis::X);
-            else if (axis == "Y") c.SetAxis(CapsuleAxis::Y);
-            else if (axis == "Z") c.SetAxis(CapsuleAxis::Z);
-            else throw FieldError("", "axis must be \"X\", \"Y\" or \"Z\", not \"" + axis + "\"");
+            if (axis == "X")
+                c.SetAxis(CapsuleAxis::X);
+            else if (axis == "Y")
+                c.SetAxis(CapsuleAxis::Y);
+            else if (axis == "Z")
+                c.SetAxis(CapsuleAxis::Z);
+            else
+                throw FieldError("", "axis must be \"X\", \"Y\" or \"Z\", not \"" + axis + "\"");
         });
 }
 

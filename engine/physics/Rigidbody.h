@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Component.h"
 #include "detail/ForceMode.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/detail/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/MeshCollider.h"
 #include "engine/physics/detail/ShapeDescription.h"
 
 namespace engine {

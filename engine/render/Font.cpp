@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "engine/render/detail/RichText.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/RichText.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Material.h"
 #include "detail/MeshData.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

@@ -12,10 +12,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/render/detail/RenderQueue.h"
-#include "engine/render/detail/UiGeometry.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GlShaders.h"
+#include "engine/render/detail/RenderQueue.h"
+#include "engine/render/detail/UiGeometry.h"
 
 namespace engine {
 

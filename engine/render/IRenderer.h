@@ -1,9 +1,9 @@
 #pragma once
 // The renderer seen by the engine loop: draw one frame description, read the result back, follow
 // the drawable size. Implementations: GlRenderer (OpenGL) and NullRenderer (headless).
-#include "engine/render/FrameData.h"
 #include "detail/Image.h"
 #include "detail/RenderStats.h"
+#include "engine/render/FrameData.h"
 
 namespace engine {
 

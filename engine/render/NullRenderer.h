@@ -3,11 +3,11 @@
 // GL renderer's, and never touches OpenGL — no context needs to exist.
 #include <memory>
 
+#include "detail/RenderQueue.h"
+#include "detail/UiGeometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/MeshLibrary.h"
-#include "detail/RenderQueue.h"
-#include "detail/UiGeometry.h"
 
 namespace engine {
 

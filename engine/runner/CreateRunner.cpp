@@ -22,8 +22,8 @@ RunnerResult CreateRunner(Engine& engine, const RunnerDesc& desc) {
             result.error = std::string("cannot open the window: ") + e.what();
             return result;
         }
-        Log::Warning(std::string("<color=yellow>Runner: no GL context for off-screen rendering (") + e.what() +
-                     "); running headless with the NullRenderer</color>");
+        Log::Warning(std::string("<color=yellow>Runner: no GL context for off-screen rendering (") +
+                     e.what() + "); running headless with the NullRenderer</color>");
     }
     result.runner = std::make_unique<HeadlessRenderRunner>(engine, desc);
     return result;

@@ -5,13 +5,13 @@
 // written and a log line says why. Main thread only.
 #include <memory>
 
+#include "detail/IRunner.h"
+#include "detail/RunnerDesc.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderer.h"
-#include "detail/IRunner.h"
-#include "detail/RunnerDesc.h"
 
 namespace engine {
 

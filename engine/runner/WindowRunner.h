@@ -7,13 +7,13 @@
 #include <memory>
 #include <utility>
 
+#include "detail/IRunner.h"
+#include "detail/RunnerDesc.h"
+#include "detail/WindowEventRouter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/GlRenderer.h"
-#include "detail/IRunner.h"
-#include "detail/RunnerDesc.h"
-#include "detail/WindowEventRouter.h"
 #include "engine/window/Window.h"
 
 namespace engine {

@@ -14,8 +14,8 @@ void SignalBus::Unsubscribe(std::type_index type, SubscriptionId id) {
     if (it == slots.end())
         throw SignalException("Unsubscribing from a signal that is not declared on the signal bus");
     if (!it->second->Remove(id))
-        throw SignalException("Subscription " + std::to_string(id) + " to signal '" + std::string(it->second->name) +
-                              "' does not exist");
+        throw SignalException("Subscription " + std::to_string(id) + " to signal '" +
+                              std::string(it->second->name) + "' does not exist");
 }
 
 ScopedSubscription& ScopedSubscription::operator=(ScopedSubscription&& other) noexcept {

@@ -30,7 +30,8 @@ using SubscriptionId = std::uint64_t;
 class ScopedSubscription {
 public:
     ScopedSubscription() = default;
-    ScopedSubscription(SignalBus* bus, std::type_index type, SubscriptionId id) : bus(bus), type(type), id(id) {}
+    ScopedSubscription(SignalBus* bus, std::type_index type, SubscriptionId id)
+        : bus(bus), type(type), id(id) {}
     ScopedSubscription(ScopedSubscription&& other) noexcept { *this = std::move(other); }
     ScopedSubscription& operator=(ScopedSubscription&& other) noexcept;
     ScopedSubscription(const ScopedSubscription&) = delete;

@@ -12,12 +12,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "detail/TargetTween.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenService.h"
-#include "detail/TargetTween.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 // Main thread only.
 #include <functional>
 
+#include "detail/Selectable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "detail/Selectable.h"
 
 namespace engine {
 

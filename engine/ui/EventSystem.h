@@ -29,10 +29,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "detail/IKeyboardHandler.h"
 #include "engine/base/ScreenInsets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
-#include "detail/IKeyboardHandler.h"
 #include "engine/ui/IPointerHandler.h"
 #include "engine/ui/UiRect.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/detail/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/detail/Graphic.h"
 #include "engine/ui/detail/Utf8Encode.h"
 
 namespace engine {

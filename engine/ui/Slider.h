@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "detail/Selectable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
-#include "detail/Selectable.h"
 
 namespace engine {
 

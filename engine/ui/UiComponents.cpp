@@ -14,13 +14,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/detail/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/detail/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/detail/InputField.h"
+#include "engine/ui/detail/ToggleGroup.h"
 
 namespace engine {
 

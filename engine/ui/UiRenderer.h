@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/FrameData.h"
 #include "detail/UiTree.h"
+#include "engine/render/FrameData.h"
 
 namespace engine {
 

@@ -55,7 +55,8 @@ public:
     /// awaiter was made, or runs on the timer's thread when there was none.
     class DelayAwaiter final : public Awaiter {
     public:
-        DelayAwaiter(engine::SynchronizationContext* context, float seconds) : context(context), seconds(seconds) {}
+        DelayAwaiter(engine::SynchronizationContext* context, float seconds)
+            : context(context), seconds(seconds) {}
         bool IsCompleted() const override { return seconds <= 0; }
         void OnCompleted(std::function<void()> continuation) override;
 
@@ -120,9 +121,12 @@ public:
     /// in the calling thread's context, or on a worker thread without one.
     static engine::Task<int> GetAwaiter(Process process);
 
-    /// Downloads `address` (http or https) on a worker thread; a failure (or a non-2xx answer) faults the task.
-    static engine::Task<std::vector<uint8_t>> DownloadAsBytesAsync(std::string address, std::stop_token cancellation = {});
-    static engine::Task<std::string> DownloadAsStringAsync(std::string address, std::stop_token cancellation = {});
+    /// Downloads `address` (http or https) on a worker thread; a failure (or a non-2xx answer) faults the
+    /// task.
+    static engine::Task<std::vector<uint8_t>> DownloadAsBytesAsync(std::string address,
+                                                                   std::stop_token cancellation = {});
+    static engine::Task<std::string> DownloadAsStringAsync(std::string address,
+                                                           std::stop_token cancellation = {});
 
     /// Logs where the caller runs: "{0}: main thread, frame: {1}" or "{0}: background thread, id: {1}".
     static void WhereAmI(const std::string& text);

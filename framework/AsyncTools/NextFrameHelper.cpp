@@ -33,9 +33,9 @@ void NextFrameHelper::Initialize() {
 
 void NextFrameHelper::Awake() {
     Driver() = this;
-    phase = engine::Engine::RequireCurrent("NextFrameHelper")
-                .GetLoop()
-                .Add(engine::LoopPhase::NextFrame, [] { RunQueue(CurrentFrame()); });
+    phase = engine::Engine::RequireCurrent("NextFrameHelper").GetLoop().Add(engine::LoopPhase::NextFrame, [] {
+        RunQueue(CurrentFrame());
+    });
 }
 
 void NextFrameHelper::OnDestroy() {
@@ -43,7 +43,9 @@ void NextFrameHelper::OnDestroy() {
     if (Driver() == this) Driver() = nullptr;
 }
 
-void NextFrameHelper::Enqueue(std::function<void()> action) { Queue().push_back({CurrentFrame(), std::move(action)}); }
+void NextFrameHelper::Enqueue(std::function<void()> action) {
+    Queue().push_back({CurrentFrame(), std::move(action)});
+}
 
 void NextFrameHelper::RunQueue(int64_t currentFrame) {
     auto& queue = Queue();
@@ -55,7 +57,9 @@ void NextFrameHelper::RunQueue(int64_t currentFrame) {
     }
 }
 
-size_t NextFrameHelper::Pending() { return Queue().size(); }
+size_t NextFrameHelper::Pending() {
+    return Queue().size();
+}
 
 void NextFrameHelper::Reset() {
     Queue().clear();

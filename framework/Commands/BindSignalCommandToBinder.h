@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "detail/SignalCommandWrapper.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
-#include "detail/SignalCommandWrapper.h"
 
 namespace corvela {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base classes of the commands: an ordinary asynchronous command, and one whose body is synchronous and
 // whose end is signalled later by Unlock().
-#include "engine/async/TaskCompletionSource.h"
 #include "detail/ICommand.h"
+#include "engine/async/TaskCompletionSource.h"
 
 namespace corvela {
 

@@ -9,7 +9,10 @@ namespace corvela {
 
 Sequencer::Sequencer(engine::di::Container& container, std::shared_ptr<const CommandList> commands,
                      std::string_view signalName, engine::di::ExtraArgs parameters)
-    : container(container), commands(std::move(commands)), signalName(signalName), parameters(std::move(parameters)) {}
+    : container(container),
+      commands(std::move(commands)),
+      signalName(signalName),
+      parameters(std::move(parameters)) {}
 
 void Sequencer::Execute() {
     if (commands->empty()) return;
@@ -40,15 +43,16 @@ engine::Task<> Sequencer::Run(std::shared_ptr<Sequencer> self) {
         }
         if (failure) {
             engine::Log::Error(fmt::format(
-                "Error occurred while processing command for signal: {0}. See next log for more details", signalName));
+                "Error occurred while processing command for signal: {0}. See next log for more details",
+                signalName));
             engine::Log::Exception(failure);
             // Re-raised into the main loop's reporting, never to whoever fired the signal.
             engine::UnhandledErrors::Report(failure);
             co_return;
         }
         if (command->IsCanceled()) {
-            engine::Log::Warning(fmt::format("Command: {0} was canceled. Commands:\n{1}\nwere skipped", type.name,
-                                             GetLeftCommandNames()));
+            engine::Log::Warning(fmt::format("Command: {0} was canceled. Commands:\n{1}\nwere skipped",
+                                             type.name, GetLeftCommandNames()));
             co_return;
         }
         ++currentCommandIndex;

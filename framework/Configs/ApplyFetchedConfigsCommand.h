@@ -3,15 +3,15 @@
 // cache up to date and writes it without holding up start-up.
 #include <memory>
 
+#include "detail/ICacheSaver.h"
+#include "detail/IConfigCache.h"
+#include "detail/IConfigurableProvider.h"
 #include "engine/async/SynchronizationContext.h"
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/FetcherOrigin.h"
-#include "detail/ICacheSaver.h"
-#include "detail/IConfigCache.h"
 #include "framework/Configs/IConfigFetcher.h"
-#include "detail/IConfigurableProvider.h"
 
 namespace corvela {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/di/Inject.h"
-#include "framework/Configs/CacheIoWorker.h"
 #include "detail/CacheSave.h"
 #include "detail/ICacheSaver.h"
 #include "detail/IConfigCache.h"
+#include "engine/di/Inject.h"
+#include "framework/Configs/CacheIoWorker.h"
 
 namespace corvela {
 

@@ -2,11 +2,11 @@
 // Reports applied config values that belong to an A/B test straight to the analytics service.
 #include <memory>
 
-#include "engine/di/Inject.h"
-#include "framework/Analytics/IAnalyticsWrapper.h"
 #include "detail/IConfigAnalyticsRouter.h"
 #include "detail/IConfigCache.h"
 #include "detail/IMetaExtractor.h"
+#include "engine/di/Inject.h"
+#include "framework/Analytics/IAnalyticsWrapper.h"
 
 namespace corvela {
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/di/Inject.h"
-#include "engine/di/Lifecycle.h"
 #include "detail/IConfigCache.h"
 #include "detail/IConfigProvider.h"
 #include "detail/IConfigRule.h"
 #include "detail/IMetaExtractor.h"
+#include "engine/di/Inject.h"
+#include "engine/di/Lifecycle.h"
 #include "framework/Configs/IVersionProvider.h"
 
 namespace corvela {

@@ -13,11 +13,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "detail/ConfigJsonPropertyAttribute.h"
+#include "detail/IConfigParser.h"
 #include "engine/base/TypeName.h"
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
-#include "detail/ConfigJsonPropertyAttribute.h"
-#include "detail/IConfigParser.h"
 
 namespace corvela {
 

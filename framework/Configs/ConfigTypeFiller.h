@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Configs/AutoConfigurable.h"
 #include "detail/ConfigPropertyFillerFactory.h"
 #include "detail/ConfigPropertyInfo.h"
 #include "detail/PostProcessorsFactory.h"
+#include "framework/Configs/AutoConfigurable.h"
 
 namespace corvela {
 

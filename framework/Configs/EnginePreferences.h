@@ -2,8 +2,8 @@
 // The engine's preferences store seen through the slice the configs module needs.
 #include <memory>
 
-#include "engine/platform/Preferences.h"
 #include "detail/IPreferences.h"
+#include "engine/platform/Preferences.h"
 
 namespace corvela::detail {
 

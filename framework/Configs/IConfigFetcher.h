@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/async/Task.h"
 #include "detail/IConfigProvider.h"
+#include "engine/async/Task.h"
 #include "framework/Configs/IConfigServiceWrapper.h"
 
 namespace corvela {

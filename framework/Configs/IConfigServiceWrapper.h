@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/async/Task.h"
 #include "detail/IConfigValueWrapper.h"
+#include "engine/async/Task.h"
 
 namespace corvela {
 

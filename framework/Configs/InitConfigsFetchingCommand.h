@@ -2,10 +2,10 @@
 // Start-up step: loads the config cache, reads the packaged configs and starts the remote fetch.
 #include <memory>
 
+#include "detail/ICacheSaver.h"
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
 #include "framework/Configs/FetcherOrigin.h"
-#include "detail/ICacheSaver.h"
 #include "framework/Configs/IConfigFetcher.h"
 
 namespace corvela {

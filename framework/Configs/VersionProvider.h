@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "detail/IPreferences.h"
 #include "engine/di/Lifecycle.h"
 #include "framework/Configs/IVersionProvider.h"
-#include "detail/IPreferences.h"
 
 namespace corvela {
 

@@ -65,12 +65,13 @@ void AppContext::InstallModules() {
     for (const auto& m : modules) {
         try {
             auto* installer = m->ContextInstaller();
-            if (!installer) throw std::runtime_error("Context installer in " + m->Name() + " is null, not installing");
+            if (!installer)
+                throw std::runtime_error("Context installer in " + m->Name() + " is null, not installing");
             installer->InjectMembers(container);
             installer->InstallBindings();
         } catch (...) {
-            engine::Log::Error(fmt::format("Error installing {0} module. Exception details:\r\n{1}", m->Name(),
-                                           engine::Log::Describe(std::current_exception())));
+            engine::Log::Error(fmt::format("Error installing {0} module. Exception details:\r\n{1}",
+                                           m->Name(), engine::Log::Describe(std::current_exception())));
         }
     }
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/di/Fwd.h"
 #include "detail/IModuleInstaller.h"
+#include "engine/di/Fwd.h"
 #include "framework/Core/ModuleRegistry.h"
 
 namespace corvela {

@@ -22,7 +22,9 @@ public:
 
 protected:
     /// The module's checks; default: one NoErrors.
-    virtual std::vector<ModuleVerificationResult> FindModuleErrors() { return {ModuleVerificationResult::NoErrors()}; }
+    virtual std::vector<ModuleVerificationResult> FindModuleErrors() {
+        return {ModuleVerificationResult::NoErrors()};
+    }
 
     /// The container this module installs into; set before InstallBindings() runs.
     engine::di::Container* Container = nullptr;

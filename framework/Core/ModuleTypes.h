@@ -10,7 +10,9 @@ enum class PlatformType : int { Editor = 1, IOS = 2, Android = 4, Mobile = 6, An
 
 enum class Priority : int { Highest = 5, High = 10, Simple = 100, Low = 1000 };
 
-constexpr bool HasBit(BuildType set, BuildType bit) { return (static_cast<int>(set) & static_cast<int>(bit)) != 0; }
+constexpr bool HasBit(BuildType set, BuildType bit) {
+    return (static_cast<int>(set) & static_cast<int>(bit)) != 0;
+}
 constexpr bool HasBit(PlatformType set, PlatformType bit) {
     return (static_cast<int>(set) & static_cast<int>(bit)) != 0;
 }

@@ -11,7 +11,9 @@ engine::Task<> StartModulesCommand::Execute() {
             initializer->Prepare();
         }
     } catch (...) {
-        engine::Log::Error("<color=red>Error occured while starting game modules :( See the next error log for details</color>");
+        engine::Log::Error(
+            "<color=red>Error occured while starting game modules :( See the next error log for "
+            "details</color>");
         throw;
     }
     co_return;

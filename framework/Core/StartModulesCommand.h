@@ -1,8 +1,8 @@
 #pragma once
 // Runs every module's start-up step, in module order; a failure stops it and the start-up sequence.
+#include "detail/ContextInstallersHolder.h"
 #include "engine/di/Fwd.h"
 #include "framework/Commands/Command.h"
-#include "detail/ContextInstallersHolder.h"
 
 namespace corvela {
 

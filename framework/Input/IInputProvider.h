@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Subscription.h"
 #include "detail/DragInfo.h"
+#include "engine/core/Subscription.h"
 
 namespace orvane {
 

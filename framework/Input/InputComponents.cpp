@@ -5,8 +5,8 @@
 #include "engine/di/ComponentInjectors.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "framework/Input/detail/InputLogger.h"
 #include "framework/Input/JoystickView.h"
+#include "framework/Input/detail/InputLogger.h"
 
 namespace orvane {
 

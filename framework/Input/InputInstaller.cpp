@@ -1,8 +1,8 @@
 #include "framework/Input/InputInstaller.h"
 
 #include "framework/Input/HotKeyDebug.h"
-#include "framework/Input/detail/InputProvider.h"
 #include "framework/Input/Joystick.h"
+#include "framework/Input/detail/InputProvider.h"
 
 namespace orvane {
 

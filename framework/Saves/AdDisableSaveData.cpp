@@ -13,7 +13,8 @@ void to_json(nlohmann::ordered_json& json, const AdDisableSaveData& save) {
 
 void from_json(const nlohmann::ordered_json& json, AdDisableSaveData& save) {
     detail::ForEachMember(json, "Ads", [&](std::string_view name, const nlohmann::ordered_json& value) {
-        if (detail::EqualsIgnoreCaseAscii(name, "ShouldDisable")) save.ShouldDisable = detail::ReadBool(value);
+        if (detail::EqualsIgnoreCaseAscii(name, "ShouldDisable"))
+            save.ShouldDisable = detail::ReadBool(value);
     });
 }
 

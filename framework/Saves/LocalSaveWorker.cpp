@@ -36,7 +36,8 @@ engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::Read(std
     return engine::Task<Result>::FromResult(Result(ToBytes(file->bytes)));
 }
 
-engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::ReadBackup(std::optional<std::string>) {
+engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::ReadBackup(
+    std::optional<std::string>) {
     using Result = std::optional<std::vector<std::uint8_t>>;
     std::ifstream in(engine::BackupPathFor(filename), std::ios::binary);
     if (!in) return engine::Task<Result>::FromResult(Result());
@@ -50,9 +51,9 @@ engine::Task<bool> LocalSaveWorker::Write(std::span<const std::uint8_t> data, st
     try {
         if (filename.empty()) throw std::invalid_argument("destinationFileName is null");
         const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-        engine::WriteFileAtomically(filename, bytes,
-                                    keepBackupOnNextWrite ? engine::BackupMode::KeepBackup
-                                                          : engine::BackupMode::ReplaceBackup);
+        engine::WriteFileAtomically(
+            filename, bytes,
+            keepBackupOnNextWrite ? engine::BackupMode::KeepBackup : engine::BackupMode::ReplaceBackup);
         keepBackupOnNextWrite = false;
         return engine::Task<bool>::FromResult(true);
     } catch (const std::exception& error) {

@@ -13,7 +13,8 @@ void SaveContext::ApplyBehaviour(SaveBehaviour saveBehaviour, SaveBlockingContex
     }
     const auto found = std::find(saveBlockers.begin(), saveBlockers.end(), context);
     if (found == saveBlockers.end()) {
-        engine::Log::ErrorF("trying to remove {} blocking context when it wasn't blocking!", ToString(context));
+        engine::Log::ErrorF("trying to remove {} blocking context when it wasn't blocking!",
+                            ToString(context));
         return;
     }
     saveBlockers.erase(found);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/di/Inject.h"
-#include "engine/platform/Preferences.h"
 #include "detail/ISaveContext.h"
 #include "detail/ISaveIoWorker.h"
+#include "engine/di/Inject.h"
+#include "engine/platform/Preferences.h"
 
 namespace corvela {
 

@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/TypeName.h"
-#include "framework/Saves/detail/SaveComponentTable.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonValues.h"
+#include "framework/Saves/detail/SaveComponentTable.h"
 
 namespace corvela {
 

@@ -8,8 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf16.h"
-#include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/detail/Bson.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/SaveKeyMaterial.h"
 

@@ -12,7 +12,8 @@ SavePipeline::SavePipeline(std::shared_ptr<ISavePacker> packer, std::shared_ptr<
                            std::shared_ptr<ISaveParser> parser)
     : savePacker(std::move(packer)), saveConverter(std::move(converter)), saveParser(std::move(parser)) {}
 
-SaveParsingResult SavePipeline::Process(const ISaveIoReader& reader, const std::vector<std::uint8_t>& raw) const {
+SaveParsingResult SavePipeline::Process(const ISaveIoReader& reader,
+                                        const std::vector<std::uint8_t>& raw) const {
     try {
         auto tree = savePacker->Unpack(raw);
         tree = saveConverter->ConvertToLatest(std::move(tree));

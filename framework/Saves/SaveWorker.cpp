@@ -19,7 +19,8 @@ void SaveWorker::Write(std::shared_ptr<SaveData> saveData) {
 }
 
 engine::Task<> SaveWorker::WriteAsync(std::shared_ptr<SaveData> saveData) {
-    if (!saveData || !saveData->Result()) throw std::invalid_argument("SaveWorker::Write: the save has no model");
+    if (!saveData || !saveData->Result())
+        throw std::invalid_argument("SaveWorker::Write: the save has no model");
     const std::uint64_t sequence = ++requestedSaves;
 
     auto packer = savePacker;

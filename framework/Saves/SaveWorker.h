@@ -5,13 +5,13 @@
 #include <memory>
 #include <mutex>
 
+#include "detail/ISaveIoWorker.h"
+#include "detail/ISavePacker.h"
+#include "detail/ISaveParser.h"
+#include "detail/ISaveWorker.h"
 #include "engine/async/Task.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/di/Inject.h"
-#include "detail/ISavePacker.h"
-#include "detail/ISaveParser.h"
-#include "detail/ISaveIoWorker.h"
-#include "detail/ISaveWorker.h"
 
 namespace corvela {
 
@@ -22,8 +22,9 @@ class SaveWorker final : public ISaveWorker {
 public:
     static auto Inject() {
         return engine::di::Members(engine::di::Id(&SaveWorker::localWorker, "Local"),
-                                   engine::di::Id(&SaveWorker::remoteWorker, "Remote"), &SaveWorker::savePacker,
-                                   &SaveWorker::saveParser, engine::di::Optional(&SaveWorker::threadPool));
+                                   engine::di::Id(&SaveWorker::remoteWorker, "Remote"),
+                                   &SaveWorker::savePacker, &SaveWorker::saveParser,
+                                   engine::di::Optional(&SaveWorker::threadPool));
     }
 
     /// The lock every writer of the save file holds while writing it.

@@ -8,12 +8,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "detail/ISaveable.h"
+#include "detail/ISaveablesRegistry.h"
 #include "engine/base/TypeName.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "framework/Saves/ISaveScheduler.h"
-#include "detail/ISaveable.h"
-#include "detail/ISaveablesRegistry.h"
 
 namespace corvela {
 

@@ -1,12 +1,14 @@
 #include "framework/Saves/SavesInstaller.h"
 
 #include "engine/resources/Resources.h"
+#include "framework/Saves/SaveDebugOptions.h"
+#include "framework/Saves/SaveWorker.h"
+#include "framework/Saves/SaveablesRegistry.h"
 #include "framework/Saves/detail/AutoConflictSolver.h"
 #include "framework/Saves/detail/DropOlderSavesConverter.h"
 #include "framework/Saves/detail/LocalSaveWorker.h"
 #include "framework/Saves/detail/SaveContext.h"
 #include "framework/Saves/detail/SaveConverter.h"
-#include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/detail/SaveHolder.h"
 #include "framework/Saves/detail/SaveInjector.h"
 #include "framework/Saves/detail/SaveOrigin.h"
@@ -14,8 +16,6 @@
 #include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/SavePipeline.h"
 #include "framework/Saves/detail/SaveScheduler.h"
-#include "framework/Saves/SaveWorker.h"
-#include "framework/Saves/SaveablesRegistry.h"
 #include "framework/Saves/detail/Saver.h"
 #include "framework/Saves/detail/Serialization.h"
 #include "framework/Saves/detail/SerializationVersion.h"
@@ -38,7 +38,8 @@ private:
 
 SavesInstaller::SavesInstaller() : SavesInstaller(engine::Resources::DefaultRoot()) {}
 
-SavesInstaller::SavesInstaller(std::filesystem::path resourcesRoot) : resourcesRoot(std::move(resourcesRoot)) {}
+SavesInstaller::SavesInstaller(std::filesystem::path resourcesRoot)
+    : resourcesRoot(std::move(resourcesRoot)) {}
 
 std::shared_ptr<IModuleInitializer> SavesInstaller::ModuleInitializer() {
     return std::make_shared<SavesModuleInitializer>();
@@ -53,7 +54,8 @@ std::vector<ModuleVerificationResult> SavesInstaller::FindModuleErrors() {
     } catch (const std::exception& error) {
         return {ModuleVerificationResult::HasError(error.what())};
     }
-    if (auto error = SerializationVersion::FindError(asset)) return {ModuleVerificationResult::HasError(*error)};
+    if (auto error = SerializationVersion::FindError(asset))
+        return {ModuleVerificationResult::HasError(*error)};
     return {ModuleVerificationResult::NoErrors()};
 }
 

@@ -16,11 +16,11 @@ engine::Task<> StartProcessingSavesCommand::Execute() {
     auto local = std::make_shared<LocalSaveData>(localResult);
 
     const ConflictSolveResult outcome = autoConflictSolver->Solve(local, remote);
-    const bool startFresh = outcome.Status == ConflictSolveStatus::BothCorrupted ||
-                            outcome.Status == ConflictSolveStatus::BothEmpty ||
-                            (outcome.Status == ConflictSolveStatus::Forced &&
-                             (!outcome.Result || outcome.Result->IsEmpty())) ||
-                            !outcome.Result;
+    const bool startFresh =
+        outcome.Status == ConflictSolveStatus::BothCorrupted ||
+        outcome.Status == ConflictSolveStatus::BothEmpty ||
+        (outcome.Status == ConflictSolveStatus::Forced && (!outcome.Result || outcome.Result->IsEmpty())) ||
+        !outcome.Result;
     if (startFresh) {
         saveHolder->SetSave(std::make_shared<InitialSaveData>());
     } else {

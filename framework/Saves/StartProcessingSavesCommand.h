@@ -2,12 +2,12 @@
 // Start-up: reads both save slots, lets the conflict solver choose and parks the choice in the save holder.
 #include <memory>
 
-#include "engine/di/Inject.h"
-#include "framework/Commands/Command.h"
 #include "detail/IAutoConflictSolver.h"
 #include "detail/ISaveIoWorker.h"
 #include "detail/SaveHolder.h"
 #include "detail/SavePipeline.h"
+#include "engine/di/Inject.h"
+#include "framework/Commands/Command.h"
 
 namespace corvela {
 

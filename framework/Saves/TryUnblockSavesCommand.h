@@ -2,9 +2,9 @@
 // Start-up: lifts the block that keeps saves from being written before the save was applied.
 #include <memory>
 
+#include "detail/ISaveContext.h"
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
-#include "detail/ISaveContext.h"
 
 namespace corvela {
 

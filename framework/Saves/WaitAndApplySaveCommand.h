@@ -2,10 +2,10 @@
 // Start-up: loads the parked save into every saving service.
 #include <memory>
 
+#include "detail/SaveHolder.h"
 #include "engine/di/Inject.h"
 #include "framework/Commands/Command.h"
 #include "framework/Saves/ISaver.h"
-#include "detail/SaveHolder.h"
 
 namespace corvela {
 

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "framework/Saves/AccountSave.h"
 #include "detail/ISaveComponent.h"
+#include "framework/Saves/AccountSave.h"
 
 namespace corvela {
 

@@ -4,17 +4,17 @@
 #include <memory>
 #include <optional>
 
-#include "engine/di/Container.h"
-#include "engine/di/Inject.h"
-#include "engine/di/Lifecycle.h"
 #include "detail/AdvancedVibration.h"
-#include "framework/Sounds/Audio.h"
 #include "detail/ContinuousVibration.h"
-#include "framework/Sounds/ISounds.h"
-#include "framework/Sounds/IVibrations.h"
 #include "detail/Music.h"
 #include "detail/SoundSettings.h"
 #include "detail/Vibration.h"
+#include "engine/di/Container.h"
+#include "engine/di/Inject.h"
+#include "engine/di/Lifecycle.h"
+#include "framework/Sounds/Audio.h"
+#include "framework/Sounds/ISounds.h"
+#include "framework/Sounds/IVibrations.h"
 
 namespace corvela {
 

@@ -9,9 +9,9 @@
 #include "engine/resources/Instantiator.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Core/FromResourceSettings.h"
+#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/detail/SoundSettings.h"
-#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/SoundsView.h"
 #include "framework/Sounds/detail/Vibrations.h"
 

@@ -4,14 +4,14 @@
 #include <memory>
 #include <optional>
 
+#include "detail/SoundsView.h"
+#include "detail/StoredSwitch.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/platform/Preferences.h"
 #include "framework/Sounds/ISounds.h"
-#include "detail/SoundsView.h"
-#include "detail/StoredSwitch.h"
 
 namespace corvela {
 

@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Sounds/detail/AdvancedVibration.h"
 #include "framework/Sounds/Audio.h"
+#include "framework/Sounds/detail/AdvancedVibration.h"
+#include "framework/Sounds/detail/ClipLibrary.h"
 #include "framework/Sounds/detail/ContinuousVibration.h"
 #include "framework/Sounds/detail/Music.h"
 #include "framework/Sounds/detail/SoundSettings.h"
 #include "framework/Sounds/detail/SoundsAvailabilitySettings.h"
 #include "framework/Sounds/detail/Vibration.h"
-#include "framework/Sounds/detail/ClipLibrary.h"
 
 namespace corvela {
 namespace {

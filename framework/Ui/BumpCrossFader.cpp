@@ -47,9 +47,13 @@ void BumpCrossFader::Awake() {
     restScale = GetTransform().LocalScale();
 }
 
-void BumpCrossFader::OnDestroy() { detail::UiTweens::KillByTarget(GetGameObject().GetEngine(), this); }
+void BumpCrossFader::OnDestroy() {
+    detail::UiTweens::KillByTarget(GetGameObject().GetEngine(), this);
+}
 
-engine::CanvasGroup* BumpCrossFader::Group() const { return GetComponent<engine::CanvasGroup>(); }
+engine::CanvasGroup* BumpCrossFader::Group() const {
+    return GetComponent<engine::CanvasGroup>();
+}
 
 void BumpCrossFader::FadeIn(std::function<void()> onFinished) {
     auto& object = GetGameObject();

@@ -21,9 +21,13 @@ void CloudsFader::OnDestroy() {
         if (auto c = clouds.lock(); c && !c->IsDestroyed()) c->Hide();
 }
 
-void CloudsFader::FadeIn(std::function<void()> onFinished) { Cover(true, std::move(onFinished)); }
+void CloudsFader::FadeIn(std::function<void()> onFinished) {
+    Cover(true, std::move(onFinished));
+}
 
-void CloudsFader::FadeOut(std::function<void()> onFinished) { Cover(false, std::move(onFinished)); }
+void CloudsFader::FadeOut(std::function<void()> onFinished) {
+    Cover(false, std::move(onFinished));
+}
 
 void CloudsFader::Cover(bool reactivate, std::function<void()> onFinished) {
     auto transition = clouds.lock();

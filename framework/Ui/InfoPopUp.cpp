@@ -18,7 +18,8 @@ void InfoPopUp::Prepare() {
     const std::string& message = Options()->Text;
     auto& engineRef = GetGameObject().GetEngine();
     for (auto* other : engineRef.GetScenes().FindObjectsOfType<InfoPopUp>()) {
-        if (other == this || other->IsDestroyRequested() || other->GetGameObject().IsDestroyRequested()) continue;
+        if (other == this || other->IsDestroyRequested() || other->GetGameObject().IsDestroyRequested())
+            continue;
         if (other->ShownText() == message) {
             engine::Object::Destroy(GetGameObject());
             return;
@@ -36,6 +37,8 @@ void InfoPopUp::Prepare() {
         .SetTarget(this);
 }
 
-void InfoPopUp::OnDestroy() { detail::UiTweens::KillByTarget(GetGameObject().GetEngine(), this); }
+void InfoPopUp::OnDestroy() {
+    detail::UiTweens::KillByTarget(GetGameObject().GetEngine(), this);
+}
 
 }  // namespace corvela

@@ -54,7 +54,9 @@ bool UiBuilder::IsCached(std::string_view windowName) {
     return it != Cache().end() && it->second != nullptr;
 }
 
-void UiBuilder::ClearCache() { Cache().clear(); }
+void UiBuilder::ClearCache() {
+    Cache().clear();
+}
 
 bool UiBuilder::IsAnyWindowsOpened() const {
     return std::any_of(currentWindows.begin(), currentWindows.end(), IsOpen);
@@ -86,9 +88,11 @@ std::shared_ptr<Window> UiBuilder::Create(const std::string& name, UiRootType ro
             break;
         }
     }
-    if (root == nullptr) throw std::runtime_error(fmt::format("Can not find UiRoot of type {0}", UiRootTypeName(rootType)));
+    if (root == nullptr)
+        throw std::runtime_error(fmt::format("Can not find UiRoot of type {0}", UiRootTypeName(rootType)));
     if (!instantiator)
-        throw std::logic_error("UiBuilder needs an engine::Instantiator bound in the container to create " + name);
+        throw std::logic_error("UiBuilder needs an engine::Instantiator bound in the container to create " +
+                               name);
 
     auto& cache = Cache();
     auto cached = cache.find(name);
@@ -140,9 +144,11 @@ std::shared_ptr<Window> UiBuilder::Create(const std::string& name, UiRootType ro
                 if (window->TransparentBack()) back->MakeTransparent();
             }
             std::weak_ptr<engine::GameObject> weakBackground = background;
-            window->OnClosing([weakBackground] {
-                      if (auto b = weakBackground.lock(); b && !b->IsDestroyRequested()) engine::Object::Destroy(*b);
-                  })
+            window
+                ->OnClosing([weakBackground] {
+                    if (auto b = weakBackground.lock(); b && !b->IsDestroyRequested())
+                        engine::Object::Destroy(*b);
+                })
                 .Release();
         }
     }
@@ -154,12 +160,13 @@ std::shared_ptr<Window> UiBuilder::Create(const std::string& name, UiRootType ro
     }
 
     std::weak_ptr<UiBuilder> self = weak_from_this();
-    window->OnClosing([self, weakWindow] {
-              auto builder = self.lock();
-              auto closingWindow = weakWindow.lock();
-              if (!builder || !closingWindow) return;
-              std::erase(builder->currentWindows, closingWindow);
-          })
+    window
+        ->OnClosing([self, weakWindow] {
+            auto builder = self.lock();
+            auto closingWindow = weakWindow.lock();
+            if (!builder || !closingWindow) return;
+            std::erase(builder->currentWindows, closingWindow);
+        })
         .Release();
     currentWindows.push_back(window);
     return window;

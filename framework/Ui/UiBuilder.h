@@ -15,15 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "detail/IWindowsChecker.h"
+#include "detail/UiRootType.h"
 #include "engine/base/TypeName.h"
 #include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
 #include "framework/Ui/IWindowOptions.h"
-#include "detail/IWindowsChecker.h"
-#include "detail/UiRootType.h"
 #include "framework/Ui/Window.h"
-
 
 namespace corvela {
 
@@ -37,18 +36,18 @@ public:
     /// A new T under the first root of `rootType`, shown with `options` (ShowWithOptions) or, when they are
     /// null, with Show(); with a background when `withBackground` or the window's ShowBack() says so.
     template <class T>
-    requires std::derived_from<T, Window>
-    std::shared_ptr<T> CreateWindow(UiRootType rootType = UiRootType::Local,
-                                    std::shared_ptr<IWindowOptions> options = nullptr, bool withBackground = false) {
+    requires std::derived_from<T, Window> std::shared_ptr<T> CreateWindow(
+        UiRootType rootType = UiRootType::Local, std::shared_ptr<IWindowOptions> options = nullptr,
+        bool withBackground = false) {
         auto window = Create(WindowName<T>(), rootType, options, withBackground,
                              [](engine::GameObject& object) -> Window* { return object.GetComponent<T>(); });
         return std::static_pointer_cast<T>(window);
     }
     /// CreateWindow<T>(rootType, options, withBackground).
     template <class T>
-    requires std::derived_from<T, Window>
-    std::shared_ptr<T> CreateWindowWithOptions(std::shared_ptr<IWindowOptions> options,
-                                               UiRootType rootType = UiRootType::Local, bool withBackground = false) {
+    requires std::derived_from<T, Window> std::shared_ptr<T> CreateWindowWithOptions(
+        std::shared_ptr<IWindowOptions> options, UiRootType rootType = UiRootType::Local,
+        bool withBackground = false) {
         return CreateWindow<T>(rootType, std::move(options), withBackground);
     }
     /// Opens an InfoPopUp showing `text` under the Local root.

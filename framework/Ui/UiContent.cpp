@@ -49,10 +49,8 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Register<UiRoot>("UiRoot")
         .Field("windowsParent", &UiRoot::windowsParent)
         .Field("popUpsParent", &UiRoot::popUpsParent)
-        .Field("rootType",
-               [](UiRoot& root, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-                   root.type = RootTypeFromJson(value);
-               })
+        .Field("rootType", [](UiRoot& root, const nlohmann::ordered_json& value,
+                              const engine::TemplateReferences&) { root.type = RootTypeFromJson(value); })
         .Field("back", &UiRoot::back);
     engine::di::ComponentInjectors::Register<UiRoot>();
     registry.Register<UiBackground>("UiBackground");
@@ -68,12 +66,16 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Register<DefaultFader>("DefaultFader");
     RegisterSlideFader<BottomUpFader>(registry, "BottomUpFader");
     RegisterSlideFader<RightLeftFader>(registry, "RightLeftFader");
-    registry.Register<BumpCrossFader>("BumpCrossFader").Field("scale", &BumpCrossFader::scale).Field("time", &BumpCrossFader::time)
+    registry.Register<BumpCrossFader>("BumpCrossFader")
+        .Field("scale", &BumpCrossFader::scale)
+        .Field("time", &BumpCrossFader::time)
         .Field("unscaledTime", &BumpCrossFader::unscaledTime);
     registry.Register<CloudsFader>("CloudsFader").Field("duration", &CloudsFader::duration);
     registry.Register<CloudsTransition>("CloudsTransition").Field("key", &CloudsTransition::key);
 
-    RegisterWindow<InfoPopUp>(registry, "InfoPopUp").Field("text", &InfoPopUp::text).Field("lifetime", &InfoPopUp::lifetime);
+    RegisterWindow<InfoPopUp>(registry, "InfoPopUp")
+        .Field("text", &InfoPopUp::text)
+        .Field("lifetime", &InfoPopUp::lifetime);
 }
 
 }  // namespace corvela

@@ -20,9 +20,10 @@ void RegisterUiContent(engine::ComponentRegistry& registry);
 template <class T>
 engine::ComponentType<T> RegisterWindow(engine::ComponentRegistry& registry, std::string name) {
     auto type = registry.Register<T>(std::move(name));
-    type.Field("showBackground", [](T& window, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-        window.SetShowBackground(value.get<bool>());
-    });
+    type.Field("showBackground",
+               [](T& window, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+                   window.SetShowBackground(value.get<bool>());
+               });
     if constexpr (engine::di::HasInject<T>) engine::di::ComponentInjectors::Register<T>();
     return type;
 }

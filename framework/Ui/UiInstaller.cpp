@@ -4,6 +4,8 @@
 
 namespace corvela {
 
-void UiInstaller::InstallBindings() { Container->Bind<UiBuilder>().AsSingle(); }
+void UiInstaller::InstallBindings() {
+    Container->Bind<UiBuilder>().AsSingle();
+}
 
 }  // namespace corvela

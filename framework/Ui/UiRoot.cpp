@@ -29,11 +29,14 @@ engine::Transform& UiRoot::PopUpsParent() const {
     return parent && !parent->IsDestroyed() ? *parent : WindowsParent();
 }
 
-void UiRoot::UseInstantiator(std::shared_ptr<engine::Instantiator> value) { instantiator = std::move(value); }
+void UiRoot::UseInstantiator(std::shared_ptr<engine::Instantiator> value) {
+    instantiator = std::move(value);
+}
 
 std::shared_ptr<engine::GameObject> UiRoot::SpawnBackground(engine::Transform& parent) {
     if (back.empty() || !instantiator) {
-        engine::Log::ErrorF("UiRoot {0} has no background template to put behind a window", GetGameObject().Name());
+        engine::Log::ErrorF("UiRoot {0} has no background template to put behind a window",
+                            GetGameObject().Name());
         return nullptr;
     }
     try {

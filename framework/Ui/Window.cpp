@@ -8,8 +8,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/Ui/detail/DefaultFader.h"
 #include "framework/Ui/UiFader.h"
+#include "framework/Ui/detail/DefaultFader.h"
 
 namespace corvela {
 
@@ -26,9 +26,13 @@ void Window::Awake() {
     fader = engine::WeakFrom(*own);
 }
 
-UiFader* Window::Fader() const { return fader.lock().get(); }
+UiFader* Window::Fader() const {
+    return fader.lock().get();
+}
 
-void Window::SetFader(UiFader* value) { fader = value != nullptr ? engine::WeakFrom(*value) : std::weak_ptr<UiFader>(); }
+void Window::SetFader(UiFader* value) {
+    fader = value != nullptr ? engine::WeakFrom(*value) : std::weak_ptr<UiFader>();
+}
 
 void Window::Show() {
     if (isClosing || IsDestroyRequested()) return;

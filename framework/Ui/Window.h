@@ -17,10 +17,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "detail/UiElement.h"
 #include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
 #include "framework/Ui/IWindowOptions.h"
-#include "detail/UiElement.h"
 
 namespace corvela {
 
@@ -36,10 +36,18 @@ public:
     void SetShowBackground(bool value) { showBackground = value; }
 
     /// The window starts showing / has faded in / starts closing / has faded out after closing.
-    engine::Subscription OnOpening(std::function<void()> handler) { return opening.Subscribe(std::move(handler)); }
-    engine::Subscription OnOpened(std::function<void()> handler) { return opened.Subscribe(std::move(handler)); }
-    engine::Subscription OnClosing(std::function<void()> handler) { return closing.Subscribe(std::move(handler)); }
-    engine::Subscription OnClosed(std::function<void()> handler) { return closed.Subscribe(std::move(handler)); }
+    engine::Subscription OnOpening(std::function<void()> handler) {
+        return opening.Subscribe(std::move(handler));
+    }
+    engine::Subscription OnOpened(std::function<void()> handler) {
+        return opened.Subscribe(std::move(handler));
+    }
+    engine::Subscription OnClosing(std::function<void()> handler) {
+        return closing.Subscribe(std::move(handler));
+    }
+    engine::Subscription OnClosed(std::function<void()> handler) {
+        return closed.Subscribe(std::move(handler));
+    }
 
     /// The transition used to show and close the window (null before Awake unless set).
     UiFader* Fader() const;
@@ -68,7 +76,8 @@ public:
     void Close();
     /// True from the first effective Close() on.
     bool IsClosing() const { return isClosing; }
-    /// Puts the window's rectangle over the screen point of `anchor`, a world position seen by the main camera.
+    /// Puts the window's rectangle over the screen point of `anchor`, a world position seen by the main
+    /// camera.
     void AnchorToPoint(const glm::vec3& anchor);
 
     /// Runs the action called `name` ("Close", "Next" ...); false (with an error log) when there is none.

@@ -9,7 +9,8 @@ namespace corvela {
 
 void WindowButton::Awake() {
     if (!window.lock()) {
-        if (auto* found = GetGameObject().GetComponentInParent<Window>(true)) window = engine::WeakFrom(*found);
+        if (auto* found = GetGameObject().GetComponentInParent<Window>(true))
+            window = engine::WeakFrom(*found);
     }
     if (auto* button = GetComponent<engine::Button>()) {
         click = button->OnClick([this] { Invoke(); });

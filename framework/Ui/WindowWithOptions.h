@@ -38,13 +38,17 @@ public:
         Prepare();
     }
 
-    /// `value` (or DefaultOptions() when null) as a TOptions; false with an error log when it is another type.
-    bool TryGetTypedOptions(const std::shared_ptr<IWindowOptions>& value, std::shared_ptr<TOptions>& typed) const {
-        std::shared_ptr<IWindowOptions> chosen = value ? value : std::static_pointer_cast<IWindowOptions>(DefaultOptions());
+    /// `value` (or DefaultOptions() when null) as a TOptions; false with an error log when it is another
+    /// type.
+    bool TryGetTypedOptions(const std::shared_ptr<IWindowOptions>& value,
+                            std::shared_ptr<TOptions>& typed) const {
+        std::shared_ptr<IWindowOptions> chosen =
+            value ? value : std::static_pointer_cast<IWindowOptions>(DefaultOptions());
         typed = std::dynamic_pointer_cast<TOptions>(chosen);
         if (typed) return true;
-        engine::Log::ErrorF("Error while opening window {0}: options must have type {1} but have {2}", Describe(),
-                            engine::Demangle(typeid(TOptions)), chosen ? engine::Demangle(typeid(*chosen)) : "null");
+        engine::Log::ErrorF("Error while opening window {0}: options must have type {1} but have {2}",
+                            Describe(), engine::Demangle(typeid(TOptions)),
+                            chosen ? engine::Demangle(typeid(*chosen)) : "null");
         return false;
     }
 

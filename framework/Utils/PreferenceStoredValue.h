@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "detail/StoredValueText.h"
 #include "engine/base/TypeName.h"
 #include "engine/platform/Preferences.h"
-#include "detail/StoredValueText.h"
 
 namespace corvela {
 
@@ -27,8 +27,8 @@ public:
     /// Restores the value (writing `defaultValue` when the entry is missing), then calls `onValueChanged`
     /// once with it. Throws std::invalid_argument ("Type {T} is not supported by PreferenceStoredValue")
     /// after logging the conversion error when the entry is not a T; the entry is left as it is.
-    PreferenceStoredValue(engine::Preferences& store, std::string key, std::function<void(const T&)> onValueChanged,
-                          T defaultValue)
+    PreferenceStoredValue(engine::Preferences& store, std::string key,
+                          std::function<void(const T&)> onValueChanged, T defaultValue)
         : store(&store),
           key(std::move(key)),
           onValueChanged(onValueChanged ? std::move(onValueChanged) : [](const T&) {}),

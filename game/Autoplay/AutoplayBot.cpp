@@ -28,8 +28,8 @@
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/Destructible.h"
 #include "game/Gameplay/DragToDeliver.h"
-#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/GameCamerasController.h"
+#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
 #include "game/Gameplay/Pickable.h"
@@ -238,11 +238,13 @@ void AutoplayBot::Tick() {
         reports.push_back(current);
         adPendingFor = static_cast<int>(reports.size()) - 1;
         if (destructibles.empty() && wanderers.empty() && deliverers.empty()) {
-            std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+            std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws,
+                        now - levelStarted);
         } else {
-            std::printf("Level %d completed: %d throws, %.1f s simulated; %d props shattered, %d throws blocked, "
-                        "%d deliveries\n",
-                        number, throws, now - levelStarted, current.shattered, current.blocked, current.deliveries);
+            std::printf(
+                "Level %d completed: %d throws, %.1f s simulated; %d props shattered, %d throws blocked, "
+                "%d deliveries\n",
+                number, throws, now - levelStarted, current.shattered, current.blocked, current.deliveries);
         }
         std::fflush(stdout);
         ++completed;
@@ -276,9 +278,12 @@ void AutoplayBot::Tick() {
         destructibles.clear();
         wanderers.clear();
         deliverers.clear();
-        for (auto* d : engine.GetScenes().FindObjectsOfType<Destructible>()) destructibles.push_back(engine::WeakFrom(*d));
-        for (auto* w : engine.GetScenes().FindObjectsOfType<NavMeshWanderer>()) wanderers.push_back(engine::WeakFrom(*w));
-        for (auto* d : engine.GetScenes().FindObjectsOfType<DragToDeliver>()) deliverers.push_back(engine::WeakFrom(*d));
+        for (auto* d : engine.GetScenes().FindObjectsOfType<Destructible>())
+            destructibles.push_back(engine::WeakFrom(*d));
+        for (auto* w : engine.GetScenes().FindObjectsOfType<NavMeshWanderer>())
+            wanderers.push_back(engine::WeakFrom(*w));
+        for (auto* d : engine.GetScenes().FindObjectsOfType<DragToDeliver>())
+            deliverers.push_back(engine::WeakFrom(*d));
     }
     if (PlayFailAndRevive(now)) return;
     // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
@@ -464,7 +469,8 @@ bool AutoplayBot::Throw() {
                                                            engine::QueryTriggerInteraction::Ignore))
             return false;
         // An intact prop that shatters on contact gives way (the pickable loses a little speed).
-        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>(); prop && !prop->IsShattered())
+        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>();
+            prop && !prop->IsShattered())
             return false;
         return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
     };
@@ -483,9 +489,11 @@ bool AutoplayBot::Throw() {
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
         for (int frames : holds) {
-            const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
-                                         frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
-            const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
+            const glm::vec3 f =
+                AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+                         frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
+            const float m =
+                MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
             if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
         }
         if (bestMiss < ClearMiss) break;

@@ -48,8 +48,12 @@ engine::Task<> SwitchSceneCommand::Execute() {
     if (BlockExecution()) co_await done.GetTask();
 }
 
-std::string SwitchToGameCommand::Scene() const { return Scenes::Game; }
-std::string StartGameSceneLoadingCommand::Scene() const { return Scenes::Game; }
+std::string SwitchToGameCommand::Scene() const {
+    return Scenes::Game;
+}
+std::string StartGameSceneLoadingCommand::Scene() const {
+    return Scenes::Game;
+}
 
 engine::Task<> UnloadGameSceneCommand::Execute() {
     engine::TaskCompletionSource<> done;
@@ -57,7 +61,9 @@ engine::Task<> UnloadGameSceneCommand::Execute() {
     co_await done.GetTask();
 }
 
-engine::Task<> WaitFrameCommand::Execute() { co_await corvela::AsyncTools::GetAwaiter(0); }
+engine::Task<> WaitFrameCommand::Execute() {
+    co_await corvela::AsyncTools::GetAwaiter(0);
+}
 
 engine::Task<> InitSplashCommand::Execute() {
     splash->Init();

@@ -7,8 +7,12 @@
 
 namespace game {
 
-void SimpleSplash::Show(std::function<void()>, float) { GetGameObject().SetActive(true); }
-void SimpleSplash::Remove(std::function<void()>, float) { GetGameObject().SetActive(false); }
+void SimpleSplash::Show(std::function<void()>, float) {
+    GetGameObject().SetActive(true);
+}
+void SimpleSplash::Remove(std::function<void()>, float) {
+    GetGameObject().SetActive(false);
+}
 
 void Splash::Init() {
     auto* view = engine::Engine::RequireCurrent("Splash").GetScenes().FindObjectOfType<SplashView>(true);
@@ -19,11 +23,16 @@ void Splash::Init() {
 
 SplashView& Splash::View() {
     auto view = splashView.lock();
-    if (!view || view->IsDestroyed()) throw std::logic_error("The splash view is gone (Init() not called, or destroyed)");
+    if (!view || view->IsDestroyed())
+        throw std::logic_error("The splash view is gone (Init() not called, or destroyed)");
     return *view;
 }
 
-void Splash::Show(std::function<void()> onComplete, float duration) { View().Show(std::move(onComplete), duration); }
-void Splash::Remove(std::function<void()> onComplete, float duration) { View().Remove(std::move(onComplete), duration); }
+void Splash::Show(std::function<void()> onComplete, float duration) {
+    View().Show(std::move(onComplete), duration);
+}
+void Splash::Remove(std::function<void()> onComplete, float duration) {
+    View().Remove(std::move(onComplete), duration);
+}
 
 }  // namespace game

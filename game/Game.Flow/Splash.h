@@ -37,8 +37,12 @@ public:
     void Init() override;
     void Show(std::function<void()> onComplete, float duration) override;
     void Remove(std::function<void()> onComplete, float duration) override;
-    void Show(float duration) { Show([] {}, duration); }
-    void Remove(float duration) { Remove([] {}, duration); }
+    void Show(float duration) {
+        Show([] {}, duration);
+    }
+    void Remove(float duration) {
+        Remove([] {}, duration);
+    }
 
 private:
     SplashView& View();

@@ -4,12 +4,12 @@
 // no game scene is loaded (a flow without one) they do nothing and complete.
 #include <memory>
 
+#include "detail/GameplayEnums.h"
 #include "engine/core/Transform.h"
-#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "framework/Commands/Command.h"
 #include "game/Gameplay/GameCamerasController.h"
-#include "detail/GameplayEnums.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 
 namespace game {

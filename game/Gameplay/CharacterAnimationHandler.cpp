@@ -33,9 +33,17 @@ void CharacterAnimationHandler::InvokeSleep() {
     isCharacterAwaken = false;
 }
 
-void CharacterAnimationHandler::InvokeWin() { SetTrigger(WinId); }
-void CharacterAnimationHandler::InvokeSleepState() { SetTrigger(SleepId); }
-void CharacterAnimationHandler::InvokeIdleAnimation() { SetTrigger(SleepId); }
-void CharacterAnimationHandler::InvokeAnimatonState(int stateHash) { SetTrigger(stateHash); }
+void CharacterAnimationHandler::InvokeWin() {
+    SetTrigger(WinId);
+}
+void CharacterAnimationHandler::InvokeSleepState() {
+    SetTrigger(SleepId);
+}
+void CharacterAnimationHandler::InvokeIdleAnimation() {
+    SetTrigger(SleepId);
+}
+void CharacterAnimationHandler::InvokeAnimatonState(int stateHash) {
+    SetTrigger(stateHash);
+}
 
 }  // namespace game

@@ -16,16 +16,23 @@ engine::GameObject* CharacterFxPlayer::Alive(const std::weak_ptr<engine::GameObj
 engine::Transform& CharacterFxPlayer::PointOf(FxTarget target) const {
     engine::Transform* point = nullptr;
     switch (target) {
-        case FxTarget::Feet: point = Feet; break;
-        case FxTarget::Body: point = Body; break;
-        case FxTarget::Head: point = Head; break;
+        case FxTarget::Feet:
+            point = Feet;
+            break;
+        case FxTarget::Body:
+            point = Body;
+            break;
+        case FxTarget::Head:
+            point = Head;
+            break;
     }
     return point ? *point : GetTransform();
 }
 
 std::weak_ptr<engine::GameObject> CharacterFxPlayer::Spawn(const std::string& fx, engine::Transform& at) {
     if (fx.empty()) return {};
-    if (!instantiator) throw std::logic_error("CharacterFxPlayer was not injected: it needs the instantiator");
+    if (!instantiator)
+        throw std::logic_error("CharacterFxPlayer was not injected: it needs the instantiator");
     engine::InstantiateDesc desc;
     desc.position = at.WorldPosition();
     desc.rotation = glm::quat(1, 0, 0, 0);

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void CharacterView::Awake() { InitializeTimer(); }
+void CharacterView::Awake() {
+    InitializeTimer();
+}
 
 void CharacterView::InitializeTimer() {
     if (!drowselConfigs) throw std::logic_error("CharacterView was not injected: it needs DrowselConfigs");

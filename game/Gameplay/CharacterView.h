@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "detail/CharacterAnimationHandler.h"
+#include "detail/CharacterFxPlayer.h"
+#include "detail/GameplayEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/di/Inject.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
-#include "detail/CharacterAnimationHandler.h"
-#include "detail/CharacterFxPlayer.h"
-#include "detail/GameplayEnums.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {
@@ -50,7 +50,9 @@ public:
     /// True from OnlevelWin until the next InitializeCharacter.
     bool IsWon() const { return isWon; }
     /// `handler()` on every hit, until the subscription goes away.
-    engine::Subscription OnWokenUp(std::function<void()> handler) { return wokenUp.Subscribe(std::move(handler)); }
+    engine::Subscription OnWokenUp(std::function<void()> handler) {
+        return wokenUp.Subscribe(std::move(handler));
+    }
 
     /// Seconds of awake time left (scaled time).
     float Timer() const { return timer; }

@@ -12,7 +12,8 @@ namespace game {
 namespace {
 DrowselLevelView& RequireView(const ILevelViewProvider& provider, const char* who) {
     auto* view = provider.GetDrowselLevelView();
-    if (!view) throw std::logic_error(std::string(who) + ": the level has no DrowselLevelView on its area's root");
+    if (!view)
+        throw std::logic_error(std::string(who) + ": the level has no DrowselLevelView on its area's root");
     return *view;
 }
 
@@ -45,7 +46,9 @@ void InitializeLevelViewCommand::ExecuteBody() {
     for (auto* character : view.Characters) character->InitializeCharacter();
 }
 
-engine::Task<> StartLevelCommand::Execute() { co_return; }
+engine::Task<> StartLevelCommand::Execute() {
+    co_return;
+}
 
 void StartGameEntitiesCommand::ExecuteBody() {
     auto& view = RequireView(*levelViewProvider, "StartGameEntitiesCommand");

@@ -59,7 +59,9 @@ private:
 /// Enables the pointer input (nothing to do in a build without one); completes at once.
 class EnableInputCommand final : public corvela::Command {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&EnableInputCommand::InputProvider)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&EnableInputCommand::InputProvider));
+    }
     engine::Task<> Execute() override;
 
 private:
@@ -69,7 +71,9 @@ private:
 /// Disables the pointer input (nothing to do in a build without one); completes at once.
 class DisableInputCommand final : public corvela::Command {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&DisableInputCommand::InputProvider)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&DisableInputCommand::InputProvider));
+    }
     engine::Task<> Execute() override;
 
 private:
@@ -81,7 +85,9 @@ private:
 /// same level do nothing, so a hit during that second cannot complete the level twice.
 class LevelWinCheck final : public corvela::Command {
 public:
-    static auto Inject() { return engine::di::Members(&LevelWinCheck::levelViewProvider, &LevelWinCheck::signalBus); }
+    static auto Inject() {
+        return engine::di::Members(&LevelWinCheck::levelViewProvider, &LevelWinCheck::signalBus);
+    }
     engine::Task<> Execute() override;
 
 private:

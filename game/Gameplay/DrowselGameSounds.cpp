@@ -11,16 +11,18 @@ namespace game {
 void DrowselGameSounds::Initialize() {
     GameSounds::Initialize();
     Play(SoundSettings()->music);
-    awakened = signalBus->SubscribeScoped<CharacterAwakened>([this](const CharacterAwakened&) { OnCharacterAwakened(); });
-    fellAsleep =
-        signalBus->SubscribeScoped<CharacterFallAsleep>([this](const CharacterFallAsleep&) { OnCharacterFallAsleep(); });
+    awakened = signalBus->SubscribeScoped<CharacterAwakened>(
+        [this](const CharacterAwakened&) { OnCharacterAwakened(); });
+    fellAsleep = signalBus->SubscribeScoped<CharacterFallAsleep>(
+        [this](const CharacterFallAsleep&) { OnCharacterFallAsleep(); });
     levelStarted = signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { awake = 0; });
     levelCompleting = signalBus->SubscribeScoped<LevelCompleting>([this](const LevelCompleting&) {
         Play(effects->win);
         Haptic(corvela::HapticType::Success);
     });
     if (pickableSpawner)
-        spawned = pickableSpawner->PickableSpawned([this](Pickable& pickable) { OnPickableSpawned(pickable); });
+        spawned =
+            pickableSpawner->PickableSpawned([this](Pickable& pickable) { OnPickableSpawned(pickable); });
 }
 
 void DrowselGameSounds::OnPickableSpawned(Pickable& pickable) {

@@ -10,21 +10,21 @@
 #include "framework/Core/FromResourceSettings.h"
 #include "framework/Sounds/ISounds.h"
 #include "game/Game.Flow/Scenes.h"
+#include "game/Gameplay/DrowselCommands.h"
+#include "game/Gameplay/GameplaySignals.h"
+#include "game/Gameplay/ObjectThrowHandlerSettings.h"
+#include "game/Gameplay/PickableSpawner.h"
 #include "game/Gameplay/detail/ApplicableProgressPointsProvider.h"
 #include "game/Gameplay/detail/CharacterProgress.h"
-#include "game/Gameplay/DrowselCommands.h"
 #include "game/Gameplay/detail/DrowselGameSounds.h"
 #include "game/Gameplay/detail/DrowselSoundSettings.h"
-#include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/detail/InfluenceableSettings.h"
 #include "game/Gameplay/detail/InteractablesFactory.h"
 #include "game/Gameplay/detail/InteractionCompatibilityChecker.h"
 #include "game/Gameplay/detail/LevelViewProvider.h"
-#include "game/Gameplay/ObjectThrowHandlerSettings.h"
-#include "game/LevelBased/PauseTracker.h"
 #include "game/Gameplay/detail/PickableObjectsInfoSettings.h"
-#include "game/Gameplay/PickableSpawner.h"
 #include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/PauseTracker.h"
 
 namespace game {
 
@@ -68,7 +68,9 @@ void DrowselInstaller::InstallBindings() {
     c.Bind<InteractionCompatibilityChecker>().AsSingle().NonLazy();
     // The level flow binds the tracker itself when it installs without this module (it installs first).
     if (!c.HasBinding<PauseTracker>()) {
-        c.Bind<PauseTracker>().FromMethod<PauseTracker>(engine::di::NewComponentOnNewGameObject<PauseTracker>()).AsSingle();
+        c.Bind<PauseTracker>()
+            .FromMethod<PauseTracker>(engine::di::NewComponentOnNewGameObject<PauseTracker>())
+            .AsSingle();
     }
     c.Bind<ILevelViewProvider>().To<LevelViewProvider>().AsSingle();
 
@@ -85,7 +87,8 @@ void DrowselInstaller::InstallBindings() {
         c.Bind<DrowselConfigs>()
             .FromMethod<DrowselConfigs>([](engine::di::Container& container) {
                 auto resources = container.TryResolve<engine::Resources>();
-                return LoadPackagedDrowselConfigs(resources ? *resources : *std::make_shared<engine::Resources>());
+                return LoadPackagedDrowselConfigs(resources ? *resources
+                                                            : *std::make_shared<engine::Resources>());
             })
             .AsSingle();
     }

@@ -2,12 +2,12 @@
 // The root component of every level area: where the gameplay finds the level's pieces.
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "detail/Applicable.h"
 #include "detail/CameraTargets.h"
-#include "game/Gameplay/CharacterView.h"
 #include "detail/GameplayEnums.h"
 #include "detail/LevelViewMarkers.h"
+#include "engine/core/Component.h"
+#include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 
 namespace game {
@@ -35,7 +35,8 @@ public:
     /// How many of Characters are awake now.
     int AwakeCharacters() const {
         int awake = 0;
-        for (const CharacterView* character : Characters) awake += character != nullptr && character->IsWokenUp() ? 1 : 0;
+        for (const CharacterView* character : Characters)
+            awake += character != nullptr && character->IsWokenUp() ? 1 : 0;
         return awake;
     }
 };

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "detail/CameraShake.h"
+#include "detail/GameplayEnums.h"
+#include "detail/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
@@ -15,9 +18,6 @@
 #include "engine/graphics/CameraBrainComponent.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
-#include "detail/CameraShake.h"
-#include "detail/GameplayEnums.h"
-#include "detail/VirtualCamera.h"
 
 namespace game {
 

@@ -12,7 +12,8 @@ std::string GameLevelNumberDisplayer::LevelName(int levelNumber) {
 
 void GameLevelNumberDisplayer::Start() {
     if (!levelProvider)
-        throw std::logic_error("GameLevelNumberDisplayer was not injected: register it with the component injectors");
+        throw std::logic_error(
+            "GameLevelNumberDisplayer was not injected: register it with the component injectors");
     auto* label = LevelText ? LevelText : GetComponent<engine::Text>();
     if (!label) return;
     const int number = levelProvider->CurrentLevelNumber();

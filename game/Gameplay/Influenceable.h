@@ -2,8 +2,8 @@
 // Markers of which state a character is in and whether something is influencing it now.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "detail/GameplayEnums.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void InteractablesFactory::Initialize() { BuildMap(); }
+void InteractablesFactory::Initialize() {
+    BuildMap();
+}
 
 void InteractablesFactory::BuildMap() {
     if (built) return;

@@ -23,9 +23,10 @@ void LevelProgressBar::Awake() {
         throw std::logic_error("LevelProgressBar was not injected: register it with the component injectors");
     CreateMarks();
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { ClearMarks(); });
-    characterAwakened = signalBus->SubscribeScoped<CharacterAwakened>([this](const CharacterAwakened&) { UpdateMarks(); });
-    characterFallAsleep =
-        signalBus->SubscribeScoped<CharacterFallAsleep>([this](const CharacterFallAsleep&) { UpdateMarks(); });
+    characterAwakened =
+        signalBus->SubscribeScoped<CharacterAwakened>([this](const CharacterAwakened&) { UpdateMarks(); });
+    characterFallAsleep = signalBus->SubscribeScoped<CharacterFallAsleep>(
+        [this](const CharacterFallAsleep&) { UpdateMarks(); });
 }
 
 void LevelProgressBar::OnDestroy() {
@@ -43,7 +44,8 @@ void LevelProgressBar::CreateMarks() {
         auto* mark = object->GetComponent<CheckMark>();
         if (!mark) {
             engine::Object::Destroy(*object);
-            throw std::invalid_argument("Check mark template " + checkMarkPrefab + " has no CheckMark on its root");
+            throw std::invalid_argument("Check mark template " + checkMarkPrefab +
+                                        " has no CheckMark on its root");
         }
         if (auto* rect = object->GetComponent<engine::RectTransform>()) {
             const float offset = (static_cast<float>(id) - static_cast<float>(count - 1) * 0.5f) * spacing;

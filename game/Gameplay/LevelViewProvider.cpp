@@ -13,7 +13,8 @@ void LevelViewProvider::FindLevelView() {
     drowselLevelView.reset();
     auto* area = prefabLevelParent->AreaInstance();
     if (!area) return;
-    if (auto* view = area->GetGameObject().GetComponent<DrowselLevelView>()) drowselLevelView = engine::WeakFrom(*view);
+    if (auto* view = area->GetGameObject().GetComponent<DrowselLevelView>())
+        drowselLevelView = engine::WeakFrom(*view);
 }
 
 }  // namespace game

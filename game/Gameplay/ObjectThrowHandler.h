@@ -23,7 +23,8 @@ namespace game {
 class ObjectThrowHandler final : public engine::Component {
 public:
     static auto Inject() {
-        return engine::di::Members(engine::di::Optional(&ObjectThrowHandler::inputProvider), &ObjectThrowHandler::settings,
+        return engine::di::Members(engine::di::Optional(&ObjectThrowHandler::inputProvider),
+                                   &ObjectThrowHandler::settings,
                                    engine::di::Optional(&ObjectThrowHandler::screenDpi));
     }
 

@@ -23,8 +23,9 @@ struct ObjectThrowHandlerSettings {
     float yThrowClampMax = 0;  ///< 0 … 1000
     float zThrowClampMax = 0;  ///< 0 … 1000
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ObjectThrowHandlerSettings, throwableMask, xThrowForce, yThrowForce,
-                                                zThrowForce, xThrowClampMin, yThrowClampMin, zThrowClampMin,
-                                                xThrowClampMax, yThrowClampMax, zThrowClampMax)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ObjectThrowHandlerSettings, throwableMask, xThrowForce,
+                                                yThrowForce, zThrowForce, xThrowClampMin, yThrowClampMin,
+                                                zThrowClampMin, xThrowClampMax, yThrowClampMax,
+                                                zThrowClampMax)
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 // The throwable object of a level: thrown once, then it pops and vanishes.
+#include "detail/Scaler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "detail/Scaler.h"
 
 namespace game {
 

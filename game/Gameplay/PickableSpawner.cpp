@@ -9,14 +9,16 @@
 namespace game {
 
 void PickableSpawner::Initialize() {
-    levelStarted = signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
+    levelStarted =
+        signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { OnLevelEnding(); });
 }
 
 std::vector<Pickable*> PickableSpawner::SpawnedPickables() const {
     std::vector<Pickable*> out;
     for (const auto& weak : spawnedPickables) {
-        if (auto pickable = weak.lock(); pickable && !pickable->IsDestroyRequested()) out.push_back(pickable.get());
+        if (auto pickable = weak.lock(); pickable && !pickable->IsDestroyRequested())
+            out.push_back(pickable.get());
     }
     return out;
 }
@@ -26,7 +28,8 @@ void PickableSpawner::OnLevelStarted() {
     throwsThisLevel = 0;
     auto* view = levelViewProvider->GetDrowselLevelView();
     if (!view) {
-        engine::Log::Error("<color=red>PickableSpawner: the level has no DrowselLevelView; no pickable spawned</color>");
+        engine::Log::Error(
+            "<color=red>PickableSpawner: the level has no DrowselLevelView; no pickable spawned</color>");
         return;
     }
     currentLevelType = view->LevelType;
@@ -36,7 +39,8 @@ void PickableSpawner::OnLevelStarted() {
 void PickableSpawner::Spawn() {
     auto* view = levelViewProvider->GetDrowselLevelView();
     if (!view || !view->ThrowableInitialPoint) {
-        engine::Log::Error("<color=red>PickableSpawner: the level has no throw origin; no pickable spawned</color>");
+        engine::Log::Error(
+            "<color=red>PickableSpawner: the level has no throw origin; no pickable spawned</color>");
         return;
     }
     const glm::vec3 position = view->ThrowableInitialPoint->GetTransform().WorldPosition();

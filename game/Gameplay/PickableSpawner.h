@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "detail/IInteractablesFactory.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/di/Inject.h"
@@ -10,7 +11,6 @@
 #include "engine/signals/SignalBus.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/CoroutineProvider.h"
-#include "detail/IInteractablesFactory.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/Gameplay/Pickable.h"
 
@@ -23,9 +23,9 @@ namespace game {
 class PickableSpawner final : public engine::di::IInitializable {
 public:
     static auto Inject() {
-        return engine::di::Members(&PickableSpawner::interactablesFactory, &PickableSpawner::levelViewProvider,
-                                   &PickableSpawner::signalBus, &PickableSpawner::coroutineProvider,
-                                   &PickableSpawner::drowselConfigs);
+        return engine::di::Members(&PickableSpawner::interactablesFactory,
+                                   &PickableSpawner::levelViewProvider, &PickableSpawner::signalBus,
+                                   &PickableSpawner::coroutineProvider, &PickableSpawner::drowselConfigs);
     }
 
     void Initialize() override;

@@ -1,10 +1,10 @@
 #pragma once
 // Puts its object back where it started when asked.
+#include "detail/Scaler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Gameplay/IRespawnable.h"
-#include "detail/Scaler.h"
 
 namespace game {
 

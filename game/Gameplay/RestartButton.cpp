@@ -8,7 +8,8 @@
 namespace game {
 
 void RestartButton::Awake() {
-    if (!signalBus) throw std::logic_error("RestartButton was not injected: register it with the component injectors");
+    if (!signalBus)
+        throw std::logic_error("RestartButton was not injected: register it with the component injectors");
     if (auto* button = Target()) click = button->OnClick([this] { Restart(); });
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) {
         if (auto* button = Target()) button->SetInteractable(false);
@@ -24,6 +25,8 @@ engine::Button* RestartButton::Target() const {
     return restartButton ? restartButton : GetComponent<engine::Button>();
 }
 
-void RestartButton::Restart() { signalBus->Fire(LevelRestarting{}); }
+void RestartButton::Restart() {
+    signalBus->Fire(LevelRestarting{});
+}
 
 }  // namespace game

@@ -49,7 +49,8 @@ void Scaler::Unscale() {
         .Append(engine::DOScale(target, 0.0f, scaleDuration));
     sequence.SetTarget(engine::TweenKey(target));
     sequence.OnComplete([owner] {
-        if (auto object = owner.lock(); object && !object->IsDestroyRequested()) engine::Object::Destroy(*object);
+        if (auto object = owner.lock(); object && !object->IsDestroyRequested())
+            engine::Object::Destroy(*object);
     });
 }
 

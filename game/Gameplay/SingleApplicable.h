@@ -2,10 +2,10 @@
 // An applicable delivered to one character along a guided arc.
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/tween/Sequence.h"
 #include "detail/Applicable.h"
-#include "game/Gameplay/CharacterView.h"
 #include "detail/LevelViewMarkers.h"
+#include "engine/tween/Sequence.h"
+#include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/Respawnable.h"
 
 namespace game {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/di/Lazy.h"
-#include "engine/di/Inject.h"
 #include "detail/ApplicableProgressPointsProvider.h"
 #include "detail/GameplayEnums.h"
+#include "engine/core/Component.h"
+#include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 
 namespace game {
 
@@ -15,7 +15,9 @@ namespace game {
 /// CharacterView on that object or an ancestor) is a hit, in flight or at rest, thrown or not.
 class Throwable final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&Throwable::progressPointsProvider)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&Throwable::progressPointsProvider));
+    }
 
     /// Set in content: effect template played on the character ("" lets the character choose).
     std::string fxEffect;

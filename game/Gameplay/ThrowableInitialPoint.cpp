@@ -4,7 +4,8 @@ namespace game {
 
 void ThrowableInitialPoint::Awake() {
     if (container) {
-        registration.emplace(container->Bind<ThrowableInitialPoint>().FromInstance(engine::SharedFrom(*this)));
+        registration.emplace(
+            container->Bind<ThrowableInitialPoint>().FromInstance(engine::SharedFrom(*this)));
     }
 }
 

@@ -13,7 +13,9 @@ namespace game {
 /// (withdrawn again when destroyed), so services reach it through a lazy handle.
 class ThrowableInitialPoint final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&ThrowableInitialPoint::container)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&ThrowableInitialPoint::container));
+    }
 
 protected:
     void Awake() override;

@@ -14,8 +14,10 @@ namespace game {
 void Tutorial::Awake() {
     if (!pickableSpawner || !signalBus || !inputProvider)
         throw std::logic_error("Tutorial was not injected: register it with the component injectors");
-    pickableSpawned = pickableSpawner->PickableSpawned([this](Pickable& pickable) { OnPickableSpawned(pickable); });
-    levelStarted = signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
+    pickableSpawned =
+        pickableSpawner->PickableSpawned([this](Pickable& pickable) { OnPickableSpawned(pickable); });
+    levelStarted =
+        signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { OnLevelEnding(); });
 }
 
@@ -40,10 +42,13 @@ void Tutorial::Update() {
 }
 
 void Tutorial::SpawnNextPickable() {
-    if (auto pickable = tutorialPickable.lock(); pickable && !pickable->IsDestroyRequested()) pickable->ThrowFinished();
+    if (auto pickable = tutorialPickable.lock(); pickable && !pickable->IsDestroyRequested())
+        pickable->ThrowFinished();
 }
 
-void Tutorial::OnPickableSpawned(Pickable& pickable) { tutorialPickable = engine::WeakFrom(pickable); }
+void Tutorial::OnPickableSpawned(Pickable& pickable) {
+    tutorialPickable = engine::WeakFrom(pickable);
+}
 
 void Tutorial::OnLevelStarted() {
     // One run per tutorial: a finished one that is still around is not the current level's.
@@ -52,9 +57,10 @@ void Tutorial::OnLevelStarted() {
     try {
         swipeFinished = tutorialHint->SwipeFinished([this] { OnTutorialSwipeFinished(); });
     } catch (const std::exception& error) {
-        engine::Log::Error(std::string("<color=red>Tutorial: no tutorial hint in the game's interface; playing without "
-                                       "the tutorial: ") +
-                           error.what() + "</color>");
+        engine::Log::Error(
+            std::string("<color=red>Tutorial: no tutorial hint in the game's interface; playing without "
+                        "the tutorial: ") +
+            error.what() + "</color>");
         state = TutorialState::Finished;
         inputProvider->Enable();
         return;
@@ -87,7 +93,8 @@ engine::Routine Tutorial::ShowPraiseAfterDelay() {
 }
 
 Pickable* Tutorial::WaitingPickable() const {
-    if (auto pickable = tutorialPickable.lock(); pickable && !pickable->IsDestroyRequested() && !pickable->Thrown())
+    if (auto pickable = tutorialPickable.lock();
+        pickable && !pickable->IsDestroyRequested() && !pickable->Thrown())
         return pickable.get();
     // The last spawn was missed (the spawner spawned before this tutorial existed): the spawner's own
     // waiting pickable is the one to throw.

@@ -6,17 +6,17 @@
 
 #include <glm/glm.hpp>
 
+#include "detail/TutorialHint.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
-#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Input/IInputProvider.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PickableSpawner.h"
-#include "detail/TutorialHint.h"
 
 namespace game {
 
@@ -59,7 +59,9 @@ public:
     /// Where the tutorial is.
     TutorialState State() const { return state; }
     /// True from the level's start until the automatic throw: input is the tutorial's.
-    bool IsRunning() const { return state == TutorialState::Started || state == TutorialState::Demonstrating; }
+    bool IsRunning() const {
+        return state == TutorialState::Started || state == TutorialState::Demonstrating;
+    }
 
 protected:
     void Awake() override;

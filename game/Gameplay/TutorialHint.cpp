@@ -20,9 +20,12 @@ constexpr float PraiseStepSeconds = 0.5f;
 }  // namespace
 
 void TutorialHint::Awake() {
-    if (!signalBus) throw std::logic_error("TutorialHint was not injected: register it with the component injectors");
-    if (container) registration.emplace(container->Bind<TutorialHint>().FromInstance(engine::SharedFrom(*this)));
-    levelStarted = signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
+    if (!signalBus)
+        throw std::logic_error("TutorialHint was not injected: register it with the component injectors");
+    if (container)
+        registration.emplace(container->Bind<TutorialHint>().FromInstance(engine::SharedFrom(*this)));
+    levelStarted =
+        signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { EndOfPlay(); });
     // An instruction to throw has no place over the confetti of a won level.
     levelCompleting =
@@ -165,7 +168,8 @@ void TutorialHint::HideText() {
     textFade.Kill();
     std::weak_ptr<engine::Text> text = engine::WeakFrom(*tutorialText);
     textFade = engine::DOFade(*tutorialText, 0.0f, FadeSeconds).OnComplete([text] {
-        if (auto label = text.lock(); label && !label->IsDestroyRequested()) label->GetGameObject().SetActive(false);
+        if (auto label = text.lock(); label && !label->IsDestroyRequested())
+            label->GetGameObject().SetActive(false);
     });
 }
 

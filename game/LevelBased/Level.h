@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/Configs/Configurables/LevelConfig.h"
 #include "detail/AreaTemplate.h"
+#include "framework/Configs/Configurables/LevelConfig.h"
 
 namespace game {
 

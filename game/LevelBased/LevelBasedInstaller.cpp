@@ -2,17 +2,17 @@
 
 #include "engine/di/SceneBindings.h"
 #include "engine/signals/SignalBus.h"
-#include "game/Game.Flow/Scenes.h"
-#include "game/LevelBased/PauseTracker.h"
 #include "framework/Input/HotKeyDebug.h"
-#include "game/LevelBased/detail/LevelConfigProvider.h"
+#include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelDebugActions.h"
-#include "game/LevelBased/detail/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/PauseTracker.h"
+#include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/detail/LevelConfigProvider.h"
+#include "game/LevelBased/detail/LevelProvider.h"
 #include "game/LevelBased/detail/LevelStateTracker.h"
 #include "game/LevelBased/detail/PerFrameTicker.h"
 #include "game/LevelBased/detail/PrefabLevelBuilder.h"
-#include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/detail/TimeCounter.h"
 #include "game/LevelBased/detail/TimeCounterController.h"
 
@@ -23,7 +23,9 @@ namespace {
 /// Registers the testers' level hot keys with the hot-key service, when the input module bound one.
 class LevelBasedInitializer final : public corvela::InjectedModuleInitializer<LevelBasedInitializer> {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelBasedInitializer::hotKeys)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&LevelBasedInitializer::hotKeys));
+    }
     void Prepare() override {
         if (!hotKeys) return;
         hotKeys->RegisterAction(std::make_shared<LevelCompleteAction>());

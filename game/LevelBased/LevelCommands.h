@@ -3,15 +3,15 @@
 // the waits after a level's end.
 #include <memory>
 
-#include "engine/di/Lazy.h"
+#include "detail/LevelProvider.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Commands/Command.h"
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
-#include "game/LevelBased/PauseTracker.h"
 #include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/Level.h"
-#include "detail/LevelProvider.h"
+#include "game/LevelBased/PauseTracker.h"
 #include "game/LevelBased/PrefabLevelParent.h"
 
 namespace game {

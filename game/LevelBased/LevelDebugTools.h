@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "detail/LevelProvider.h"
 #include "engine/di/Inject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/signals/SignalBus.h"
-#include "detail/LevelProvider.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include "detail/ILevelStateProvider.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
 #include "engine/di/Container.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "detail/ILevelStateProvider.h"
 #include "game/LevelBased/Level.h"
 #include "game/LevelBased/PrefabArea.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "detail/ILevelsValidator.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Resources.h"
-#include "detail/ILevelsValidator.h"
 
 namespace game {
 

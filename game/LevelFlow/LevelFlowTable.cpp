@@ -9,11 +9,11 @@
 #include "game/Gameplay/ShowAdCommands.h"
 #include "game/LevelBased/LevelCommands.h"
 #include "game/LevelBased/LevelSignals.h"
-#include "game/LevelBased/Windows/ReviveCommand.h"
 #include "game/LevelBased/Windows/GameWindow.h"
 #include "game/LevelBased/Windows/HomeWindow.h"
 #include "game/LevelBased/Windows/LevelCompletedWindow.h"
 #include "game/LevelBased/Windows/LevelFailedWindow.h"
+#include "game/LevelBased/Windows/ReviveCommand.h"
 #include "game/LevelBased/Windows/WindowCommands.h"
 
 namespace game {
@@ -31,7 +31,10 @@ void BindLevelFlowTable(engine::di::Container& c) {
         .To<SwitchToHomeCamera>()
         .To<InitializeLevelViewCommand>()
         .To<WindowCreationWrapper<HomeWindow>>();
-    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
+    BindSignalToCommand<PrepareLevel>(c)
+        .To<WaitFrameCommand>()
+        .To<LoadLevelCommand>()
+        .To<PrepareLevelViewCommand>();
     BindSignalToCommand<SkippingHome>(c)
         .To<PrepareCurrentLevelCommand>()
         .To<InitializeLevelViewCommand>()

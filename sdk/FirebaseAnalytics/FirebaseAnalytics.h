@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "detail/Parameter.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 
 namespace sdk::firebase {
 

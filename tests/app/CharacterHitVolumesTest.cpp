@@ -23,10 +23,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Configs/Configurables/DrowselConfigs.h"
-#include "game/Gameplay/detail/CharacterAnimationHandler.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/Throwable.h"
+#include "game/Gameplay/detail/CharacterAnimationHandler.h"
 
 namespace {
 

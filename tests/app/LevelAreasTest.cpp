@@ -48,7 +48,9 @@ struct Box {
     glm::vec2 min{1e9f};
     glm::vec2 max{-1e9f};
     void Add(glm::vec2 p) { min = glm::min(min, p), max = glm::max(max, p); }
-    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+    bool Overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
 };
 
 std::vector<std::string> AreaIds(const engine::Resources& resources) {
@@ -69,7 +71,8 @@ protected:
         container.BindInstance(configs);
         instantiator.SetHook([this](engine::GameObject& object) {
             // The tutorial drives a level's start (input, spawner, hint); framing does not need it.
-            if (auto* tutorial = object.GetComponent<game::Tutorial>()) engine::Object::DestroyImmediate(*tutorial);
+            if (auto* tutorial = object.GetComponent<game::Tutorial>())
+                engine::Object::DestroyImmediate(*tutorial);
             for (const auto& component : object.Components())
                 engine::di::ComponentInjectors::InjectInto(*component, container);
         });
@@ -81,10 +84,12 @@ protected:
             camera = engine::GameObject::Create("Main Camera");
             camera->SetTag("MainCamera");
             camera->GetTransform().SetLocalPosition(object.at("transform").at("position").get<glm::vec3>());
-            camera->GetTransform().SetLocalEulerAngles(object.at("transform").at("rotation").get<glm::vec3>());
+            camera->GetTransform().SetLocalEulerAngles(
+                object.at("transform").at("rotation").get<glm::vec3>());
             auto& lens = camera->AddComponent<engine::Camera>();
             for (const auto& c : object.at("components"))
-                if (c.value("type", "") == "Camera") lens.fieldOfView = c.value("fieldOfView", lens.fieldOfView);
+                if (c.value("type", "") == "Camera")
+                    lens.fieldOfView = c.value("fieldOfView", lens.fieldOfView);
             lens.SetPixelSize(glm::ivec2(Picture));
         }
         ASSERT_TRUE(camera) << "Scenes/Game has no \"Main Camera\"";
@@ -141,7 +146,8 @@ TEST_P(LevelAreasTest, EverySleeperIsInThePictureUnhiddenAndApartFromTheOthers) 
         const glm::vec3 h = head->GetTransform().WorldPosition();
         const glm::vec3 b = body->GetTransform().WorldPosition();
         const glm::vec3 axis = body->GetTransform().Up() * 0.23f;
-        for (const auto& [centre, radius] : {std::pair{h, 0.36f}, std::pair{b + axis, 0.32f}, std::pair{b - axis, 0.32f}})
+        for (const auto& [centre, radius] :
+             {std::pair{h, 0.36f}, std::pair{b + axis, 0.32f}, std::pair{b - axis, 0.32f}})
             for (float dx : {-radius, radius})
                 for (float dy : {-radius, radius})
                     for (float dz : {-radius, radius}) box.Add(OnScreen(centre + glm::vec3(dx, dy, dz)));
@@ -154,7 +160,8 @@ TEST_P(LevelAreasTest, EverySleeperIsInThePictureUnhiddenAndApartFromTheOthers) 
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << boxes[i].name << " and " << boxes[j].name << " overlap";
+            EXPECT_FALSE(boxes[i].Overlaps(boxes[j]))
+                << boxes[i].name << " and " << boxes[j].name << " overlap";
 }
 
 TEST_P(LevelAreasTest, ANewPickableRestsOnSomethingJustBelowTheThrowOrigin) {

@@ -10,7 +10,9 @@ LogCapture::LogCapture() : sink(std::make_shared<engine::CapturingSink>()) {
     engine::Log::AddSink(sink);
 }
 
-LogCapture::~LogCapture() { engine::Log::RemoveSink(sink); }
+LogCapture::~LogCapture() {
+    engine::Log::RemoveSink(sink);
+}
 
 TempDir::TempDir() {
     std::random_device rd;

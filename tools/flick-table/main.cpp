@@ -45,9 +45,9 @@
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
-#include "game/Gameplay/detail/PickableObjectsForLevelTypeSettings.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 #include "game/Gameplay/Tutorial.h"
+#include "game/Gameplay/detail/PickableObjectsForLevelTypeSettings.h"
 
 namespace {
 
@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
     if (areas.empty()) {
         const engine::Resources packaged = root.empty() ? engine::Resources() : engine::Resources(root);
         for (const auto& file : std::filesystem::directory_iterator(packaged.Root() / "Levels" / "Generated"))
-            if (file.path().extension() == ".json") areas.push_back("Levels/Generated/" + file.path().stem().string());
+            if (file.path().extension() == ".json")
+                areas.push_back("Levels/Generated/" + file.path().stem().string());
         std::sort(areas.begin(), areas.end());
     }
     int reached = 0, total = 0, out = 0;

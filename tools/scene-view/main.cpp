@@ -81,7 +81,8 @@ int RunBench(const Options& options) {
         runner.RunFrames(1);
         window.Finish();
         if (frame >= warmup) {
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
     const auto& stats = runner.Renderer().Stats();
@@ -92,9 +93,10 @@ int RunBench(const Options& options) {
                 stats.drawItems, stats.visibleItems, stats.opaqueBatches, stats.shadows, stats.billboards,
                 stats.drawCalls);
     const double median = Percentile(times, 0.5);
-    std::printf("  frame time over %zu frames (engine frame + scene build + render + finish): median %.2f ms, "
-                "p95 %.2f ms (target median <= 8 ms: %s)\n",
-                times.size(), median, Percentile(times, 0.95), median <= 8.0 ? "met" : "missed");
+    std::printf(
+        "  frame time over %zu frames (engine frame + scene build + render + finish): median %.2f ms, "
+        "p95 %.2f ms (target median <= 8 ms: %s)\n",
+        times.size(), median, Percentile(times, 0.95), median <= 8.0 ? "met" : "missed");
     return 0;
 }
 
@@ -119,7 +121,8 @@ int Run(const Options& options) {
     }
     engine::IRunner& runner = *result.runner;
     runner.SetInputSink([&engine](const engine::WindowEvent& e) {
-        if (e.type == engine::InputEventType::KeyDown && e.keyName == "Escape") engine.GetApplication().Quit();
+        if (e.type == engine::InputEventType::KeyDown && e.keyName == "Escape")
+            engine.GetApplication().Quit();
     });
     bool failed = false;
     auto loaded = engine.GetScenes().OnSceneLoaded([](engine::Scene& scene) {
@@ -128,7 +131,8 @@ int Run(const Options& options) {
     (void)engine.GetScenes().LoadSceneAsync(options.scene);
     runner.RunFrames(1);
     if (engine.GetScenes().GetSceneByName(options.scene) == nullptr) {
-        std::fprintf(stderr, "scene-view: the scene \"%s\" did not load (see the log)\n", options.scene.c_str());
+        std::fprintf(stderr, "scene-view: the scene \"%s\" did not load (see the log)\n",
+                     options.scene.c_str());
         failed = true;
     } else if (!options.camera.empty()) {
         bool found = false;
@@ -138,7 +142,9 @@ int Run(const Options& options) {
                 found = true;
             }
         }
-        if (!found) engine::Log::Warning("<color=yellow>scene-view: no virtual camera \"" + options.camera + "\"</color>");
+        if (!found)
+            engine::Log::Warning("<color=yellow>scene-view: no virtual camera \"" + options.camera +
+                                 "\"</color>");
     }
     // The first frame loaded the scene; 0 frames means until the window closes.
     if (!failed && options.frames != 1) runner.RunFrames(options.frames > 1 ? options.frames - 1 : 0);
@@ -158,11 +164,14 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Frames to run before exiting (0: until the window closes)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
-    app.add_flag("--headless", options.headless, "No window: virtual clock, null renderer; screenshots off-screen");
+    app.add_flag("--headless", options.headless,
+                 "No window: virtual clock, null renderer; screenshots off-screen");
     app.add_flag("--offscreen", options.offscreen, "Render every frame into a hidden window");
     app.add_option("--camera", options.camera, "Show this virtual camera (raises its priority)");
-    app.add_flag("--bench", options.bench, "Measure frame times of a scene of 40 lit objects and 500 billboards");
-    app.add_option("--bench-frames", options.benchFrames, "Frames measured in --bench mode")->check(CLI::PositiveNumber);
+    app.add_flag("--bench", options.bench,
+                 "Measure frame times of a scene of 40 lit objects and 500 billboards");
+    app.add_option("--bench-frames", options.benchFrames, "Frames measured in --bench mode")
+        ->check(CLI::PositiveNumber);
     app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber);
     app.add_option("--samples", options.samples, "Multisample count (0: off)")->check(CLI::Range(0, 16));

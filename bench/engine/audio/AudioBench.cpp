@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Transform.h"
-#include "engine/fx/detail/ParticlePresets.h"
 #include "engine/fx/ParticleService.h"
 #include "engine/fx/ParticleSystemComponent.h"
+#include "engine/fx/detail/ParticlePresets.h"
 
 namespace {
 

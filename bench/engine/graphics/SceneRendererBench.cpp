@@ -37,8 +37,8 @@ struct BenchScene {
         // Objects sit in small hierarchies, as content does: a parent with a few children.
         for (int group = 0; group < 10; ++group) {
             auto parent = engine::GameObject::Create("Group " + std::to_string(group), scene);
-            parent->GetTransform().SetLocalPosition({static_cast<float>(group % 5) * 2.0f - 4.0f, 0.0f,
-                                                     static_cast<float>(group / 5) * 3.0f});
+            parent->GetTransform().SetLocalPosition(
+                {static_cast<float>(group % 5) * 2.0f - 4.0f, 0.0f, static_cast<float>(group / 5) * 3.0f});
             for (int i = 0; i < 4; ++i) {
                 auto child = engine::GameObject::Create("Object", parent->GetTransform());
                 child->GetTransform().SetLocalPosition({static_cast<float>(i) * 0.5f, 0.5f, 0.0f});
@@ -51,8 +51,12 @@ struct BenchScene {
             const float t = static_cast<float>(frame);
             for (int i = 0; i < 500; ++i) {
                 const float f = static_cast<float>(i);
-                out.push_back({{std::sin(f + t * 0.01f) * 5.0f, 1.0f + std::fmod(f * 0.37f, 3.0f), std::cos(f) * 5.0f},
-                               0.2f, glm::vec4(1.0f), f, engine::SpriteShape::LetterZ});
+                out.push_back(
+                    {{std::sin(f + t * 0.01f) * 5.0f, 1.0f + std::fmod(f * 0.37f, 3.0f), std::cos(f) * 5.0f},
+                     0.2f,
+                     glm::vec4(1.0f),
+                     f,
+                     engine::SpriteShape::LetterZ});
             }
         });
     }

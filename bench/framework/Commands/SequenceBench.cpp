@@ -28,7 +28,12 @@ void FireFiveCommandSequence(benchmark::State& state) {
     c.BindInstance(bus);
     c.BindInstance(counter);
     bus->DeclareSignal<Fired>();
-    corvela::BindSignalToCommand<Fired>(c).To<Bump<1>>().To<Bump<2>>().To<Bump<3>>().To<Bump<4>>().To<Bump<5>>();
+    corvela::BindSignalToCommand<Fired>(c)
+        .To<Bump<1>>()
+        .To<Bump<2>>()
+        .To<Bump<3>>()
+        .To<Bump<4>>()
+        .To<Bump<5>>();
     c.Complete();
     for (auto _ : state) {
         bus->Fire<Fired>();
@@ -37,7 +42,9 @@ void FireFiveCommandSequence(benchmark::State& state) {
 }
 BENCHMARK(FireFiveCommandSequence);
 
-__attribute__((noinline)) void Direct(Counter& c, int n) { c.value += n; }
+__attribute__((noinline)) void Direct(Counter& c, int n) {
+    c.value += n;
+}
 
 void FiveDirectCalls(benchmark::State& state) {
     Counter counter;

@@ -10,12 +10,12 @@
 #include <stdexcept>
 
 #include "framework/Saves/AdDisableSaveData.h"
-#include "framework/Saves/detail/EncryptionHelper.h"
 #include "framework/Saves/LevelSave.h"
-#include "framework/Saves/detail/SavePacker.h"
-#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/WalletSave.h"
 #include "framework/Saves/detail/Bson.h"
+#include "framework/Saves/detail/EncryptionHelper.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
 
 namespace {
 

@@ -14,17 +14,17 @@
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
+#include "framework/Saves/SaveWorker.h"
+#include "framework/Saves/SaveableComponent.h"
+#include "framework/Saves/SaveablesRegistry.h"
+#include "framework/Saves/WalletSave.h"
 #include "framework/Saves/detail/LocalSaveWorker.h"
 #include "framework/Saves/detail/SaveContext.h"
 #include "framework/Saves/detail/SaveInjector.h"
 #include "framework/Saves/detail/SavePacker.h"
 #include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/SaveScheduler.h"
-#include "framework/Saves/SaveWorker.h"
-#include "framework/Saves/SaveableComponent.h"
-#include "framework/Saves/SaveablesRegistry.h"
 #include "framework/Saves/detail/Saver.h"
-#include "framework/Saves/WalletSave.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
 #include "framework/Sounds/SoundComponents.h"
-#include "framework/Sounds/detail/SoundsView.h"
 #include "framework/Sounds/detail/ClipLibrary.h"
+#include "framework/Sounds/detail/SoundsView.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/AudioClip.h"
 #include "AudioGroup.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 

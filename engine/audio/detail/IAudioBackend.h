@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
 #include "AudioGroup.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 

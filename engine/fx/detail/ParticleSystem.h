@@ -12,9 +12,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/base/SeededRandom.h"
 #include "Particle.h"
 #include "ParticleSystemDesc.h"
+#include "engine/base/SeededRandom.h"
 
 namespace engine {
 

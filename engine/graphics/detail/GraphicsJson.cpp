@@ -22,13 +22,15 @@ int HexDigit(char c) {
 
 glm::vec4 ParseHex(std::string_view text) {
     if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) {
-        throw std::invalid_argument("a colour text is \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + std::string(text) + "\"");
+        throw std::invalid_argument("a colour text is \"#RRGGBB\" or \"#RRGGBBAA\", not \"" +
+                                    std::string(text) + "\"");
     }
     glm::vec4 out{1.0f};
     for (std::size_t i = 1, channel = 0; i < text.size(); i += 2, ++channel) {
         const int high = HexDigit(text[i]);
         const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0) throw std::invalid_argument("\"" + std::string(text) + "\" is not a hex colour");
+        if (high < 0 || low < 0)
+            throw std::invalid_argument("\"" + std::string(text) + "\" is not a hex colour");
         out[static_cast<glm::length_t>(channel)] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     return out;
@@ -95,8 +97,9 @@ MeshDesc ReadMeshDesc(const nlohmann::ordered_json& value) {
         } else if (key == "topColour") {
             desc.topColour = ReadColour(v);
         } else {
-            throw std::invalid_argument("unknown mesh key \"" + key +
-                                        "\" (size, radius, height, segments, rings, arc, bottomColour, topColour)");
+            throw std::invalid_argument(
+                "unknown mesh key \"" + key +
+                "\" (size, radius, height, segments, rings, arc, bottomColour, topColour)");
         }
     }
     return desc;
@@ -104,7 +107,8 @@ MeshDesc ReadMeshDesc(const nlohmann::ordered_json& value) {
 
 CameraBrain::Blend ReadBlend(const nlohmann::ordered_json& value) {
     using Style = CameraBrain::BlendStyle;
-    if (!value.is_object()) throw std::invalid_argument("a blend is an object {\"style\": ..., \"time\": ...}");
+    if (!value.is_object())
+        throw std::invalid_argument("a blend is an object {\"style\": ..., \"time\": ...}");
     CameraBrain::Blend blend;
     for (const auto& [key, v] : value.items()) {
         if (key.starts_with("_")) continue;
@@ -113,8 +117,11 @@ CameraBrain::Blend ReadBlend(const nlohmann::ordered_json& value) {
             if (!(blend.time >= 0.0f)) throw std::invalid_argument("a blend time is not negative");
         } else if (key == "style") {
             static constexpr std::array<std::pair<std::string_view, Style>, 5> styles{
-                {{"Cut", Style::Cut}, {"EaseInOut", Style::EaseInOut}, {"EaseIn", Style::EaseIn},
-                 {"EaseOut", Style::EaseOut}, {"Linear", Style::Linear}}};
+                {{"Cut", Style::Cut},
+                 {"EaseInOut", Style::EaseInOut},
+                 {"EaseIn", Style::EaseIn},
+                 {"EaseOut", Style::EaseOut},
+                 {"Linear", Style::Linear}}};
             const std::string name = v.get<std::string>();
             bool found = false;
             for (const auto& [styleName, style] : styles) {

@@ -12,7 +12,8 @@
 
 namespace engine::detail {
 
-/// "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] (0..1); alpha defaults to 1. Throws std::invalid_argument.
+/// "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] (0..1); alpha defaults to 1. Throws
+/// std::invalid_argument.
 glm::vec4 ReadColour(const nlohmann::ordered_json& value);
 /// As ReadColour, without alpha.
 glm::vec3 ReadColour3(const nlohmann::ordered_json& value);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Subscription.h"
 #include "RawInputEvent.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 class InputActionMap;

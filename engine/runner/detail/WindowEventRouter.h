@@ -14,7 +14,8 @@ namespace engine::detail {
 class WindowEventRouter {
 public:
     /// `ignoreFocus`: a hidden window never has focus, so its focus and minimise events are not pauses.
-    WindowEventRouter(Application& application, bool ignoreFocus) : application(application), ignoreFocus(ignoreFocus) {}
+    WindowEventRouter(Application& application, bool ignoreFocus)
+        : application(application), ignoreFocus(ignoreFocus) {}
 
     /// Called with the new drawable size on every resize.
     std::function<void(glm::ivec2)> onResize;

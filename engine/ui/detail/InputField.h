@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 #include "IKeyboardHandler.h"
 #include "Selectable.h"
+#include "engine/core/Event.h"
+#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ICommand.h"
 #include "engine/async/Task.h"
 #include "engine/di/Container.h"
-#include "ICommand.h"
 
 namespace corvela {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/di/Container.h"
-#include "engine/signals/SignalBus.h"
 #include "Sequencer.h"
 #include "SignalParameters.h"
+#include "engine/di/Container.h"
+#include "engine/signals/SignalBus.h"
 
 namespace corvela {
 
@@ -24,10 +24,11 @@ public:
     static std::shared_ptr<SignalCommandWrapper> Create(engine::di::Container& container,
                                                         std::shared_ptr<engine::SignalBus> bus,
                                                         std::shared_ptr<const CommandList> commands) {
-        auto wrapper = std::shared_ptr<SignalCommandWrapper>(
-            new SignalCommandWrapper(container, bus, {typeid(TSignal), engine::TypeName<TSignal>()}, commands));
+        auto wrapper = std::shared_ptr<SignalCommandWrapper>(new SignalCommandWrapper(
+            container, bus, {typeid(TSignal), engine::TypeName<TSignal>()}, commands));
         SignalCommandWrapper* raw = wrapper.get();
-        wrapper->subscription = bus->Subscribe<TSignal>([raw](const TSignal& signal) { raw->OnSignalFired(signal); });
+        wrapper->subscription =
+            bus->Subscribe<TSignal>([raw](const TSignal& signal) { raw->OnSignalFired(signal); });
         return wrapper;
     }
 
@@ -36,14 +37,18 @@ public:
 
     template <class TSignal>
     void OnSignalFired(const TSignal& signal) {
-        auto sequencer = std::make_shared<Sequencer>(container, commands, signalBindInfo.name, SignalParameters(signal));
+        auto sequencer =
+            std::make_shared<Sequencer>(container, commands, signalBindInfo.name, SignalParameters(signal));
         sequencer->Execute();
     }
 
 private:
     SignalCommandWrapper(engine::di::Container& container, std::shared_ptr<engine::SignalBus> bus,
                          SignalBindInfo info, std::shared_ptr<const CommandList> commands)
-        : container(container), signalBus(std::move(bus)), signalBindInfo(info), commands(std::move(commands)) {}
+        : container(container),
+          signalBus(std::move(bus)),
+          signalBindInfo(info),
+          commands(std::move(commands)) {}
 
     engine::di::Container& container;
     std::shared_ptr<engine::SignalBus> signalBus;

@@ -14,7 +14,9 @@
 namespace corvela {
 
 template <class S>
-concept HasSignalFields = requires(const S& s) { S::Fields(s); };
+concept HasSignalFields = requires(const S& s) {
+    S::Fields(s);
+};
 
 /// The signal's declared values, in declaration order, as extra arguments for command creation.
 template <class S>

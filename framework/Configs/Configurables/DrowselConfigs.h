@@ -1,12 +1,12 @@
 #pragma once
 // The gameplay's remote-config holder.
-#include "framework/Configs/AutoConfigurable.h"
 #include "detail/ApplicableObjectsSettingsConfig.h"
 #include "detail/CharacterSettingsConfig.h"
 #include "detail/CharacterTimerConfig.h"
 #include "detail/GameTimerConfig.h"
 #include "detail/LevelScoreProgressConfig.h"
 #include "detail/ObjectsRespawnConfig.h"
+#include "framework/Configs/AutoConfigurable.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The advertiser's config object.
-#include "framework/Configs/AutoConfigurable.h"
 #include "detail/GeneralInterstitialConfig.h"
+#include "framework/Configs/AutoConfigurable.h"
 
 namespace corvela {
 

@@ -2,10 +2,10 @@
 // The level module's config object: level order, end-of-level delays and the level list.
 #include <vector>
 
-#include "framework/Configs/AutoConfigurable.h"
-#include "framework/Configs/Configurables/LevelConfig.h"
 #include "detail/LevelSettings.h"
 #include "detail/StraightLevelsOrder.h"
+#include "framework/Configs/AutoConfigurable.h"
+#include "framework/Configs/Configurables/LevelConfig.h"
 #include "framework/Configs/IPostProcessable.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // The wallet's config object.
-#include "framework/Configs/AutoConfigurable.h"
 #include "detail/WalletDefaults.h"
+#include "framework/Configs/AutoConfigurable.h"
 
 namespace corvela {
 

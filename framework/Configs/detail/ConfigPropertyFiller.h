@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "ConfigPropertyInfo.h"
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
-#include "ConfigPropertyInfo.h"
 
 namespace corvela {
 

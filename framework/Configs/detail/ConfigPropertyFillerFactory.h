@@ -2,9 +2,9 @@
 // Makes the filler for a config property from its descriptor.
 #include <memory>
 
-#include "framework/Configs/BackedUpConfigApplier.h"
 #include "ConfigPropertyFiller.h"
 #include "ConfigPropertyInfo.h"
+#include "framework/Configs/BackedUpConfigApplier.h"
 
 namespace corvela {
 

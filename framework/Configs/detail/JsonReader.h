@@ -21,8 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/TypeName.h"
 #include "ConfigParseError.h"
+#include "engine/base/TypeName.h"
 #include "framework/Configs/JsonField.h"
 
 namespace corvela::detail {

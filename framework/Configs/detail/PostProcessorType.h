@@ -4,8 +4,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/base/TypeName.h"
 #include "IConfigPostProcessor.h"
+#include "engine/base/TypeName.h"
 
 namespace corvela {
 

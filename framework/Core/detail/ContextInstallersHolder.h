@@ -12,7 +12,8 @@ public:
     /// Reads every module's ModuleInitializer exactly once; nulls are left out.
     explicit ContextInstallersHolder(const std::vector<IModuleInstaller*>& modules) {
         for (auto* module : modules)
-            if (auto initializer = module->ModuleInitializer()) initializers.push_back(std::move(initializer));
+            if (auto initializer = module->ModuleInitializer())
+                initializers.push_back(std::move(initializer));
     }
     /// A copy of the list.
     std::vector<std::shared_ptr<IModuleInitializer>> ModuleInitializers() const { return initializers; }

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "ModuleVerificationResult.h"
 #include "engine/di/Container.h"
 #include "framework/Core/ModuleTypes.h"
-#include "ModuleVerificationResult.h"
 
 namespace corvela {
 
@@ -30,7 +30,9 @@ public:
 template <class T>
 class InjectedModuleInitializer : public IModuleInitializer {
 public:
-    void InjectMembers(engine::di::Container& container) override { container.Inject(static_cast<T&>(*this)); }
+    void InjectMembers(engine::di::Container& container) override {
+        container.Inject(static_cast<T&>(*this));
+    }
 };
 
 /// A container installer: its binding step declares bindings in the container it was given.

@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "InputActions.h"
+#include "UiPressDetector.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/input/InputSystem.h"
 #include "framework/Input/IInputProvider.h"
-#include "InputActions.h"
-#include "UiPressDetector.h"
 
 namespace orvane {
 

@@ -15,7 +15,8 @@ public:
     virtual ~ISaveBackupReader() = default;
     /// The backup's bytes under `key`, or none. Calling it says the current content is damaged: the next
     /// write must not turn that content into the backup.
-    virtual engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(std::optional<std::string> key) = 0;
+    virtual engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(
+        std::optional<std::string> key) = 0;
 };
 
 }  // namespace corvela

@@ -23,7 +23,8 @@ public:
     /// The file's bytes; the backup's when the file is missing or unreadable; none when neither exists.
     engine::Task<std::optional<std::vector<std::uint8_t>>> Read(std::optional<std::string> key) override;
     /// The backup's bytes only; the next write then keeps that backup.
-    engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(std::optional<std::string> key) override;
+    engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(
+        std::optional<std::string> key) override;
     /// Replaces the file as described above; false (with an error log) when that fails, the previous file
     /// staying in place.
     engine::Task<bool> Write(std::span<const std::uint8_t> data, std::optional<std::string> key) override;

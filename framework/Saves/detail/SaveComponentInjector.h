@@ -7,10 +7,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/TypeName.h"
 #include "ISaveComponent.h"
 #include "ISaveable.h"
+#include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
 
 namespace corvela {
 

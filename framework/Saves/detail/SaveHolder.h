@@ -2,9 +2,9 @@
 // The one-slot hand-off of the chosen save between the start-up commands.
 #include <memory>
 
+#include "SaveData.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "SaveData.h"
 
 namespace corvela {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/async/Task.h"
-#include "engine/di/Inject.h"
 #include "ISaveConverter.h"
 #include "ISaveIoReader.h"
 #include "ISavePacker.h"
 #include "ISaveParser.h"
 #include "SaveParsingResult.h"
+#include "engine/async/Task.h"
+#include "engine/di/Inject.h"
 
 namespace corvela {
 

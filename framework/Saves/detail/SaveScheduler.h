@@ -2,11 +2,11 @@
 // Coalesces save requests: any number of requests in a frame make one save, at the end of that frame.
 #include <memory>
 
+#include "ISaveContext.h"
+#include "ISaveWorker.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
-#include "ISaveContext.h"
 #include "framework/Saves/ISaveScheduler.h"
-#include "ISaveWorker.h"
 #include "framework/Saves/ISaver.h"
 
 namespace corvela {
@@ -17,7 +17,8 @@ class SaveScheduler final : public ISaveScheduler, public engine::di::ILateTicka
 public:
     using Interfaces = engine::di::TypeList<ISaveScheduler, engine::di::ILateTickable>;
     static auto Inject() {
-        return engine::di::Members(&SaveScheduler::saveContext, &SaveScheduler::saveWorker, &SaveScheduler::saver);
+        return engine::di::Members(&SaveScheduler::saveContext, &SaveScheduler::saveWorker,
+                                   &SaveScheduler::saver);
     }
 
     /// Only marks this frame as wanting a save.

@@ -2,9 +2,9 @@
 // The saver over the saveables registry and the save injector.
 #include <memory>
 
-#include "engine/di/Inject.h"
 #include "ISaveInjector.h"
 #include "ISaveablesRegistry.h"
+#include "engine/di/Inject.h"
 #include "framework/Saves/ISaver.h"
 
 namespace corvela {

@@ -1,8 +1,8 @@
 #pragma once
 // A button that plays an authored haptic pattern whose setup a debug screen may change at run time.
-#include "engine/di/Inject.h"
 #include "AdvancedVibration.h"
 #include "TapVibrationButton.h"
+#include "engine/di/Inject.h"
 
 namespace corvela {
 

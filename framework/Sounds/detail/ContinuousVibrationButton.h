@@ -1,8 +1,8 @@
 #pragma once
 // A button that plays a held haptic.
-#include "engine/di/Inject.h"
 #include "ContinuousVibration.h"
 #include "TapVibrationButton.h"
+#include "engine/di/Inject.h"
 
 namespace corvela {
 

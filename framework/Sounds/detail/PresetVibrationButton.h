@@ -1,8 +1,8 @@
 #pragma once
 // A button that plays a preset haptic.
-#include "engine/di/Inject.h"
 #include "TapVibrationButton.h"
 #include "Vibration.h"
+#include "engine/di/Inject.h"
 
 namespace corvela {
 

@@ -4,11 +4,11 @@
 // off, as for a "mute" check box.
 #include <memory>
 
+#include "SettingsType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Toggle.h"
-#include "SettingsType.h"
 
 namespace corvela {
 

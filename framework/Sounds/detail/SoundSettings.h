@@ -3,10 +3,10 @@
 // the theme, the default tap sound and the haptic played with a tap.
 #include <nlohmann/json_fwd.hpp>
 
-#include "framework/Sounds/Audio.h"
 #include "Music.h"
 #include "SoundsAvailabilitySettings.h"
 #include "Vibration.h"
+#include "framework/Sounds/Audio.h"
 
 namespace corvela {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings toggle of the sound-effects switch.
+#include "SettingsToggle.h"
 #include "engine/di/Inject.h"
 #include "framework/Sounds/ISounds.h"
-#include "SettingsToggle.h"
 
 namespace corvela {
 

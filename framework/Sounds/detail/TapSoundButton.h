@@ -1,7 +1,7 @@
 #pragma once
 // Tap sound on every click of the button on the same object.
-#include "engine/di/Inject.h"
 #include "TapSound.h"
+#include "engine/di/Inject.h"
 
 namespace corvela {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include "StoredSwitch.h"
 #include "engine/di/Inject.h"
 #include "engine/haptics/IHaptics.h"
 #include "engine/platform/Preferences.h"
 #include "framework/Sounds/IVibrations.h"
-#include "StoredSwitch.h"
 
 namespace corvela {
 

@@ -9,7 +9,6 @@
 
 namespace corvela {
 
-
 /// Brings the clouds in and takes them away.
 class CloudsTransition final : public engine::Component {
 public:

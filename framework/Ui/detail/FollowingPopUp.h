@@ -8,15 +8,15 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "IFolowee.h"
+#include "UiTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "IFolowee.h"
 #include "framework/Ui/Window.h"
-#include "UiTweens.h"
 
 namespace corvela {
 
@@ -81,7 +81,8 @@ protected:
 
     void OnDestroy() override { detail::UiTweens::KillByTarget(GetGameObject().GetEngine(), this); }
 
-    /// Moves the pop-up over the anchor's screen point (nothing when the anchor, camera or canvas is missing).
+    /// Moves the pop-up over the anchor's screen point (nothing when the anchor, camera or canvas is
+    /// missing).
     void UpdatePosition() {
         if (!folowee) return;
         const auto anchor = folowee->Anchor();

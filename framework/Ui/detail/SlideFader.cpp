@@ -63,7 +63,8 @@ void SlideFader::FadeOut(std::function<void()> onFinished) {
     auto& object = GetGameObject();
     auto weak = engine::WeakFrom(object);
     UiTweens::Of(object.GetEngine())
-        .To<glm::vec3>(PlacementGetter(weak), PlacementSetter(weak), LocalPlacement(object) + Offset(), duration)
+        .To<glm::vec3>(PlacementGetter(weak), PlacementSetter(weak), LocalPlacement(object) + Offset(),
+                       duration)
         .SetTarget(this)
         .OnComplete([weak, home, done = std::move(onFinished)] {
             // Back in place, so a later show (or whoever reuses the object) starts from where it belongs.

@@ -21,7 +21,8 @@ public:
     /// Invoked on the first click (may be empty).
     std::function<void()> ClickAction;
 
-    /// Handles a click: the first one marks the background clicked and runs ClickAction; later ones do nothing.
+    /// Handles a click: the first one marks the background clicked and runs ClickAction; later ones do
+    /// nothing.
     void Click();
     /// True once clicked.
     bool Clicked() const { return clicked; }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "UiRootType.h"
 #include "engine/core/Component.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "UiRootType.h"
 
 namespace engine {
 class Transform;

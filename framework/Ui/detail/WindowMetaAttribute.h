@@ -1,6 +1,7 @@
 #pragma once
 // An optional identifier attached to a window class at compile time:
-//   template <> inline constexpr corvela::WindowMetaAttribute corvela::WindowMetaOf<game::HomeWindow>{"home"};
+//   template <> inline constexpr corvela::WindowMetaAttribute
+//   corvela::WindowMetaOf<game::HomeWindow>{"home"};
 // Nothing in the framework reads it; tools and analytics may.
 #include <string_view>
 

@@ -23,7 +23,8 @@ std::optional<bool> BoolFromText(std::string_view text) {
 void FailConversion(std::string_view typeName, const std::exception& error) {
     engine::Log::ErrorF("Failed to convert type {} to string", typeName);
     engine::Log::Exception(error);
-    throw std::invalid_argument("Type " + std::string(typeName) + " is not supported by PreferenceStoredValue");
+    throw std::invalid_argument("Type " + std::string(typeName) +
+                                " is not supported by PreferenceStoredValue");
 }
 
 }  // namespace corvela::detail

@@ -31,7 +31,8 @@ std::string ToText(const T& value) {
         const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
         return std::string(buffer, written.ptr);
     } else {
-        static_assert(std::is_convertible_v<const T&, std::string>, "PreferenceStoredValue: no text form of T");
+        static_assert(std::is_convertible_v<const T&, std::string>,
+                      "PreferenceStoredValue: no text form of T");
         return std::string(value);
     }
 }
@@ -41,7 +42,8 @@ template <class T>
 T FromText(std::string_view text) {
     if constexpr (std::is_same_v<T, bool>) {
         if (auto value = BoolFromText(text)) return *value;
-        throw std::invalid_argument("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
+        throw std::invalid_argument("String '" + std::string(text) +
+                                    "' was not recognized as a valid Boolean.");
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(FromText<std::underlying_type_t<T>>(text));
     } else if constexpr (std::is_arithmetic_v<T>) {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "ApplicableProgressPointsProvider.h"
+#include "GameplayEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
-#include "ApplicableProgressPointsProvider.h"
-#include "GameplayEnums.h"
 #include "game/Gameplay/IApplicable.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/resources/Resources.h"
 #include "CameraNoise.h"
 #include "GameplayEnums.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Drives a character's animator: pose set on start, wake, sleep and win triggers.
+#include "GameplayEnums.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "GameplayEnums.h"
 
 namespace game {
 

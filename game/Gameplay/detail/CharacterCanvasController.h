@@ -2,8 +2,8 @@
 // A billboard for a character's canvas: keeps it turned to the camera the player sees the level through.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "game/Gameplay/GameCamerasController.h"
 
 namespace game {

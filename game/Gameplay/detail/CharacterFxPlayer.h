@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "GameplayEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
-#include "GameplayEnums.h"
 
 namespace game {
 
@@ -16,7 +16,9 @@ namespace game {
 /// the head far from where it stood). Both go with the character. Main thread only.
 class CharacterFxPlayer final : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&CharacterFxPlayer::instantiator)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&CharacterFxPlayer::instantiator));
+    }
 
     /// Set in content: template of the sleeping effect ("" plays none).
     std::string sleepingFxPrefab;

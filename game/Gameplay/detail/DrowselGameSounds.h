@@ -4,11 +4,11 @@
 // tone when one dozes off again, a jingle and a success haptic for a won level.
 #include <memory>
 
+#include "DrowselSoundSettings.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Sounds/GameSounds.h"
-#include "DrowselSoundSettings.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/Gameplay/PickableSpawner.h"
 
@@ -20,11 +20,10 @@ class Pickable;
 class DrowselGameSounds final : public corvela::GameSounds {
 public:
     static auto Inject() {
-        return std::tuple_cat(
-            GameSounds::Inject(),
-            engine::di::Members(&DrowselGameSounds::signalBus, &DrowselGameSounds::effects,
-                                &DrowselGameSounds::levelViewProvider,
-                                engine::di::Optional(&DrowselGameSounds::pickableSpawner)));
+        return std::tuple_cat(GameSounds::Inject(),
+                              engine::di::Members(&DrowselGameSounds::signalBus, &DrowselGameSounds::effects,
+                                                  &DrowselGameSounds::levelViewProvider,
+                                                  engine::di::Optional(&DrowselGameSounds::pickableSpawner)));
     }
 
     /// The base start-up (the switches), then the theme, then listening to the level.

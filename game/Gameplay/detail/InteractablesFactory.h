@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "IInteractablesFactory.h"
+#include "PickableObjectsForLevelTypeSettings.h"
 #include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/resources/Instantiator.h"
-#include "IInteractablesFactory.h"
-#include "PickableObjectsForLevelTypeSettings.h"
 
 namespace game {
 
@@ -18,7 +18,8 @@ namespace game {
 class InteractablesFactory final : public IInteractablesFactory, public engine::di::IInitializable {
 public:
     static auto Inject() {
-        return engine::di::Members(&InteractablesFactory::container, engine::di::Optional(&InteractablesFactory::instantiator),
+        return engine::di::Members(&InteractablesFactory::container,
+                                   engine::di::Optional(&InteractablesFactory::instantiator),
                                    &InteractablesFactory::settings);
     }
 

@@ -2,8 +2,8 @@
 // Which object kinds may influence which character states.
 #include <memory>
 
-#include "engine/di/Inject.h"
 #include "InteractionCompatibilitySettings.h"
+#include "engine/di/Inject.h"
 
 namespace game {
 

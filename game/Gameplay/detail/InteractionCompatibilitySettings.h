@@ -13,7 +13,8 @@ struct InteractionCompatibilityInfo {
     InfluenceableType influenceableType = InfluenceableType::Unknown;
     std::vector<InfluencerType> canInteractWithTypes;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InteractionCompatibilityInfo, influenceableType, canInteractWithTypes)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InteractionCompatibilityInfo, influenceableType,
+                                                canInteractWithTypes)
 
 /// Loaded from "Settings/InteractionCompatibilitySettings"; rows are consulted in list order.
 struct InteractionCompatibilitySettings {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "CheckMark.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/signals/SignalBus.h"
-#include "CheckMark.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // Finds the DrowselLevelView on the root of the loaded level area.
 #include <memory>
 
-#include "engine/di/Lazy.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/LevelBased/PrefabLevelParent.h"
@@ -14,7 +14,9 @@ namespace game {
 /// resolved on first use.
 class LevelViewProvider final : public ILevelViewProvider {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelViewProvider::prefabLevelParent)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&LevelViewProvider::prefabLevelParent));
+    }
 
     DrowselLevelView* GetDrowselLevelView() const override;
     void FindLevelView() override;

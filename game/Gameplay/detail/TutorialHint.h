@@ -25,8 +25,8 @@ namespace game {
 class TutorialHint final : public engine::Component {
 public:
     static auto Inject() {
-        return engine::di::Members(engine::di::Optional(&TutorialHint::inputProvider), &TutorialHint::signalBus,
-                                   engine::di::Optional(&TutorialHint::container));
+        return engine::di::Members(engine::di::Optional(&TutorialHint::inputProvider),
+                                   &TutorialHint::signalBus, engine::di::Optional(&TutorialHint::container));
     }
 
     /// Set in content: the swiping hand (moved by its Transform).

@@ -3,13 +3,13 @@
 // shakes. It drives the engine's VirtualCameraComponent on the same object (added when missing).
 #include <optional>
 
+#include "CameraShake.h"
+#include "GameplayEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/VirtualCameraComponent.h"
 #include "engine/tween/Tween.h"
-#include "CameraShake.h"
-#include "GameplayEnums.h"
 
 namespace game {
 

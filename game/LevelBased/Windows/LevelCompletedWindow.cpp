@@ -4,7 +4,9 @@
 
 namespace game {
 
-LevelCompletedWindow::LevelCompletedWindow() { RegisterAction("Next", [this] { Next(); }); }
+LevelCompletedWindow::LevelCompletedWindow() {
+    RegisterAction("Next", [this] { Next(); });
+}
 
 void LevelCompletedWindow::Next() {
     if (isClosing) return;

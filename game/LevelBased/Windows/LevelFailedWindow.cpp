@@ -4,7 +4,9 @@
 
 namespace game {
 
-LevelFailedWindow::LevelFailedWindow() { RegisterAction("Restart", [this] { Restart(); }); }
+LevelFailedWindow::LevelFailedWindow() {
+    RegisterAction("Restart", [this] { Restart(); });
+}
 
 void LevelFailedWindow::Restart() {
     if (isClosing) return;

@@ -12,8 +12,8 @@
 #include "game/LevelBased/Windows/LevelCompletedWindow.h"
 #include "game/LevelBased/Windows/LevelFailedWindow.h"
 #include "game/LevelBased/Windows/LevelNumberCounter.h"
-#include "game/LevelBased/Windows/detail/LevelNumberLabel.h"
 #include "game/LevelBased/Windows/ReviveWindow.h"
+#include "game/LevelBased/Windows/detail/LevelNumberLabel.h"
 
 namespace game {
 

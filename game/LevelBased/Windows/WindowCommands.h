@@ -19,7 +19,8 @@ public:
     static auto Inject() { return engine::di::Members(&WindowCreationWrapper::uiBuilder); }
 
     engine::Task<> Execute() override {
-        if (!uiBuilder->template FindWindow<T>()) uiBuilder->template CreateWindow<T>(corvela::UiRootType::Local);
+        if (!uiBuilder->template FindWindow<T>())
+            uiBuilder->template CreateWindow<T>(corvela::UiRootType::Local);
         co_return;
     }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resources/Resources.h"
 #include "AreaTemplate.h"
+#include "engine/resources/Resources.h"
 
 namespace game::detail {
 

@@ -2,8 +2,8 @@
 // The current level state and its change notification.
 #include <functional>
 
-#include "engine/core/Subscription.h"
 #include "LevelState.h"
+#include "engine/core/Subscription.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // Level configs by id from the level module's config object.
 #include <memory>
 
+#include "ILevelConfigProvider.h"
 #include "engine/di/Inject.h"
 #include "framework/Configs/Configurables/LevelBasedConfigs.h"
-#include "ILevelConfigProvider.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <tuple>
 
+#include "ILevelBuilder.h"
 #include "engine/di/Inject.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/SaveableComponent.h"
-#include "ILevelBuilder.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {

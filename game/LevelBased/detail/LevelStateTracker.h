@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "ILevelStateProvider.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/signals/SignalBus.h"
-#include "ILevelStateProvider.h"
 
 namespace game {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/di/Inject.h"
-#include "engine/resources/Resources.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
 #include "AreaTemplate.h"
 #include "ILevelBuilder.h"
 #include "ILevelConfigProvider.h"
+#include "engine/di/Inject.h"
+#include "engine/resources/Resources.h"
+#include "framework/Configs/Configurables/LevelBasedConfigs.h"
 #include "game/LevelBased/RandomSeed.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/di/Lifecycle.h"
 #include "ITimeCounter.h"
 #include "PerFrameTicker.h"
+#include "engine/di/Lifecycle.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/detail/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/detail/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"

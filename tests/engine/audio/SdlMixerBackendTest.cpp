@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
-#include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/detail/SdlMixerBackend.h"
 #include "tests/support/TestSupport.h"
 
 using engine::AudioGroup;

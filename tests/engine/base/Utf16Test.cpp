@@ -25,12 +25,14 @@ TEST(Utf16, RejectsMalformedInput) {
     const std::vector<std::uint8_t> badUtf16[] = {
         {0x41}, {0x3D, 0xD8}, {0x00, 0xDE, 0x41, 0x00}, {0x3D, 0xD8, 0x41, 0x00}};
     for (const auto& bytes : badUtf16) EXPECT_THROW(Utf16LeToUtf8(bytes), std::invalid_argument);
-    EXPECT_EQ(Utf16LeToUtf8(std::vector<std::uint8_t>{0xFF, 0xFE, 0x41, 0x00}), "A") << "a byte-order mark is skipped";
+    EXPECT_EQ(Utf16LeToUtf8(std::vector<std::uint8_t>{0xFF, 0xFE, 0x41, 0x00}), "A")
+        << "a byte-order mark is skipped";
 }
 
 TEST(Utf16, ReplacingPutsOneReplacementCharacterWhereTheTextIsMalformed) {
     const std::string fffd = "\xEF\xBF\xBD";
-    EXPECT_EQ(Utf8ToUtf16Le("A\xC3", MalformedText::Replace), (std::vector<std::uint8_t>{0x41, 0x00, 0xFD, 0xFF}));
+    EXPECT_EQ(Utf8ToUtf16Le("A\xC3", MalformedText::Replace),
+              (std::vector<std::uint8_t>{0x41, 0x00, 0xFD, 0xFF}));
     EXPECT_EQ(Utf8ToUtf16Le("\x80\x80", MalformedText::Replace),
               (std::vector<std::uint8_t>{0xFD, 0xFF, 0xFD, 0xFF}));
     const struct {

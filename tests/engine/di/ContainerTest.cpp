@@ -44,8 +44,9 @@ public:
 class Service {
 public:
     static auto Inject() {
-        return engine::di::Members(&Service::repo, engine::di::Id(&Service::named, "blue"), &Service::lazyClock,
-                                   engine::di::Optional(&Service::missing), &Service::all);
+        return engine::di::Members(&Service::repo, engine::di::Id(&Service::named, "blue"),
+                                   &Service::lazyClock, engine::di::Optional(&Service::missing),
+                                   &Service::all);
     }
     std::shared_ptr<Repo> repo;
     std::shared_ptr<IClock> named;
@@ -177,7 +178,9 @@ TEST(Container, MissingBindingNamesTypeAndChain) {
         c.Resolve<demo::Needy>();
         FAIL() << "expected a resolution failure";
     } catch (const engine::di::ResolutionException& e) {
-        EXPECT_STREQ(e.what(), "Unable to resolve 'demo::IClock' while building demo::Repo <- demo::Service <- demo::Needy");
+        EXPECT_STREQ(
+            e.what(),
+            "Unable to resolve 'demo::IClock' while building demo::Repo <- demo::Service <- demo::Needy");
     }
 }
 
@@ -202,9 +205,12 @@ TEST(Container, ValidateReportsEveryMissingDependencyWithoutCreating) {
     ASSERT_FALSE(report.Ok());
     std::string all;
     for (auto& e : report.errors) all += e + "\n";
-    EXPECT_NE(all.find("Unable to resolve 'demo::Repo' while building demo::Service"), std::string::npos) << all;
-    EXPECT_NE(all.find("Unable to resolve 'demo::IClock' with id 'blue' while building demo::Service <- demo::Needy"),
-              std::string::npos)
+    EXPECT_NE(all.find("Unable to resolve 'demo::Repo' while building demo::Service"), std::string::npos)
+        << all;
+    EXPECT_NE(
+        all.find(
+            "Unable to resolve 'demo::IClock' with id 'blue' while building demo::Service <- demo::Needy"),
+        std::string::npos)
         << all;
 }
 

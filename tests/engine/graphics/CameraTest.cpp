@@ -30,7 +30,8 @@ TEST_F(CameraTest, ScreenPointToRayAndWorldToScreenPointMatchTheCameraMath) {
     camera.SetPixelSize({1080, 1920});
     const engine::Viewport viewport{0, 0, 1080, 1920};
     const glm::mat4 view = engine::ViewMatrix({1, 5, -7}, camera.GetTransform().WorldRotation());
-    const glm::mat4 projection = engine::CameraLens{45.0f, 0.3f, 1000.0f, 1080.0f / 1920.0f}.ProjectionMatrix();
+    const glm::mat4 projection =
+        engine::CameraLens{45.0f, 0.3f, 1000.0f, 1080.0f / 1920.0f}.ProjectionMatrix();
 
     for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(0, 0), glm::vec2(1000, 200)}) {
         const engine::Ray expected = engine::ScreenPointToRay(screen, viewport, view, projection);

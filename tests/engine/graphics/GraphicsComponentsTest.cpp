@@ -101,9 +101,14 @@ TEST_F(GraphicsComponentsTest, MeshShapesStartFromTheirDefaults) {
         engine::MeshDesc expected;
     };
     const Case cases[] = {
-        {R"({"shape": "Sphere", "radius": 0.3})", [] { auto d = engine::MeshDesc::Sphere(0.3f); return d; }()},
+        {R"({"shape": "Sphere", "radius": 0.3})",
+         [] {
+             auto d = engine::MeshDesc::Sphere(0.3f);
+             return d;
+         }()},
         {R"({"shape": "Capsule", "radius": 0.3, "height": 1.2})", engine::MeshDesc::Capsule(0.3f, 1.2f)},
-        {R"({"shape": "Plane", "size": [4, 1, 6]})", [] {
+        {R"({"shape": "Plane", "size": [4, 1, 6]})",
+         [] {
              auto d = engine::MeshDesc::Plane(1, 1);
              d.size = {4, 1, 6};
              return d;
@@ -113,7 +118,8 @@ TEST_F(GraphicsComponentsTest, MeshShapesStartFromTheirDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        auto object = Make(std::string(R"({"components": [{"type": "MeshRenderer", "mesh": )") + c.json + "}]}");
+        auto object =
+            Make(std::string(R"({"components": [{"type": "MeshRenderer", "mesh": )") + c.json + "}]}");
         EXPECT_EQ(object->GetComponent<engine::MeshRenderer>()->Mesh(), c.expected);
     }
 }
@@ -126,13 +132,16 @@ TEST_F(GraphicsComponentsTest, BadContentNamesThePlace) {
     };
     const Case cases[] = {
         {R"({"type": "MeshRenderer", "mesh": {"shape": "Teapot"}})", "/components/0/mesh", "Teapot"},
-        {R"({"type": "MeshRenderer", "mesh": {"shape": "Box", "colour": 1}})", "/components/0/mesh", "colour"},
+        {R"({"type": "MeshRenderer", "mesh": {"shape": "Box", "colour": 1}})", "/components/0/mesh",
+         "colour"},
         {R"({"type": "MeshRenderer", "colour": "#12345"})", "/components/0/colour", "#12345"},
         {R"({"type": "MeshRenderer", "colour": "#GG0000"})", "/components/0/colour", "hex"},
-        {R"({"type": "CameraBrainComponent", "defaultBlend": {"style": "Wobble"}})", "/components/0/defaultBlend",
-         "Wobble"},
-        {R"({"type": "VirtualCameraComponent", "noise": {"profile": "Quake"}})", "/components/0/noise", "Quake"},
-        {R"({"type": "VirtualCameraComponent", "follow": {"$ref": "Nowhere"}})", "/components/0/follow", "Nowhere"},
+        {R"({"type": "CameraBrainComponent", "defaultBlend": {"style": "Wobble"}})",
+         "/components/0/defaultBlend", "Wobble"},
+        {R"({"type": "VirtualCameraComponent", "noise": {"profile": "Quake"}})", "/components/0/noise",
+         "Quake"},
+        {R"({"type": "VirtualCameraComponent", "follow": {"$ref": "Nowhere"}})", "/components/0/follow",
+         "Nowhere"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

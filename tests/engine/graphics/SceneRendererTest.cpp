@@ -197,11 +197,12 @@ TEST_F(SceneRendererTest, TrianglesFacingTheCameraAreCounterClockwiseOnScreen) {
             const glm::vec3 d = data.vertices[data.indices[i + 2]].position;
             const glm::vec3 centre = glm::vec3(model * glm::vec4((a + b + d) / 3.0f, 1.0f));
             const glm::vec3 normal = glm::mat3(model) * (data.vertices[data.indices[i]].normal +
-                                                           data.vertices[data.indices[i + 1]].normal +
-                                                           data.vertices[data.indices[i + 2]].normal);
+                                                         data.vertices[data.indices[i + 1]].normal +
+                                                         data.vertices[data.indices[i + 2]].normal);
             if (glm::dot(glm::normalize(normal), glm::normalize(c.eye - centre)) < 0.2f) continue;
             ++facing;
-            EXPECT_GT(ScreenArea(clipFromModel, a, b, d), 0.0f) << "triangle " << i / 3 << " from " << c.eye.x;
+            EXPECT_GT(ScreenArea(clipFromModel, a, b, d), 0.0f)
+                << "triangle " << i / 3 << " from " << c.eye.x;
         }
         EXPECT_GT(facing, 10);
     }

@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/haptics/HapticsService.h"
-#include "engine/haptics/detail/LogHaptics.h"
 #include "engine/haptics/RecordingHaptics.h"
+#include "engine/haptics/detail/LogHaptics.h"
 #include "tests/support/TestSupport.h"
 
 using engine::HapticPreset;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/haptics/detail/SdlRumbleHaptics.h"
 #include "engine/haptics/detail/Rumble.h"
+#include "engine/haptics/detail/SdlRumbleHaptics.h"
 #include "tests/support/TestSupport.h"
 
 using engine::HapticPreset;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/detail/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/detail/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using engine::AllLayers;

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/render/detail/RichText.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/RichText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

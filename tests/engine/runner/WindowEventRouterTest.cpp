@@ -31,8 +31,18 @@ TEST(WindowEventRouterTest, FocusAndMinimisePauseUntilBothAreBack) {
     const Case cases[] = {
         {"focus lost", {T::FocusLost}, false, false, {true}, false},
         {"focus back", {T::FocusLost, T::FocusGained}, false, false, {true, false}, true},
-        {"minimised then focus lost, restored", {T::Minimised, T::FocusLost, T::Restored}, false, false, {true}, false},
-        {"both back", {T::Minimised, T::FocusLost, T::Restored, T::FocusGained}, false, false, {true, false}, true},
+        {"minimised then focus lost, restored",
+         {T::Minimised, T::FocusLost, T::Restored},
+         false,
+         false,
+         {true},
+         false},
+        {"both back",
+         {T::Minimised, T::FocusLost, T::Restored, T::FocusGained},
+         false,
+         false,
+         {true, false},
+         true},
         {"background runs on", {T::FocusLost}, false, true, {true}, true},
         {"hidden window has no focus", {T::FocusLost, T::Minimised}, true, false, {}, true},
         {"repeated loss notifies once", {T::FocusLost, T::FocusLost}, false, false, {true}, false},
@@ -61,8 +71,8 @@ TEST(WindowEventRouterTest, InputGoesToTheSinkResizeToTheHookQuitIsKept) {
 
     WindowEvent resize = Event(InputEventType::Resized);
     resize.size = {720, 1280};
-    for (const WindowEvent& e : {Event(InputEventType::PointerDown), Event(InputEventType::PointerMove), resize,
-                                 Event(InputEventType::PointerUp), Event(InputEventType::KeyDown),
+    for (const WindowEvent& e : {Event(InputEventType::PointerDown), Event(InputEventType::PointerMove),
+                                 resize, Event(InputEventType::PointerUp), Event(InputEventType::KeyDown),
                                  Event(InputEventType::KeyUp), Event(InputEventType::FocusGained)}) {
         router.Handle(e);
     }

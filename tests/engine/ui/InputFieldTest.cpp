@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/detail/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/detail/InputField.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using engine::GameObject;

@@ -105,7 +105,8 @@ TEST_F(AsyncToolsTest, ThreadSwitchesSwitchOnlyWhenNeeded) {
     [](bool& ran) -> engine::Task<> {
         co_await AsyncTools::ToMainThread();  // on the main thread already
         ran = true;
-    }(ranInline).Forget();
+    }(ranInline)
+                         .Forget();
     EXPECT_TRUE(ranInline);
 
     auto hop = HopToPoolTwice();
@@ -137,7 +138,8 @@ TEST_F(AsyncToolsTest, OperationAwaiterWaitsAtLeastOneFrameUnlessAlreadyDone) {
     [](engine::AsyncOperation op, bool& done) -> engine::Task<> {
         co_await AsyncTools::GetAwaiter(op);
         done = true;
-    }(source.Operation(), immediate).Forget();
+    }(source.Operation(), immediate)
+                                                     .Forget();
     EXPECT_TRUE(immediate);
 }
 
@@ -184,10 +186,13 @@ TEST_F(AsyncToolsTest, WhereAmINamesTheThread) {
 
 TEST(AsyncToolsDownload, LoopbackServerBytesAndFailures) {
     httplib::Server server;
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi there", "text/plain"); });
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hi there", "text/plain");
+    });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto base = "http://127.0.0.1:" + std::to_string(port);
 
     auto ok = AsyncTools::DownloadAsStringAsync(base + "/hello");

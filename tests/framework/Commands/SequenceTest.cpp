@@ -113,12 +113,17 @@ protected:
 };
 
 TEST_F(SequenceTest, CancelInTheMiddleSkipsTheRestAndNamesThem) {
-    corvela::BindSignalToCommand<seq::Go>(container).To<seq::Step<1>>().To<seq::Cancels>().To<seq::Step<2>>().To<seq::Step<3>>();
+    corvela::BindSignalToCommand<seq::Go>(container)
+        .To<seq::Step<1>>()
+        .To<seq::Cancels>()
+        .To<seq::Step<2>>()
+        .To<seq::Step<3>>();
     container.Complete();
     bus->Fire<seq::Go>();
     EXPECT_EQ(seq::journal, (std::vector<std::string>{"step1", "cancels"}));
-    EXPECT_TRUE(log->Has(LogLevel::Warning,
-                         "Command: seq::Cancels was canceled. Commands:\nseq::Step<2>\nseq::Step<3>\nwere skipped"));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Warning,
+                 "Command: seq::Cancels was canceled. Commands:\nseq::Step<2>\nseq::Step<3>\nwere skipped"));
 }
 
 TEST_F(SequenceTest, CancelAtTheEndListsNothing) {
@@ -144,7 +149,10 @@ TEST_F(SequenceTest, SynchronousThrowLogsTwiceSkipsTheRestAndSparesTheFirer) {
 }
 
 TEST_F(SequenceTest, SignalFieldReachesEveryCommandOfOneFiring) {
-    corvela::BindSignalToCommand<seq::GoLevel>(container).To<seq::ReadsLevel>().To<seq::Waits>().To<seq::ReadsLevel>();
+    corvela::BindSignalToCommand<seq::GoLevel>(container)
+        .To<seq::ReadsLevel>()
+        .To<seq::Waits>()
+        .To<seq::ReadsLevel>();
     container.Complete();
     auto level = std::make_shared<seq::Level>(seq::Level{7});
     bus->Fire(seq::GoLevel{level});
@@ -162,11 +170,15 @@ TEST_F(SequenceTest, EveryFiringRunsItsOwnSequenceAndContinuesWhereTheWaitEnds) 
     bus->Fire<seq::Go>();
     EXPECT_EQ(seq::journal, (std::vector<std::string>{"waits", "waits"}));
     gate->tcs.SetResult();  // both sequences continue inside this call
-    EXPECT_EQ(seq::journal, (std::vector<std::string>{"waits", "waits", "waited", "step1", "waited", "step1"}));
+    EXPECT_EQ(seq::journal,
+              (std::vector<std::string>{"waits", "waits", "waited", "step1", "waited", "step1"}));
 }
 
 TEST_F(SequenceTest, LockableCommands) {
-    corvela::BindSignalToCommand<seq::Go>(container).To<seq::LocksAndUnlocks>().To<seq::StaysLocked>().To<seq::Step<1>>();
+    corvela::BindSignalToCommand<seq::Go>(container)
+        .To<seq::LocksAndUnlocks>()
+        .To<seq::StaysLocked>()
+        .To<seq::Step<1>>();
     container.Complete();
     bus->Fire<seq::Go>();
     EXPECT_EQ(seq::journal, (std::vector<std::string>{"lock+unlock", "locked"}));
@@ -174,10 +186,14 @@ TEST_F(SequenceTest, LockableCommands) {
     EXPECT_EQ(seq::journal.back(), "step1");
 }
 
-
 TEST_F(SequenceTest, SignalWrapperContinuesAfterTheInnerSequencesFirstWait) {
-    corvela::BindSignalToCommand<seq::Inner>(container).To<seq::Step<1>>().To<seq::Waits>().To<seq::Step<2>>();
-    corvela::BindSignalToCommand<seq::Go>(container).To<corvela::SignalWrapper<seq::Inner>>().To<seq::Step<3>>();
+    corvela::BindSignalToCommand<seq::Inner>(container)
+        .To<seq::Step<1>>()
+        .To<seq::Waits>()
+        .To<seq::Step<2>>();
+    corvela::BindSignalToCommand<seq::Go>(container)
+        .To<corvela::SignalWrapper<seq::Inner>>()
+        .To<seq::Step<3>>();
     container.Complete();
     bus->Fire<seq::Go>();
     EXPECT_EQ(seq::journal, (std::vector<std::string>{"step1", "waits", "step3"}));

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Utf16.h"
 #include "framework/Configs/CacheIoWorker.h"
 #include "framework/Configs/CacheSaver.h"
 #include "framework/Configs/ConfigCache.h"
 #include "framework/Configs/MetaExtractor.h"
-#include "engine/base/Utf16.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Configs/ConfigCache.h"
-#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/MetaExtractor.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "framework/Configs/detail/ConcreteVersionRule.h"
 #include "framework/Configs/ConfigCache.h"
-#include "framework/Configs/detail/EveryTimeRule.h"
 #include "framework/Configs/MetaExtractor.h"
+#include "framework/Configs/detail/ConcreteVersionRule.h"
+#include "framework/Configs/detail/EveryTimeRule.h"
 #include "framework/Configs/detail/NewVersionRule.h"
 #include "framework/Configs/detail/PriorityRule.h"
 #include "framework/Configs/detail/TypeRule.h"

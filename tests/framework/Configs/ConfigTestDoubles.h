@@ -12,13 +12,13 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/base/Log.h"
 #include "framework/Configs/ConfigFetcher.h"
-#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
-#include "framework/Configs/detail/IConfigProvider.h"
 #include "framework/Configs/IConfigServiceWrapper.h"
 #include "framework/Configs/IVersionProvider.h"
-#include "framework/Configs/detail/SimpleValueWrapper.h"
 #include "framework/Configs/VersionProvider.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
+#include "framework/Configs/detail/IConfigProvider.h"
 #include "framework/Configs/detail/IPreferences.h"
+#include "framework/Configs/detail/SimpleValueWrapper.h"
 
 namespace configs_test {
 

@@ -2,11 +2,11 @@
 
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassBuilder.h"
-#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/ConfigurableProvider.h"
 #include "framework/Configs/IPostProcessable.h"
 #include "framework/Configs/Parser.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "framework/Configs/detail/ConfigParseError.h"
 #include "framework/Configs/Parser.h"
+#include "framework/Configs/detail/ConfigParseError.h"
 
 namespace parser_test {
 

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "framework/Configs/ConfigFetcher.h"
-#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 #include "framework/Configs/ResourcesConfigs.h"
+#include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
 #include "tests/support/TestSupport.h"
 

@@ -79,7 +79,8 @@ class AppContextTest : public ::testing::Test {
 protected:
     void SetUp() override { mods::journal.clear(); }
     void Add(const std::string& library, mods::TestModule::Desc desc) {
-        registry.RegisterFactory(library, desc.name, [desc] { return std::make_unique<mods::TestModule>(desc); });
+        registry.RegisterFactory(library, desc.name,
+                                 [desc] { return std::make_unique<mods::TestModule>(desc); });
     }
     std::vector<std::string> ActiveNames(const AppContext& ctx) {
         std::vector<std::string> out;
@@ -102,8 +103,10 @@ TEST_F(AppContextTest, OrdersByPriorityStablyAndLogsTheActiveModules) {
     AppContext ctx(container, registry, BuildType::Debug, PlatformType::Editor);
     ctx.InstallBindings();
     EXPECT_EQ(ActiveNames(ctx), (std::vector<std::string>{"D", "B", "A", "C", "E"}));
-    EXPECT_TRUE(log->Has(LogLevel::Info, "<color=green>Active modules ordered by priority: D, B, A, C, E</color>"));
-    EXPECT_EQ(mods::journal, (std::vector<std::string>{"install D", "install B", "install A", "install C", "install E"}));
+    EXPECT_TRUE(
+        log->Has(LogLevel::Info, "<color=green>Active modules ordered by priority: D, B, A, C, E</color>"));
+    EXPECT_EQ(mods::journal,
+              (std::vector<std::string>{"install D", "install B", "install A", "install C", "install E"}));
     EXPECT_TRUE(container.HasBinding<engine::SignalBus>());
 }
 
@@ -136,7 +139,8 @@ TEST_F(AppContextTest, VerificationLogsOneHeaderAndOneLinePerErrorAndStillInstal
     AppContext ctx(container, registry, BuildType::Debug, PlatformType::Editor);
     ctx.InstallBindings();
     EXPECT_EQ(log->Texts(LogLevel::Error),
-              (std::vector<std::string>{"<color=red>Some modules wasn't set up correctly, fix following errors:</color>"}));
+              (std::vector<std::string>{
+                  "<color=red>Some modules wasn't set up correctly, fix following errors:</color>"}));
     EXPECT_TRUE(log->Has(LogLevel::Info, "<color=red>first problem</color>"));
     EXPECT_TRUE(log->Has(LogLevel::Info, "<color=red>second problem</color>"));
     EXPECT_EQ(mods::journal, (std::vector<std::string>{"install Ok", "install Bad"}));
@@ -159,8 +163,11 @@ TEST_F(AppContextTest, ThrowingInstallerIsLoggedAndTheOthersStillInstall) {
     EXPECT_EQ(mods::journal, (std::vector<std::string>{"install A", "install C"}));
     auto errors = log->Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Error installing Broken module. Exception details:\r\nstd::runtime_error: cannot bind Broken", 0),
-              0u)
+    EXPECT_EQ(
+        errors[0].rfind(
+            "Error installing Broken module. Exception details:\r\nstd::runtime_error: cannot bind Broken",
+            0),
+        0u)
         << errors[0];
     // What the failed module bound before it threw stays bound.
     EXPECT_EQ(container.Resolve<mods::Marker>("Broken")->by, "Broken");
@@ -191,6 +198,10 @@ TEST_F(AppContextTest, InitializersRunInModuleOrderAndAFailingOneAbortsTheSequen
     EXPECT_EQ(mods::journal, (std::vector<std::string>{"prepare Early", "prepare Fails"}));
     auto errors = log->Texts(LogLevel::Error);
     ASSERT_GE(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "<color=red>Error occured while starting game modules :( See the next error log for details</color>");
-    EXPECT_EQ(errors[1], "Error occurred while processing command for signal: mods::Boot. See next log for more details");
+    EXPECT_EQ(
+        errors[0],
+        "<color=red>Error occured while starting game modules :( See the next error log for details</color>");
+    EXPECT_EQ(
+        errors[1],
+        "Error occurred while processing command for signal: mods::Boot. See next log for more details");
 }

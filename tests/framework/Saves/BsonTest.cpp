@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "framework/Saves/detail/SaveParser.h"
 #include "framework/Saves/detail/Bson.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonText.h"
+#include "framework/Saves/detail/SaveParser.h"
 
 using namespace corvela;
 using nlohmann::ordered_json;

@@ -4,11 +4,11 @@
 
 #include "framework/Saves/detail/AutoConflictSolver.h"
 #include "framework/Saves/detail/DropOlderSavesConverter.h"
+#include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/LocalSaveData.h"
 #include "framework/Saves/detail/RemoteSaveData.h"
 #include "framework/Saves/detail/SaveConverter.h"
 #include "framework/Saves/detail/SaveParser.h"
-#include "framework/Saves/detail/JsonText.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 #include "tests/support/TestSupport.h"
 

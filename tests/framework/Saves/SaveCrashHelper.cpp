@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetConsole(false);
     const int report = std::atoi(argv[2]);
-    saves_harness::SavesHarness game(argv[1], [](engine::di::Container& c) {
-        c.Bind<saves_harness::LevelService>().AsSingle();
-    });
+    saves_harness::SavesHarness game(
+        argv[1], [](engine::di::Container& c) { c.Bind<saves_harness::LevelService>().AsSingle(); });
     game.StartUp();
     auto level = game.Get<saves_harness::LevelService>();
     // Bounded, so a helper whose parent went away does not run forever.

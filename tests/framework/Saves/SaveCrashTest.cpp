@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "framework/Saves/detail/DropOlderSavesConverter.h"
 #include "framework/Saves/LevelSave.h"
+#include "framework/Saves/detail/DropOlderSavesConverter.h"
 #include "framework/Saves/detail/LocalSaveWorker.h"
 #include "framework/Saves/detail/SaveConverter.h"
 #include "framework/Saves/detail/SavePacker.h"
@@ -132,9 +132,10 @@ TEST(SaveCrash, KillingTheGameAtRandomMomentsNeverLosesACompletedSave) {
         if (!duringStartUp) {
             ASSERT_TRUE(game.WaitForFirstSave());
         }
-        // Up to 60 ms: a save costs a few fsyncs, which take tens of milliseconds on a busy disk, and kills must
-        // also land after several of them.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+        // Up to 60 ms: a save costs a few fsyncs, which take tens of milliseconds on a busy disk, and kills
+        // must also land after several of them.
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
         const auto& reports = game.Kill();
         if (reports.size() > 1) ++killedWhileSaving;
         for (const auto level : reports) {

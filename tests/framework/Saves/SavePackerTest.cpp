@@ -7,10 +7,10 @@
 #include <random>
 #include <thread>
 
+#include "engine/base/Utf16.h"
+#include "framework/Saves/detail/Bson.h"
 #include "framework/Saves/detail/SavePacker.h"
 #include "framework/Saves/detail/SaveParser.h"
-#include "framework/Saves/detail/Bson.h"
-#include "engine/base/Utf16.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "framework/Saves/detail/LocalSaveData.h"
 #include "framework/Saves/SaveModelConverter.h"
-#include "framework/Saves/detail/SaveParser.h"
-#include "framework/Saves/detail/Serialization.h"
 #include "framework/Saves/detail/DateTime.h"
 #include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/JsonValues.h"
+#include "framework/Saves/detail/LocalSaveData.h"
+#include "framework/Saves/detail/SaveParser.h"
+#include "framework/Saves/detail/Serialization.h"
 #include "tests/framework/Saves/SaveTestSupport.h"
 
 using namespace corvela;

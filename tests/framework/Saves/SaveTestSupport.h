@@ -8,8 +8,8 @@
 
 #include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
-#include "framework/Saves/detail/SaveModel.h"
 #include "framework/Saves/WalletSave.h"
+#include "framework/Saves/detail/SaveModel.h"
 
 namespace saves_test {
 

@@ -11,9 +11,9 @@
 #include "engine/di/Container.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/Saves/LevelSave.h"
+#include "framework/Saves/SaveWorker.h"
 #include "framework/Saves/detail/LocalSaveData.h"
 #include "framework/Saves/detail/SaveParser.h"
-#include "framework/Saves/SaveWorker.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;
@@ -63,7 +63,8 @@ public:
     Bytes Pack(const nlohmann::ordered_json& json) const override {
         const int level = json.at("LevelSave").at("Level").get<int>();
         if (level < 0) throw std::runtime_error("cannot pack");
-        if (level == 1 && !board->WaitForLocalWrite(Bytes{2})) throw std::runtime_error("level 2 never written");
+        if (level == 1 && !board->WaitForLocalWrite(Bytes{2}))
+            throw std::runtime_error("level 2 never written");
         return Bytes{static_cast<std::uint8_t>(level)};
     }
     std::optional<nlohmann::ordered_json> Unpack(std::span<const std::uint8_t>) const override { return {}; }
@@ -76,8 +77,12 @@ class SaveWorkerTest : public ::testing::Test {
 protected:
     SaveWorkerTest() {
         AsyncTools::Initialize(&engineInstance.GetMainQueue());
-        container.Bind<ISaveIoWorker>().FromInstance(std::make_shared<RecordingWorker>(board, true)).WithId("Local");
-        container.Bind<ISaveIoWorker>().FromInstance(std::make_shared<RecordingWorker>(board, false)).WithId("Remote");
+        container.Bind<ISaveIoWorker>()
+            .FromInstance(std::make_shared<RecordingWorker>(board, true))
+            .WithId("Local");
+        container.Bind<ISaveIoWorker>()
+            .FromInstance(std::make_shared<RecordingWorker>(board, false))
+            .WithId("Remote");
         container.Bind<ISavePacker>().FromInstance(std::make_shared<LevelPacker>(board));
         container.Bind<ISaveParser>().To<SaveParser>().AsSingle();
         container.BindInstance(pool);
@@ -86,11 +91,15 @@ protected:
     }
 
     static std::shared_ptr<SaveData> SaveAt(int level) {
-        return std::make_shared<LocalSaveData>(SaveModel(SerializationHeader(), {std::make_shared<LevelSave>(level)}));
+        return std::make_shared<LocalSaveData>(
+            SaveModel(SerializationHeader(), {std::make_shared<LevelSave>(level)}));
     }
     bool RunUntilDone(const std::vector<engine::Task<>>& tasks) {
         return testing_support::StepUntilRealTime(
-            runner, [&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); }); },
+            runner,
+            [&] {
+                return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+            },
             30.0);
     }
 

@@ -98,7 +98,8 @@ public:
         installer.InstallBindings();
         bindServices(*container);
         container->Complete();
-        lateTick = engineInstance.GetLoop().Add(engine::LoopPhase::LateUpdate, [c = container.get()] { c->LateTick(); });
+        lateTick = engineInstance.GetLoop().Add(engine::LoopPhase::LateUpdate,
+                                                [c = container.get()] { c->LateTick(); });
     }
     ~SavesHarness() {
         lateTick = {};
@@ -115,7 +116,8 @@ public:
     void RunCommand() {
         auto command = container->Instantiate<C>();
         auto task = command->Execute();
-        if (!RunUntil([&] { return task.IsCompleted(); })) throw std::runtime_error("command did not complete");
+        if (!RunUntil([&] { return task.IsCompleted(); }))
+            throw std::runtime_error("command did not complete");
         task.Result();
     }
     /// The start-up commands of the saves, as the start-up sequence runs them.

@@ -54,7 +54,8 @@ protected:
     std::filesystem::path SaveFile() const { return dir.Path() / "save.dat"; }
     std::filesystem::path BackupFile() const { return dir.Path() / "save.dat.bak"; }
 
-    std::unique_ptr<SavesHarness> Start(const std::function<void(engine::di::Container&)>& bind = BindThreeServices) {
+    std::unique_ptr<SavesHarness> Start(
+        const std::function<void(engine::di::Container&)>& bind = BindThreeServices) {
         auto harness = std::make_unique<SavesHarness>(dir.Path(), bind);
         harness->StartUp();
         return harness;
@@ -74,9 +75,9 @@ protected:
 
 TEST_F(SavesModuleTest, FirstLaunchPreparesEveryServiceAndWritesNothing) {
     auto game = Start();
-    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.PrepareInitial", "LevelSave.Deserialize", "WalletSave.PrepareInitial",
-                                       "WalletSave.Deserialize", "AdDisableSaveData.PrepareInitial",
-                                       "AdDisableSaveData.Deserialize"}));
+    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.PrepareInitial", "LevelSave.Deserialize",
+                                       "WalletSave.PrepareInitial", "WalletSave.Deserialize",
+                                       "AdDisableSaveData.PrepareInitial", "AdDisableSaveData.Deserialize"}));
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
 }
@@ -162,24 +163,27 @@ TEST_F(SavesModuleTest, NextRunContinuesFromTheLastSave) {
     }
     auto next = Start();
     EXPECT_EQ(next->Get<LevelService>()->state, LevelSave(30));
-    EXPECT_EQ(next->log->calls, (Calls{"LevelSave.Deserialize", "WalletSave.Deserialize", "AdDisableSaveData.Deserialize",
-                                       "LevelSave.OnPostLoad", "WalletSave.OnPostLoad",
-                                       "AdDisableSaveData.OnPostLoad"}));
+    EXPECT_EQ(next->log->calls,
+              (Calls{"LevelSave.Deserialize", "WalletSave.Deserialize", "AdDisableSaveData.Deserialize",
+                     "LevelSave.OnPostLoad", "WalletSave.OnPostLoad", "AdDisableSaveData.OnPostLoad"}));
 }
 
 TEST_F(SavesModuleTest, SaveWithoutWalletPreparesOnlyTheWallet) {
-    WriteBytes(SaveFile(), PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true)}));
+    WriteBytes(SaveFile(),
+               PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true)}));
     auto game = Start();
-    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.Deserialize", "WalletSave.PrepareInitial", "WalletSave.Deserialize",
-                                       "AdDisableSaveData.Deserialize", "LevelSave.OnPostLoad",
-                                       "WalletSave.OnPostLoad", "AdDisableSaveData.OnPostLoad"}));
+    EXPECT_EQ(game->log->calls,
+              (Calls{"LevelSave.Deserialize", "WalletSave.PrepareInitial", "WalletSave.Deserialize",
+                     "AdDisableSaveData.Deserialize", "LevelSave.OnPostLoad", "WalletSave.OnPostLoad",
+                     "AdDisableSaveData.OnPostLoad"}));
     EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(5));
     EXPECT_EQ(game->Get<AdsService>()->state, AdDisableSaveData(true));
 }
 
 TEST_F(SavesModuleTest, AFailingServiceStopsTheServicesAfterItAndStartUpGoesOn) {
-    WriteBytes(SaveFile(), PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true),
-                                       std::make_shared<WalletSave>(WalletSave({{"coins", 3.0, 1.0}}))}));
+    WriteBytes(SaveFile(),
+               PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true),
+                           std::make_shared<WalletSave>(WalletSave({{"coins", 3.0, 1.0}}))}));
     auto game = Start([](engine::di::Container& c) {
         c.Bind<LevelService>().AsSingle();
         c.Bind<BrokenAdsService>().AsSingle();
@@ -241,13 +245,15 @@ TEST_F(SavesModuleTest, FailedWriteKeepsThePreviousSaveAndTheNextRequestTriesAga
 
     bool failing = true;
     engine::detail::SetAtomicWriteFault([&](engine::detail::AtomicWriteStep step) {
-        if (failing && step == engine::detail::AtomicWriteStep::BackupKept) throw std::runtime_error("disk full");
+        if (failing && step == engine::detail::AtomicWriteStep::BackupKept)
+            throw std::runtime_error("disk full");
     });
     level->state = LevelSave(2);
     level->Changed();
     ASSERT_TRUE(game->RunUntil([&] { return log->Texts(engine::LogLevel::Error).size() >= 2; }));
     EXPECT_EQ(game->CompletedSaves(), 1u);
-    for (const auto& text : log->Texts(engine::LogLevel::Error)) EXPECT_TRUE(text.starts_with("Could not write save file"));
+    for (const auto& text : log->Texts(engine::LogLevel::Error))
+        EXPECT_TRUE(text.starts_with("Could not write save file"));
 
     failing = false;
     level->state = LevelSave(3);
@@ -261,7 +267,9 @@ TEST_F(SavesModuleTest, AServiceGivingNoComponentFailsThatSaveOnlyAsAnUnhandledE
     class SilentService final : public WalletService {
     public:
         static auto Inject() { return WalletService::Inject(); }
-        std::shared_ptr<WalletSave> Serialize() const override { return silent ? nullptr : WalletService::Serialize(); }
+        std::shared_ptr<WalletSave> Serialize() const override {
+            return silent ? nullptr : WalletService::Serialize();
+        }
         bool silent = true;
     };
     std::vector<std::string> unhandled;
@@ -290,9 +298,11 @@ TEST(SavesInstaller, ChecksTheVersionAssetOneErrorAtATime) {
     };
     const Case cases[] = {
         {nullptr,
-         "Please, add SerializationVersion asset to Resources/Settings via Create menu (Corvela/Saves/Serialization "
+         "Please, add SerializationVersion asset to Resources/Settings via Create menu "
+         "(Corvela/Saves/Serialization "
          "Version)"},
-        {R"({"currentVersion": 7, "minimumVersion": 8})", "Current serialization version is less than minimum"},
+        {R"({"currentVersion": 7, "minimumVersion": 8})",
+         "Current serialization version is less than minimum"},
         {R"({"currentVersion": 0, "minimumVersion": -3})",
          "Serialization version is less than or equal to 0. Please make sure version is positive number"},
         {R"({"currentVersion": 9, "minimumVersion": 0})",

@@ -22,9 +22,9 @@
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
 #include "framework/Sounds/IVibrations.h"
-#include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/SoundComponents.h"
 #include "framework/Sounds/SoundModule.h"
+#include "framework/Sounds/detail/SettingsChanged.h"
 #include "framework/Sounds/detail/SoundsView.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/ResourceError.h"
 #include "engine/resources/SettingsAs.h"
+#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/SoundObject.h"
 #include "framework/Sounds/detail/SoundSettings.h"
-#include "framework/Sounds/Sounds.h"
 #include "framework/Sounds/detail/Vibrations.h"
 #include "tests/framework/Sounds/SoundsFixture.h"
 

@@ -8,13 +8,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
+#include "framework/Ui/WindowWithOptions.h"
 #include "framework/Ui/detail/CloudsTransition.h"
 #include "framework/Ui/detail/InfoPopUp.h"
 #include "framework/Ui/detail/UiBackground.h"
 #include "framework/Ui/detail/UiRoot.h"
-#include "framework/Ui/detail/WindowNotFoundException.h"
-#include "framework/Ui/WindowWithOptions.h"
 #include "framework/Ui/detail/UiTweens.h"
+#include "framework/Ui/detail/WindowNotFoundException.h"
 #include "tests/framework/Ui/UiTestWorld.h"
 
 namespace {
@@ -102,7 +102,8 @@ TEST_F(UiBuilderTest, TemplateIsLoadedOnceAndEveryWindowIsListedUnderTheWindowsP
     EXPECT_EQ(LogCount("loading UI/PlainWindow"), 1);
     EXPECT_TRUE(corvela::UiBuilder::IsCached("PlainWindow"));
     EXPECT_NE(first, second);
-    EXPECT_EQ(world.builder->CurrentWindows(), (std::vector<std::shared_ptr<corvela::Window>>{first, second}));
+    EXPECT_EQ(world.builder->CurrentWindows(),
+              (std::vector<std::shared_ptr<corvela::Window>>{first, second}));
     EXPECT_EQ(first->GetGameObject().Parent(), world.root->Find("Windows"));
     EXPECT_EQ(first->opening, 1);
     EXPECT_EQ(first->opened, 1);  // the default fader completes at once
@@ -154,9 +155,11 @@ TEST_F(UiBuilderTest, RefusedOptionsLeaveTheWindowListedButUnshown) {
     auto wrong = world.builder->CreateWindowWithOptions<OptionsWindow>(std::make_shared<OtherOptions>());
     EXPECT_EQ(wrong->opening, 0);
     EXPECT_EQ(wrong->prepared, 0);
-    EXPECT_TRUE(world.log->Has(engine::LogLevel::Error,
-                               "Error while opening window OptionsWindow ((anonymous namespace)::OptionsWindow): options must have type "
-                               "(anonymous namespace)::CountOptions but have (anonymous namespace)::OtherOptions"))
+    EXPECT_TRUE(
+        world.log->Has(engine::LogLevel::Error,
+                       "Error while opening window OptionsWindow ((anonymous namespace)::OptionsWindow): "
+                       "options must have type "
+                       "(anonymous namespace)::CountOptions but have (anonymous namespace)::OtherOptions"))
         << ::testing::PrintToString(world.log->Texts(engine::LogLevel::Error));
 
     auto plain = world.builder->CreateWindowWithOptions<PlainWindow>(std::make_shared<CountOptions>());
@@ -181,7 +184,8 @@ TEST_F(UiBuilderTest, BackgroundSitsBehindItsWindowAndTakesOneClick) {
     EXPECT_TRUE(window->IsDestroyed());
 
     // The one-click rule itself, on a background whose window does not go away.
-    auto object = world.instantiator->Instantiate("UI/Parts/Background", windows->GetComponent<engine::Transform>());
+    auto object =
+        world.instantiator->Instantiate("UI/Parts/Background", windows->GetComponent<engine::Transform>());
     auto* back = object->GetComponent<corvela::UiBackground>();
     int clicks = 0;
     back->ClickAction = [&clicks] { ++clicks; };

@@ -3,8 +3,8 @@
 // packaged UI templates and animators (tests add their own), the UI component registry, a container with
 // the window builder, and a Local UI root. Pointer presses go through the EventSystem.
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +36,8 @@ public:
         corvela::UiBuilder::ClearCache();
         namespace fs = std::filesystem;
         for (const char* folder : {"UI", "Animators"})
-            fs::copy(testing_support::ResourcesDir() / folder, content.Path() / folder, fs::copy_options::recursive);
+            fs::copy(testing_support::ResourcesDir() / folder, content.Path() / folder,
+                     fs::copy_options::recursive);
         resources = std::make_shared<engine::Resources>(content.Path());
         engine::RegisterUiComponents(registry);
         corvela::RegisterUiContent(registry);
@@ -50,7 +51,8 @@ public:
     /// test's own bindings, and creates the Local root.
     void Start(const std::function<void(engine::di::Container&)>& install = {}) {
         auto& c = *container;
-        c.BindInstance(std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
+        c.BindInstance(
+            std::shared_ptr<engine::di::Container>(container.get(), [](engine::di::Container*) {}));
         c.BindInstance(bus);
         c.BindInstance(resources);
         c.BindInstance(instantiator);
@@ -82,16 +84,20 @@ public:
     }
 
     /// Writes UI/<name>.json: a 400 x 300 panel carrying the window component `name` and `extra` components.
-    void WriteWindow(const std::string& name, const std::string& extra = "", const std::string& windowFields = "") {
+    void WriteWindow(const std::string& name, const std::string& extra = "",
+                     const std::string& windowFields = "") {
         std::ofstream(content.Path() / "UI" / (name + ".json"))
             << R"({"name": ")" << name << R"(", "components": [
                 {"type": "RectTransform", "sizeDelta": [400, 300]},
                 {"type": "Image", "shape": "panel", "radius": 40},
-                {"type": ")" << name << "\"" << windowFields << "}" << extra << "]}";
+                {"type": ")"
+            << name << "\"" << windowFields << "}" << extra << "]}";
     }
 
     /// A full press and release at the centre of `object`'s rectangle (two frames).
-    void Tap(engine::GameObject& object) { TapAt(object.GetComponent<engine::RectTransform>()->ScreenRect().Center()); }
+    void Tap(engine::GameObject& object) {
+        TapAt(object.GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    }
     void TapAt(glm::vec2 screen) {
         events->InjectPointerDown(screen);
         runner.RunFrames(1);

@@ -107,7 +107,8 @@ protected:
 TEST_F(AutoplayScenarioTest, OneFlickThroughThePointerPathWakesTheSleeper) {
     game::AutoplaySettings settings;
     settings.throwSettings = throwSettings;
-    game::AutoplayBot bot(engineInstance, [this](const engine::WindowEvent& e) { Route(e); }, settings);
+    game::AutoplayBot bot(
+        engineInstance, [this](const engine::WindowEvent& e) { Route(e); }, settings);
     ASSERT_TRUE(runner.RunUntil([&] { return sleeper->IsWokenUp(); }, 600));
     EXPECT_TRUE(pickable->Thrown());
     EXPECT_EQ(bot.ThrowsThisLevel(), 1);
@@ -118,7 +119,8 @@ TEST_F(AutoplayScenarioTest, TheBotStopsWithAFailureOnceALevelRunsOutOfThrows) {
     game::AutoplaySettings settings;
     settings.throwSettings = throwSettings;
     settings.maxThrowsPerLevel = 0;
-    game::AutoplayBot bot(engineInstance, [this](const engine::WindowEvent& e) { Route(e); }, settings);
+    game::AutoplayBot bot(
+        engineInstance, [this](const engine::WindowEvent& e) { Route(e); }, settings);
     ASSERT_TRUE(runner.RunUntil([&] { return bot.Finished(); }, 100));
     EXPECT_NE(bot.Failure().find("within 0 throws"), std::string::npos);
     EXPECT_FALSE(pickable->Thrown());

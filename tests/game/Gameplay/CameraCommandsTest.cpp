@@ -1,7 +1,7 @@
 #include "game/Gameplay/CameraCommands.h"
 
-#include "game/Gameplay/detail/CameraTargets.h"
 #include "game/Gameplay/DrowselLevelView.h"
+#include "game/Gameplay/detail/CameraTargets.h"
 #include "tests/game/Gameplay/CameraTestSupport.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -40,7 +40,8 @@ protected:
         return camera.Camera()->Follow() == target && camera.Camera()->LookAt() == target;
     }
 
-    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<engine::GameObject> mainTargetObject;
     engine::Transform* mainTarget = nullptr;
     game::VirtualCamera* home = nullptr;

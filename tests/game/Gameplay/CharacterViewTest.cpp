@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
-#include "game/Gameplay/detail/CharacterProgressView.h"
 #include "game/Gameplay/LevelResultView.h"
+#include "game/Gameplay/detail/CharacterProgressView.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,7 +35,8 @@ protected:
     }
     /// Runs frames until `character` sleeps; returns the scaled time then (or -1 after `limit` seconds).
     double RunUntilAsleep(CharacterView& character, double limit = 30) {
-        const bool slept = runner.RunUntil([&] { return !character.IsWokenUp(); }, static_cast<int>(limit / 0.02));
+        const bool slept =
+            runner.RunUntil([&] { return !character.IsWokenUp(); }, static_cast<int>(limit / 0.02));
         return slept ? Now() : -1;
     }
 };

@@ -42,7 +42,8 @@ protected:
     game::CharacterView& Character(int i) { return *provider->view->Characters[static_cast<size_t>(i)]; }
 
     std::shared_ptr<game::DrowselConfigs> configs = std::make_shared<game::DrowselConfigs>();
-    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
 };
 
 TEST_F(DrowselGameSoundsTest, TheThemeStartsAndTheLevelIsHeard) {

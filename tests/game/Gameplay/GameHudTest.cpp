@@ -10,11 +10,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
-#include "game/Gameplay/detail/CharacterProgressView.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/DrowselLevelView.h"
-#include "game/Gameplay/detail/GameLevelNumberDisplayer.h"
 #include "game/Gameplay/GameplayContent.h"
+#include "game/Gameplay/detail/CharacterProgressView.h"
+#include "game/Gameplay/detail/GameLevelNumberDisplayer.h"
 #include "game/Gameplay/detail/LevelProgressBar.h"
 #include "game/Gameplay/detail/RestartButton.h"
 #include "game/LevelBased/ILevelProvider.h"
@@ -70,11 +70,14 @@ protected:
         }
         return out;
     }
-    void Hit(int character) { view->Characters[static_cast<size_t>(character)]->HandleInteraction("", game::FxTarget::Body); }
+    void Hit(int character) {
+        view->Characters[static_cast<size_t>(character)]->HandleInteraction("", game::FxTarget::Body);
+    }
 
     engine::Resources resources{testing_support::ResourcesDir()};
     engine::ComponentRegistry registry;
-    std::shared_ptr<gameplay_tests::FixedViewProvider> views = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> views =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
     game::DrowselLevelView* view = nullptr;
 };
 
@@ -148,7 +151,8 @@ TEST(CharacterProgressViewTest, TheFillRunsFromRedToGreenByTheSlidersShare) {
     auto object = engine::GameObject::Create("Progress");
     auto& view = object->AddComponent<game::CharacterProgressView>();
     view.progressView = &object->AddComponent<engine::Slider>();
-    view.fillImage = &engine::GameObject::Create("Fill", object->GetTransform())->AddComponent<engine::UiImage>();
+    view.fillImage =
+        &engine::GameObject::Create("Fill", object->GetTransform())->AddComponent<engine::UiImage>();
     view.OnProgressMaxValueChanged(4.0f);
     const std::vector<std::pair<float, glm::vec4>> cases{
         {0.0f, {1, 0, 0, 1}}, {1.0f, {0.75f, 0.25f, 0, 1}}, {4.0f, {0, 1, 0, 1}}};

@@ -8,8 +8,8 @@
 
 #include "engine/async/Timers.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
@@ -35,13 +35,27 @@ public:
 /// Stands in for the pointer provider: tests raise its drag events.
 class FakeInput final : public orvane::IInputProvider {
 public:
-    engine::Subscription OnTap(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerDown(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerMove(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerUp(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnDragStart(std::function<void(const orvane::DragInfo&)> h) override { return start.Subscribe(std::move(h)); }
-    engine::Subscription OnDrag(std::function<void(const orvane::DragInfo&)> h) override { return move.Subscribe(std::move(h)); }
-    engine::Subscription OnDragEnd(std::function<void(const orvane::DragInfo&)> h) override { return end.Subscribe(std::move(h)); }
+    engine::Subscription OnTap(std::function<void(glm::vec2)> h) override {
+        return points.Subscribe(std::move(h));
+    }
+    engine::Subscription OnPointerDown(std::function<void(glm::vec2)> h) override {
+        return points.Subscribe(std::move(h));
+    }
+    engine::Subscription OnPointerMove(std::function<void(glm::vec2)> h) override {
+        return points.Subscribe(std::move(h));
+    }
+    engine::Subscription OnPointerUp(std::function<void(glm::vec2)> h) override {
+        return points.Subscribe(std::move(h));
+    }
+    engine::Subscription OnDragStart(std::function<void(const orvane::DragInfo&)> h) override {
+        return start.Subscribe(std::move(h));
+    }
+    engine::Subscription OnDrag(std::function<void(const orvane::DragInfo&)> h) override {
+        return move.Subscribe(std::move(h));
+    }
+    engine::Subscription OnDragEnd(std::function<void(const orvane::DragInfo&)> h) override {
+        return end.Subscribe(std::move(h));
+    }
     bool IsEnabled() const override { return enabled; }
     glm::vec2 PointerPosition() const override { return {}; }
     void Enable() override { enabled = true; }

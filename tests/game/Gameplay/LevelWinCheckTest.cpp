@@ -30,7 +30,8 @@ protected:
     }
     std::vector<std::shared_ptr<game::LevelWinCheck>> commands;
 
-    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
     game::CharacterView* a = nullptr;
     game::CharacterView* b = nullptr;
     std::shared_ptr<int> completing;

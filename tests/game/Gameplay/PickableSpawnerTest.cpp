@@ -43,7 +43,8 @@ protected:
         bus->Fire(game::LevelStarted{});
     }
 
-    std::shared_ptr<gameplay_tests::FixedViewProvider> provider = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> provider =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
     std::shared_ptr<game::PickableSpawner> spawner;
 };

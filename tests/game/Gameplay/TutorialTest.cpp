@@ -44,7 +44,8 @@ class TutorialTest : public gameplay_tests::GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        container.BindInstance(std::shared_ptr<engine::di::Container>(&container, [](engine::di::Container*) {}));
+        container.BindInstance(
+            std::shared_ptr<engine::di::Container>(&container, [](engine::di::Container*) {}));
         container.BindInstance(inputSystem);
         orvane::InputInstaller installer;
         installer.InjectMembers(container);
@@ -62,8 +63,10 @@ protected:
         spawner->Initialize();
 
         // The flow's LevelStarted sequence ends by enabling input, its LevelEnding one disables it.
-        subscriptions.push_back(bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { input->Enable(); }));
-        subscriptions.push_back(bus->SubscribeScoped<game::LevelEnding>([this](const auto&) { input->Disable(); }));
+        subscriptions.push_back(
+            bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { input->Enable(); }));
+        subscriptions.push_back(
+            bus->SubscribeScoped<game::LevelEnding>([this](const auto&) { input->Disable(); }));
 
         auto camera = engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
@@ -134,7 +137,8 @@ protected:
 
     engine::PhysicsWorld world{engineInstance};
     std::shared_ptr<engine::InputSystem> inputSystem = std::make_shared<engine::InputSystem>(engineInstance);
-    std::shared_ptr<gameplay_tests::FixedViewProvider> views = std::make_shared<gameplay_tests::FixedViewProvider>();
+    std::shared_ptr<gameplay_tests::FixedViewProvider> views =
+        std::make_shared<gameplay_tests::FixedViewProvider>();
     std::shared_ptr<orvane::IInputProvider> input;
     std::shared_ptr<game::PickableSpawner> spawner;
     TutorialHint* hint = nullptr;
@@ -190,7 +194,8 @@ TEST_F(TutorialTest, InputStaysBlockedUntilTheHandSwipedTwiceThenThePickableFlie
 
     // The configured force, once, in world axes: one physics step's worth of speed.
     runner.RunFrames(1);
-    const glm::vec3 expected = tutorial->forceForPickable * engineInstance.GetTime().FixedDeltaTime() / body->Mass();
+    const glm::vec3 expected =
+        tutorial->forceForPickable * engineInstance.GetTime().FixedDeltaTime() / body->Mass();
     EXPECT_NEAR(body->Velocity().x, expected.x, 0.05f);
     EXPECT_NEAR(body->Velocity().z, expected.z, 0.05f);
     EXPECT_GT(body->Velocity().y, expected.y - 0.5f);

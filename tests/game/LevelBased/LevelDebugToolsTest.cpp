@@ -7,8 +7,8 @@
 #include "engine/platform/Preferences.h"
 #include "game/LevelBased/LevelDebugActions.h"
 #include "game/LevelBased/LevelDebugTools.h"
-#include "game/LevelBased/detail/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
+#include "game/LevelBased/detail/LevelProvider.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
 namespace {

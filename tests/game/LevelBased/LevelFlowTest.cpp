@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/Gameplay/GameCamerasController.h"
+#include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PauseTracker.h"
 #include "game/LevelBased/detail/LevelProvider.h"
-#include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/detail/LevelStateTracker.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/async/Timers.h"
-#include "tests/framework/Advertising/AdTestDoubles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
@@ -23,6 +22,7 @@
 #include "engine/signals/SignalBus.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
+#include "framework/Core/CoreInstaller.h"
 #include "framework/Saves/ISaveScheduler.h"
 #include "framework/Saves/SaveWorker.h"
 #include "framework/Saves/SaveablesRegistry.h"
@@ -32,13 +32,13 @@
 #include "framework/Saves/WaitAndApplySaveCommand.h"
 #include "framework/Ui/UiBuilder.h"
 #include "game/Game.Flow/Scenes.h"
-#include "framework/Core/CoreInstaller.h"
 #include "game/Gameplay/DrowselInstaller.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/LevelBased/LevelBasedInstaller.h"
-#include "game/LevelFlow/LevelFlowTable.h"
 #include "game/LevelBased/PrefabArea.h"
 #include "game/LevelBased/PrefabLevelParent.h"
+#include "game/LevelFlow/LevelFlowTable.h"
+#include "tests/framework/Advertising/AdTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
 namespace level_test {
@@ -211,7 +211,8 @@ public:
     std::shared_ptr<engine::Instantiator> instantiator;
     std::shared_ptr<game::LevelBasedConfigs> configs;
     std::shared_ptr<CountingScheduler> scheduler = std::make_shared<CountingScheduler>();
-    std::shared_ptr<ads_test::ScriptedAdvertiser> advertiser = std::make_shared<ads_test::ScriptedAdvertiser>();
+    std::shared_ptr<ads_test::ScriptedAdvertiser> advertiser =
+        std::make_shared<ads_test::ScriptedAdvertiser>();
     std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<engine::GameObject> parentObject;

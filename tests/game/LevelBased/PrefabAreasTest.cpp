@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/LevelBased/detail/ILevelBuilder.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/detail/ILevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
 namespace {

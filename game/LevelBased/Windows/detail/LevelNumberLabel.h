@@ -12,7 +12,9 @@ namespace game {
 /// A label with the player's current level.
 class LevelNumberLabel : public engine::Component {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelNumberLabel::levelProvider)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&LevelNumberLabel::levelProvider));
+    }
 
     /// Text before the number.
     std::string prefix = "Level ";

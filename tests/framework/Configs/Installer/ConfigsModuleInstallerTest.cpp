@@ -16,9 +16,9 @@
 #include "framework/Configs/ResourcesConfigWrapper.h"
 #include "framework/Configs/ResourcesConfigs.h"
 #include "framework/RemoteConfiguration.Firebase/FirebaseRemoteConfigWrapper.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 #include "tests/sdk/FirebaseRemoteConfig/LoopbackServer.h"
-#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;
@@ -218,8 +218,9 @@ TEST_F(ConfigsModuleInstallerTest, RemoteValuesAreAppliedReportedAndCached) {
     const auto reports = container->Resolve<sdk::analytics::Outbox>()->PendingRecords();
     ASSERT_EQ(reports.size(), 1u) << "one A/B value, one report";
     EXPECT_EQ(reports[0].service, "firebase");
-    EXPECT_EQ(reports[0].body.dump(), R"({"kind":"event","name":"ab_test_config_applied","params":{"config_name":)"
-                                      R"("levels_settings","ab_test_name":"pace","variant":"slow"}})");
+    EXPECT_EQ(reports[0].body.dump(),
+              R"({"kind":"event","name":"ab_test_config_applied","params":{"config_name":)"
+              R"("levels_settings","ab_test_name":"pace","variant":"slow"}})");
 
     std::ifstream in(cacheFile, std::ios::binary);
     const auto save = CacheSaver::Decode(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));

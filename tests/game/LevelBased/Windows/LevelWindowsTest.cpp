@@ -72,9 +72,12 @@ public:
             c.Bind<game::ILevelProvider>().FromInstance(std::make_shared<FirstLevel>());
             c.Bind<game::ILevelViewProvider>().FromInstance(std::make_shared<NoLevelView>());
         });
-        subscriptions.push_back(world.bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { ++started; }));
-        subscriptions.push_back(world.bus->SubscribeScoped<game::LevelCompleted>([this](const auto&) { ++completed; }));
-        subscriptions.push_back(world.bus->SubscribeScoped<game::LevelFailed>([this](const auto&) { ++failed; }));
+        subscriptions.push_back(
+            world.bus->SubscribeScoped<game::LevelStarted>([this](const auto&) { ++started; }));
+        subscriptions.push_back(
+            world.bus->SubscribeScoped<game::LevelCompleted>([this](const auto&) { ++completed; }));
+        subscriptions.push_back(
+            world.bus->SubscribeScoped<game::LevelFailed>([this](const auto&) { ++failed; }));
     }
 
     template <class TCommand>
@@ -89,13 +92,15 @@ public:
         for (const char* folder : {"Settings", "Sounds"})
             std::filesystem::copy(testing_support::ResourcesDir() / folder, world.content.Path() / folder,
                                   std::filesystem::copy_options::recursive);
-        std::filesystem::copy(testing_support::ResourcesDir() / "Sounds.json", world.content.Path() / "Sounds.json");
+        std::filesystem::copy(testing_support::ResourcesDir() / "Sounds.json",
+                              world.content.Path() / "Sounds.json");
         corvela::RegisterSoundComponents(world.registry);
         auto recorder = std::make_unique<engine::NullAudioBackend>();
         audioBackend = recorder.get();
         auto audio = std::make_shared<engine::AudioSystem>(std::move(recorder));
-        audioFrames = world.engineInstance.GetLoop().Add(
-            engine::LoopPhase::Input, [audio, this] { audio->Update(world.engineInstance.GetTime().UnscaledDeltaTime()); });
+        audioFrames = world.engineInstance.GetLoop().Add(engine::LoopPhase::Input, [audio, this] {
+            audio->Update(world.engineInstance.GetTime().UnscaledDeltaTime());
+        });
         c.BindInstance(audio);
         c.Bind<engine::IHaptics>().FromInstance(std::make_shared<engine::RecordingHaptics>());
         c.BindInstance(preferences);
@@ -107,7 +112,8 @@ public:
 
     ui_test::UiWorld world;
     testing_support::TempDir data;
-    std::shared_ptr<engine::Preferences> preferences = std::make_shared<engine::Preferences>(data.Path() / "prefs.json");
+    std::shared_ptr<engine::Preferences> preferences =
+        std::make_shared<engine::Preferences>(data.Path() / "prefs.json");
     engine::NullAudioBackend* audioBackend = nullptr;
     engine::Subscription audioFrames;
     std::vector<engine::ScopedSubscription> subscriptions;
@@ -214,8 +220,12 @@ TEST_F(LevelWindows, TheCompletedCardCountsUpToTheLevelReached) {
 
 TEST_F(LevelWindows, ClosingHomeFiresLevelStartedBeforeItsFadeOutWhateverClosesIt) {
     const std::vector<std::pair<const char*, std::function<void(LevelWindows&)>>> closers{
-        {"a tap anywhere", [](LevelWindows& t) { t.world.TapAt({540.0f, 1100.0f}); }},
-        {"the flow's destruction command", [](LevelWindows& t) { t.Run<game::WindowDestructionWrapper<game::HomeWindow>>(); }},
+        {"a tap anywhere",
+         [](LevelWindows& t) {
+             t.world.TapAt({540.0f, 1100.0f});
+         }},
+        {"the flow's destruction command",
+         [](LevelWindows& t) { t.Run<game::WindowDestructionWrapper<game::HomeWindow>>(); }},
     };
     for (const auto& [name, close] : closers) {
         SCOPED_TRACE(name);
@@ -243,7 +253,8 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
         std::vector<std::string> words;
     };
     const std::vector<Case> cases{
-        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::HomeWindow>(); }, {"Drowsel", "Tap to play", "Level 1"}},
+        {[](corvela::UiBuilder& b) { return b.CreateWindow<game::HomeWindow>(); },
+         {"Drowsel", "Tap to play", "Level 1"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }, {"Tutorial"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelCompletedWindow>(); }, {"Next"}},
         {[](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelFailedWindow>(); }, {"Restart"}},
@@ -255,7 +266,8 @@ TEST_F(LevelWindows, TemplatesSpeakShortWordsWithThumbSizedButtons) {
         auto& object = window->GetGameObject();
         std::vector<std::string> shown;
         for (auto* text : object.GetComponentsInChildren<engine::Text>()) shown.push_back(text->GetText());
-        for (const auto& word : c.words) EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end()) << word;
+        for (const auto& word : c.words)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end()) << word;
         for (auto* button : object.GetComponentsInChildren<engine::Button>()) {
             const auto size = button->GetComponent<engine::RectTransform>()->Size();
             EXPECT_GE(size.x, 120.0f) << button->GetGameObject().Name();
