@@ -72,6 +72,9 @@ void WriteAndSync(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadAll(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing: it is unreadable, not an empty file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream content;

@@ -46,12 +46,22 @@ void AsyncTools::Initialize(engine::SynchronizationContext* mainThreadContext) {
     s.initialized = true;
 }
 
-bool AsyncTools::IsMainThread() { return std::this_thread::get_id() == S().mainThreadId; }
-std::thread::id AsyncTools::MainThreadId() { return S().mainThreadId; }
-engine::SynchronizationContext* AsyncTools::MainThreadContext() { return S().mainThreadContext; }
+bool AsyncTools::IsMainThread() {
+    return std::this_thread::get_id() == S().mainThreadId;
+}
+std::thread::id AsyncTools::MainThreadId() {
+    return S().mainThreadId;
+}
+engine::SynchronizationContext* AsyncTools::MainThreadContext() {
+    return S().mainThreadContext;
+}
 
-AsyncTools::Wait AsyncTools::ToMainThread() { return Wait(S().mainThreadAwaiter); }
-AsyncTools::Wait AsyncTools::ToThreadPool() { return Wait(S().threadPoolAwaiter); }
+AsyncTools::Wait AsyncTools::ToMainThread() {
+    return Wait(S().mainThreadAwaiter);
+}
+AsyncTools::Wait AsyncTools::ToThreadPool() {
+    return Wait(S().threadPoolAwaiter);
+}
 
 AsyncTools::Wait AsyncTools::GetAwaiter(float seconds) {
     auto* context = engine::SynchronizationContext::Current();
@@ -91,7 +101,9 @@ void AsyncTools::SynchronizationContextAwaiter::OnCompleted(std::function<void()
     context->Post(std::move(continuation));
 }
 
-bool AsyncTools::ThreadPoolContextAwaiter::IsCompleted() const { return !IsMainThread(); }
+bool AsyncTools::ThreadPoolContextAwaiter::IsCompleted() const {
+    return !IsMainThread();
+}
 
 void AsyncTools::ThreadPoolContextAwaiter::OnCompleted(std::function<void()> continuation) {
     engine::ThreadPool::Shared().Queue(std::move(continuation));
@@ -146,7 +158,7 @@ engine::Task<int> AsyncTools::GetAwaiter(Process process) {
     if (done < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
     auto* context = engine::SynchronizationContext::Current();
     engine::TaskCompletionSource<int> exited;
-    engine::ThreadPool::Shared().Queue([pid = process.pid, exited, context]() mutable {
+    engine::ThreadPool::Blocking().Queue([pid = process.pid, exited, context]() mutable {
         int st = 0;
         int code = -1;
         if (waitpid(pid, &st, 0) == pid) code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -177,32 +189,42 @@ std::vector<uint8_t> Download(const std::string& address, const std::stop_token&
         return true;
     });
     if (cancellation.stop_requested()) throw engine::TaskCanceledException();
-    if (!result) throw std::runtime_error("Download of " + address + " failed: " + httplib::to_string(result.error()));
+    if (!result)
+        throw std::runtime_error("Download of " + address + " failed: " + httplib::to_string(result.error()));
     if (result->status < 200 || result->status >= 300)
-        throw std::runtime_error("Download of " + address + " failed with HTTP status " + std::to_string(result->status));
+        throw std::runtime_error("Download of " + address + " failed with HTTP status " +
+                                 std::to_string(result->status));
     return body;
 }
 
 }  // namespace
 
-engine::Task<std::vector<uint8_t>> AsyncTools::DownloadAsBytesAsync(std::string address, std::stop_token cancellation) {
-    return engine::RunOnThreadPool([address = std::move(address), cancellation] { return Download(address, cancellation); });
+engine::Task<std::vector<uint8_t>> AsyncTools::DownloadAsBytesAsync(std::string address,
+                                                                    std::stop_token cancellation) {
+    return engine::RunOnThreadPool(
+        [address = std::move(address), cancellation] { return Download(address, cancellation); },
+        engine::ThreadPool::Blocking());
 }
 
-engine::Task<std::string> AsyncTools::DownloadAsStringAsync(std::string address, std::stop_token cancellation) {
-    return engine::RunOnThreadPool([address = std::move(address), cancellation] {
-        auto bytes = Download(address, cancellation);
-        return std::string(bytes.begin(), bytes.end());
-    });
+engine::Task<std::string> AsyncTools::DownloadAsStringAsync(std::string address,
+                                                            std::stop_token cancellation) {
+    return engine::RunOnThreadPool(
+        [address = std::move(address), cancellation] {
+            auto bytes = Download(address, cancellation);
+            return std::string(bytes.begin(), bytes.end());
+        },
+        engine::ThreadPool::Blocking());
 }
 
 void AsyncTools::WhereAmI(const std::string& text) {
     if (IsMainThread()) {
         auto* engine = engine::Engine::Current();
-        engine::Log::Info(fmt::format("{0}: main thread, frame: {1}", text, engine ? engine->GetTime().FrameCount() : 0));
+        engine::Log::Info(
+            fmt::format("{0}: main thread, frame: {1}", text, engine ? engine->GetTime().FrameCount() : 0));
     } else {
         std::hash<std::thread::id> hash;
-        engine::Log::Info(fmt::format("{0}: background thread, id: {1}", text, hash(std::this_thread::get_id())));
+        engine::Log::Info(
+            fmt::format("{0}: background thread, id: {1}", text, hash(std::this_thread::get_id())));
     }
 }
 

@@ -23,7 +23,9 @@ public:
     /// The file's bytes; the backup's when the file is missing or unreadable; none when neither exists.
     engine::Task<std::optional<std::vector<std::uint8_t>>> Read(std::optional<std::string> key) override;
     /// The backup's bytes only; the next write then keeps that backup.
-    engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(std::optional<std::string> key) override;
+    engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(
+        std::optional<std::string> key) override;
+    void ConfirmReadable() override;
     /// Replaces the file as described above; false (with an error log) when that fails, the previous file
     /// staying in place.
     engine::Task<bool> Write(std::span<const std::uint8_t> data, std::optional<std::string> key) override;
@@ -33,9 +35,12 @@ public:
 
 private:
     std::filesystem::path filename;
-    // Set when the current file was found damaged: replacing the good backup with it would lose the only
-    // usable copy, so the next write leaves the backup alone.
-    bool keepBackupOnNextWrite = false;
+    // Whether the current file is known to be good: confirmed by the reader, or written by us. An
+    // unconfirmed file (empty, damaged, a folder, never read) must not replace the backup: that could lose
+    // the only usable copy.
+    bool currentIsGood = false;
+    // Read() handed out the backup's bytes: confirming them says nothing about the current file.
+    bool readFromBackup = false;
 };
 
 }  // namespace corvela

@@ -3,15 +3,15 @@
 // back on the main thread, the local slot under the process-wide save-file lock, then the remote slot.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "engine/async/Task.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/di/Inject.h"
+#include "framework/Saves/ISaveIoWorker.h"
 #include "framework/Saves/ISavePacker.h"
 #include "framework/Saves/ISaveParser.h"
-#include "framework/Saves/ISaveIoWorker.h"
 #include "framework/Saves/ISaveWorker.h"
+#include "framework/Saves/detail/MainThreadLock.h"
 
 namespace corvela {
 
@@ -22,12 +22,13 @@ class SaveWorker final : public ISaveWorker {
 public:
     static auto Inject() {
         return engine::di::Members(engine::di::Id(&SaveWorker::localWorker, "Local"),
-                                   engine::di::Id(&SaveWorker::remoteWorker, "Remote"), &SaveWorker::savePacker,
-                                   &SaveWorker::saveParser, engine::di::Optional(&SaveWorker::threadPool));
+                                   engine::di::Id(&SaveWorker::remoteWorker, "Remote"),
+                                   &SaveWorker::savePacker, &SaveWorker::saveParser,
+                                   engine::di::Optional(&SaveWorker::threadPool));
     }
 
-    /// The lock every writer of the save file holds while writing it.
-    static std::mutex& FileLock();
+    /// The lock every writer of the save file holds while writing it; awaited on the main thread.
+    static detail::MainThreadLock& FileLock();
 
     void Write(std::shared_ptr<SaveData> saveData) override;
     /// Write() as a task that completes when both slots were written (or the save was dropped as stale).
@@ -35,6 +36,8 @@ public:
 
     /// Saves whose local write succeeded so far.
     std::uint64_t CompletedSaves() const { return completedSaves; }
+    std::uint64_t PendingWrites() const override { return pendingWrites; }
+    std::uint64_t FailedWrites() const override { return failedSaves; }
 
 private:
     std::shared_ptr<ISaveIoWorker> localWorker;
@@ -47,6 +50,8 @@ private:
     std::uint64_t requestedSaves = 0;
     std::uint64_t lastWrittenSave = 0;
     std::uint64_t completedSaves = 0;
+    std::uint64_t pendingWrites = 0;
+    std::uint64_t failedSaves = 0;
 };
 
 }  // namespace corvela

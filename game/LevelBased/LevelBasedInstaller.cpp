@@ -12,6 +12,7 @@
 #include "game/Gameplay/PauseTracker.h"
 #include "game/LevelBased/LevelCommands.h"
 #include "game/LevelBased/LevelConfigProvider.h"
+#include "game/LevelBased/LevelConfigsValidator.h"
 #include "game/LevelBased/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/LevelStateTracker.h"
@@ -53,6 +54,7 @@ void LevelBasedInstaller::InstallBindings() {
     c.BindInterfacesAndSelfTo<LevelProvider>().AsSingle();
     c.Bind<ILevelConfigProvider>().To<LevelConfigProvider>().AsSingle();
     c.Bind<ILevelsValidator>().To<PrefabLevelsValidator>().AsSingle();
+    c.Bind<corvela::IConfigValidator>().To<LevelConfigsValidator>().AsSingle();
     c.BindInterfacesAndSelfTo<LevelStateTracker>().AsSingle();
     c.BindInterfacesAndSelfTo<TimeCounterController>().AsSingle();
     c.Bind<PerFrameTicker>().AsSingle();
@@ -107,7 +109,10 @@ void LevelBasedInstaller::InstallBindings() {
         .To<SwitchToHomeCamera>()
         .To<InitializeLevelViewCommand>()
         .To<WindowCreationWrapper<HomeWindow>>();
-    BindSignalToCommand<PrepareLevel>(c).To<WaitFrameCommand>().To<LoadLevelCommand>().To<PrepareLevelViewCommand>();
+    BindSignalToCommand<PrepareLevel>(c)
+        .To<WaitFrameCommand>()
+        .To<LoadLevelCommand>()
+        .To<PrepareLevelViewCommand>();
     BindSignalToCommand<SkippingHome>(c)
         .To<PrepareCurrentLevelCommand>()
         .To<InitializeLevelViewCommand>()
@@ -143,7 +148,6 @@ void LevelBasedInstaller::InstallBindings() {
         .To<WaitFrameCommand>()
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<SignalWrapper<SwitchingToHome>>();
-
 }
 
 }  // namespace game

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <thread>
+
 namespace sdk::firebase {
 
 namespace {
@@ -15,6 +18,10 @@ struct Endpoint {
     std::string schemeHostPort;
     std::string path;
 };
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
 
 Endpoint ParseEndpoint(const std::string& url) {
     const auto schemeEnd = url.find("://");
@@ -29,7 +36,52 @@ Endpoint ParseEndpoint(const std::string& url) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidEndpoint,
                                 "Remote config endpoint has no host: \"" + url + "\"");
     }
+    const std::string authority = endpoint.schemeHostPort.substr(schemeEnd + 3);
+    const std::string host = authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
+                                                      : authority.substr(0, authority.find(':'));
+    // Values from the network decide what the game runs: they must come from a server that proved who it
+    // is. Plain http is for a server on this machine (development and tests).
+    if (scheme == "http" && !IsLoopbackHost(host)) {
+        throw RemoteConfigError(
+            RemoteConfigErrorCode::InvalidEndpoint,
+            "Remote config endpoint must use https (http only to this machine): \"" + url + "\"");
+    }
     return endpoint;
+}
+
+/// The key -> text pairs of a remote answer. Nesting deeper than `maxDepth` is refused while parsing,
+/// before anything recursive (rendering a value back to text) could exhaust the stack.
+std::vector<std::pair<std::string, std::string>> ParseAnswer(const std::string& body, int maxDepth) {
+    using Json = nlohmann::ordered_json;
+    const Json::parser_callback_t limitDepth = [maxDepth](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= maxDepth) {
+            throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
+                                    "Remote config answer is nested deeper than " + std::to_string(maxDepth));
+        }
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(body, limitDepth);
+    } catch (const Json::parse_error& error) {
+        throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
+                                std::string("Remote config answer is not JSON: ") + error.what());
+    }
+    if (!document.is_object()) {
+        throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
+                                "Remote config answer is not a JSON object");
+    }
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(document.size());
+    for (auto item = document.begin(); item != document.end(); ++item) {
+        // Values are texts; anything else the server sends is handed out as its JSON text.
+        values.emplace_back(item.key(),
+                            item.value().is_string()
+                                ? item.value().get<std::string>()
+                                : item.value().dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+    return values;
 }
 
 template <class Duration>
@@ -61,20 +113,87 @@ std::chrono::steady_clock::time_point FirebaseRemoteConfig::Now() const {
     return settings.clock ? settings.clock() : std::chrono::steady_clock::now();
 }
 
-FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() const {
+FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() {
     const Endpoint endpoint = ParseEndpoint(settings.endpoint);
     httplib::Client client(endpoint.schemeHostPort);
     if (!client.is_valid()) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidEndpoint,
                                 "Remote config endpoint is not usable: \"" + settings.endpoint + "\"");
     }
-    auto [connectSeconds, connectMicros] = SecondsAndMicros(settings.connectTimeout);
-    auto [readSeconds, readMicros] = SecondsAndMicros(settings.readTimeout);
+    client.enable_server_certificate_verification(true);
+    const auto total = settings.totalTimeout;
+    auto [connectSeconds, connectMicros] = SecondsAndMicros(std::min(settings.connectTimeout, total));
+    auto [readSeconds, readMicros] = SecondsAndMicros(std::min(settings.readTimeout, total));
     client.set_connection_timeout(connectSeconds, connectMicros);
     client.set_read_timeout(readSeconds, readMicros);
     client.set_write_timeout(readSeconds, readMicros);
 
-    auto result = client.Get(endpoint.path);
+    {
+        std::lock_guard lock(cancelMutex);
+        if (cancelRequested) {
+            throw RemoteConfigError(RemoteConfigErrorCode::Network, "Remote config fetch cancelled");
+        }
+        requestOver = false;
+    }
+    // Per-read timeouts do not bound a server that trickles its answer: past the total time (or on
+    // cancellation) the client is stopped, which ends its blocking reads.
+    bool timedOut = false;
+    std::thread watch([this, &client, &timedOut, total] {
+        std::unique_lock lock(cancelMutex);
+        if (cancelled.wait_for(lock, total, [this] { return requestOver || cancelRequested; }) &&
+            requestOver) {
+            return;
+        }
+        timedOut = !cancelRequested;
+        // A stop before the connection exists has nothing to end yet, so it is repeated until the end.
+        while (!requestOver) {
+            client.stop();
+            cancelled.wait_for(lock, std::chrono::milliseconds(20), [this] { return requestOver; });
+        }
+    });
+    std::string body;
+    bool tooLarge = false;
+    httplib::Result result{nullptr, httplib::Error::Unknown};
+    try {
+        result = client.Get(endpoint.path, [&](const char* data, size_t length) {
+            if (body.size() + length > settings.maxBodyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+    } catch (...) {
+        {
+            std::lock_guard lock(cancelMutex);
+            requestOver = true;
+        }
+        cancelled.notify_all();
+        watch.join();
+        throw;
+    }
+    bool wasCancelled = false;
+    {
+        std::lock_guard lock(cancelMutex);
+        requestOver = true;
+        wasCancelled = cancelRequested;
+    }
+    cancelled.notify_all();
+    watch.join();
+
+    if (tooLarge) {
+        throw RemoteConfigError(
+            RemoteConfigErrorCode::InvalidResponse,
+            "Remote config answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes");
+    }
+    if (wasCancelled) {
+        throw RemoteConfigError(RemoteConfigErrorCode::Network, "Remote config fetch cancelled");
+    }
+    if (timedOut) {
+        throw RemoteConfigError(RemoteConfigErrorCode::Network,
+                                "Remote config fetch from " + settings.endpoint +
+                                    " did not complete within " + std::to_string(total.count()) + " ms");
+    }
     if (!result) {
         throw RemoteConfigError(RemoteConfigErrorCode::Network,
                                 "Remote config fetch from " + settings.endpoint +
@@ -84,29 +203,7 @@ FirebaseRemoteConfig::Values FirebaseRemoteConfig::Request() const {
         throw RemoteConfigError(RemoteConfigErrorCode::ServerError,
                                 "Remote config server answered " + std::to_string(result->status));
     }
-
-    nlohmann::ordered_json document;
-    try {
-        document = nlohmann::ordered_json::parse(result->body);
-    } catch (const nlohmann::ordered_json::parse_error& error) {
-        throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
-                                std::string("Remote config answer is not JSON: ") + error.what());
-    }
-    if (!document.is_object()) {
-        throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
-                                "Remote config answer is not a JSON object");
-    }
-    Values values;
-    values.reserve(document.size());
-    for (auto item = document.begin(); item != document.end(); ++item) {
-        // Values are texts; anything else the server sends is handed out as its JSON text.
-        values.emplace_back(
-            item.key(),
-            item.value().is_string()
-                ? item.value().get<std::string>()
-                : item.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    }
-    return values;
+    return ParseAnswer(body, settings.maxDepth);
 }
 
 void FirebaseRemoteConfig::Fetch(std::chrono::seconds cacheExpiration) {
@@ -131,6 +228,11 @@ bool FirebaseRemoteConfig::Activate() {
         return false;
     }
     active = fetched;
+    activeIndex.clear();
+    activeIndex.reserve(active.size());
+    for (size_t i = 0; i < active.size(); ++i) {
+        activeIndex.emplace(active[i].first, i);
+    }
     fetchedPending = false;
     return true;
 }
@@ -148,12 +250,18 @@ std::vector<std::string> FirebaseRemoteConfig::GetKeysByPrefix(std::string_view 
 
 ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(stateMutex);
-    for (const auto& [k, value] : active) {
-        if (k == key) {
-            return ConfigValue{value, ValueSource::Remote};
-        }
+    if (auto it = activeIndex.find(std::string(key)); it != activeIndex.end()) {
+        return ConfigValue{active[it->second].second, ValueSource::Remote};
     }
     return ConfigValue{};
+}
+
+void FirebaseRemoteConfig::CancelFetches() {
+    {
+        std::lock_guard lock(cancelMutex);
+        cancelRequested = true;
+    }
+    cancelled.notify_all();
 }
 
 std::uint64_t FirebaseRemoteConfig::RequestCount() const {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
@@ -26,6 +27,10 @@ struct Board {
     std::vector<Bytes> localWrites;
     std::vector<Bytes> remoteWrites;
     bool localResult = true;
+    // When set, local writes complete only when the test completes them, as a slot that finishes on a
+    // later frame does.
+    bool deferLocal = false;
+    std::vector<engine::TaskCompletionSource<bool>> deferredLocal;
 
     bool WaitForLocalWrite(const Bytes& bytes) {
         std::unique_lock lock(mutex);
@@ -45,6 +50,7 @@ public:
         std::lock_guard lock(board->mutex);
         (local ? board->localWrites : board->remoteWrites).emplace_back(data.begin(), data.end());
         board->changed.notify_all();
+        if (local && board->deferLocal) return board->deferredLocal.emplace_back().GetTask();
         return engine::Task<bool>::FromResult(!local || board->localResult);
     }
 
@@ -61,7 +67,8 @@ public:
     Bytes Pack(const nlohmann::ordered_json& json) const override {
         const int level = json.at("LevelSave").at("Level").get<int>();
         if (level < 0) throw std::runtime_error("cannot pack");
-        if (level == 1 && !board->WaitForLocalWrite(Bytes{2})) throw std::runtime_error("level 2 never written");
+        if (level == 1 && !board->WaitForLocalWrite(Bytes{2}))
+            throw std::runtime_error("level 2 never written");
         return Bytes{static_cast<std::uint8_t>(level)};
     }
     std::optional<nlohmann::ordered_json> Unpack(std::span<const std::uint8_t>) const override { return {}; }
@@ -74,8 +81,12 @@ class SaveWorkerTest : public ::testing::Test {
 protected:
     SaveWorkerTest() {
         AsyncTools::Initialize(&engineInstance.GetMainQueue());
-        container.Bind<ISaveIoWorker>().FromInstance(std::make_shared<RecordingWorker>(board, true)).WithId("Local");
-        container.Bind<ISaveIoWorker>().FromInstance(std::make_shared<RecordingWorker>(board, false)).WithId("Remote");
+        container.Bind<ISaveIoWorker>()
+            .FromInstance(std::make_shared<RecordingWorker>(board, true))
+            .WithId("Local");
+        container.Bind<ISaveIoWorker>()
+            .FromInstance(std::make_shared<RecordingWorker>(board, false))
+            .WithId("Remote");
         container.Bind<ISavePacker>().FromInstance(std::make_shared<LevelPacker>(board));
         container.Bind<ISaveParser>().To<SaveParser>().AsSingle();
         container.BindInstance(pool);
@@ -84,11 +95,15 @@ protected:
     }
 
     static std::shared_ptr<SaveData> SaveAt(int level) {
-        return std::make_shared<LocalSaveData>(SaveModel(SerializationHeader(), {std::make_shared<LevelSave>(level)}));
+        return std::make_shared<LocalSaveData>(
+            SaveModel(SerializationHeader(), {std::make_shared<LevelSave>(level)}));
     }
     bool RunUntilDone(const std::vector<engine::Task<>>& tasks) {
         return testing_support::StepUntilRealTime(
-            runner, [&] { return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); }); },
+            runner,
+            [&] {
+                return std::all_of(tasks.begin(), tasks.end(), [](const auto& t) { return t.IsCompleted(); });
+            },
             30.0);
     }
 
@@ -146,4 +161,34 @@ TEST_F(SaveWorkerTest, APackingFailureEndsThatWriteAsAnUnhandledError) {
     ASSERT_EQ(unhandled.size(), 1u);
     EXPECT_NE(unhandled[0].find("cannot pack"), std::string::npos);
     EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{6}});
+}
+
+TEST_F(SaveWorkerTest, ASlotFinishingOnALaterFrameHoldsTheNextSaveBackWithoutBlockingTheFrames) {
+    board->deferLocal = true;
+    auto first = worker->WriteAsync(SaveAt(3));
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner, [&] { return board->localWrites.size() == 1; }, 30.0));
+    auto second = worker->WriteAsync(SaveAt(4));
+    // The second save is packed and back on the main thread; frames go on while it waits for the slot.
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner,
+        [&] {
+            return pool->Idle() && engineInstance.GetMainQueue().Pending() == 0 &&
+                   worker->PendingWrites() == 2;
+        },
+        30.0));
+    for (int frame = 0; frame < 5; ++frame) runner.Step();
+    EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{3}})
+        << "no second write while the first is unfinished";
+    EXPECT_FALSE(second.IsCompleted());
+
+    board->deferredLocal.front().SetResult(true);
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner, [&] { return board->deferredLocal.size() == 2; }, 30.0));
+    board->deferredLocal.back().SetResult(true);
+    ASSERT_TRUE(RunUntilDone({first, second}));
+    EXPECT_EQ(board->localWrites, (std::vector<Bytes>{Bytes{3}, Bytes{4}}));
+    EXPECT_EQ(board->remoteWrites, (std::vector<Bytes>{Bytes{3}, Bytes{4}}));
+    EXPECT_EQ(worker->CompletedSaves(), 2u);
+    EXPECT_EQ(worker->PendingWrites(), 0u);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 #include "engine/async/UnhandledErrors.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
@@ -54,7 +56,8 @@ protected:
     std::filesystem::path SaveFile() const { return dir.Path() / "save.dat"; }
     std::filesystem::path BackupFile() const { return dir.Path() / "save.dat.bak"; }
 
-    std::unique_ptr<SavesHarness> Start(const std::function<void(engine::di::Container&)>& bind = BindThreeServices) {
+    std::unique_ptr<SavesHarness> Start(
+        const std::function<void(engine::di::Container&)>& bind = BindThreeServices) {
         auto harness = std::make_unique<SavesHarness>(dir.Path(), bind);
         harness->StartUp();
         return harness;
@@ -74,9 +77,9 @@ protected:
 
 TEST_F(SavesModuleTest, FirstLaunchPreparesEveryServiceAndWritesNothing) {
     auto game = Start();
-    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.PrepareInitial", "LevelSave.Deserialize", "WalletSave.PrepareInitial",
-                                       "WalletSave.Deserialize", "AdDisableSaveData.PrepareInitial",
-                                       "AdDisableSaveData.Deserialize"}));
+    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.PrepareInitial", "LevelSave.Deserialize",
+                                       "WalletSave.PrepareInitial", "WalletSave.Deserialize",
+                                       "AdDisableSaveData.PrepareInitial", "AdDisableSaveData.Deserialize"}));
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
 }
@@ -162,24 +165,27 @@ TEST_F(SavesModuleTest, NextRunContinuesFromTheLastSave) {
     }
     auto next = Start();
     EXPECT_EQ(next->Get<LevelService>()->state, LevelSave(30));
-    EXPECT_EQ(next->log->calls, (Calls{"LevelSave.Deserialize", "WalletSave.Deserialize", "AdDisableSaveData.Deserialize",
-                                       "LevelSave.OnPostLoad", "WalletSave.OnPostLoad",
-                                       "AdDisableSaveData.OnPostLoad"}));
+    EXPECT_EQ(next->log->calls,
+              (Calls{"LevelSave.Deserialize", "WalletSave.Deserialize", "AdDisableSaveData.Deserialize",
+                     "LevelSave.OnPostLoad", "WalletSave.OnPostLoad", "AdDisableSaveData.OnPostLoad"}));
 }
 
 TEST_F(SavesModuleTest, SaveWithoutWalletPreparesOnlyTheWallet) {
-    WriteBytes(SaveFile(), PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true)}));
+    WriteBytes(SaveFile(),
+               PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true)}));
     auto game = Start();
-    EXPECT_EQ(game->log->calls, (Calls{"LevelSave.Deserialize", "WalletSave.PrepareInitial", "WalletSave.Deserialize",
-                                       "AdDisableSaveData.Deserialize", "LevelSave.OnPostLoad",
-                                       "WalletSave.OnPostLoad", "AdDisableSaveData.OnPostLoad"}));
+    EXPECT_EQ(game->log->calls,
+              (Calls{"LevelSave.Deserialize", "WalletSave.PrepareInitial", "WalletSave.Deserialize",
+                     "AdDisableSaveData.Deserialize", "LevelSave.OnPostLoad", "WalletSave.OnPostLoad",
+                     "AdDisableSaveData.OnPostLoad"}));
     EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(5));
     EXPECT_EQ(game->Get<AdsService>()->state, AdDisableSaveData(true));
 }
 
 TEST_F(SavesModuleTest, AFailingServiceStopsTheServicesAfterItAndStartUpGoesOn) {
-    WriteBytes(SaveFile(), PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true),
-                                       std::make_shared<WalletSave>(WalletSave({{"coins", 3.0, 1.0}}))}));
+    WriteBytes(SaveFile(),
+               PackedSave({std::make_shared<LevelSave>(5), std::make_shared<AdDisableSaveData>(true),
+                           std::make_shared<WalletSave>(WalletSave({{"coins", 3.0, 1.0}}))}));
     auto game = Start([](engine::di::Container& c) {
         c.Bind<LevelService>().AsSingle();
         c.Bind<BrokenAdsService>().AsSingle();
@@ -211,19 +217,47 @@ TEST_F(SavesModuleTest, CorruptedSaveWithoutBackupStartsFreshAndSavingWorks) {
 }
 
 TEST_F(SavesModuleTest, DamagedSaveFallsBackToItsBackupWhichTheNextSaveKeeps) {
+    // Each main file is unusable in its own way; none may cost the progress in the backup, and none may
+    // ever become the backup.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool writable;
+    };
+    const auto bytes = [](Bytes content) {
+        return [content](const std::filesystem::path& f) { WriteBytes(f, content); };
+    };
+    const auto level = [](int n) {
+        return [n](const std::filesystem::path& f) {
+            WriteBytes(f, PackedSave({std::make_shared<LevelSave>(n)}));
+        };
+    };
+    const Case cases[] = {
+        {"undecodable", bytes(Bytes(64, 0xEE)), true},
+        {"empty", bytes(Bytes{}), true},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, false},
+        {"level 0", level(0), true},
+        {"level -1", level(-1), true},
+        {"level INT_MIN", level(std::numeric_limits<int>::min()), true},
+    };
     const auto good = PackedSave({std::make_shared<LevelSave>(9)});
-    WriteBytes(BackupFile(), good);
-    WriteBytes(SaveFile(), Bytes(64, 0xEE));
-    {
-        auto game = Start();
-        EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(9));
-        game->Get<LevelService>()->state = LevelSave(10);
-        game->Get<LevelService>()->Changed();
-        ASSERT_TRUE(game->WaitForSaves(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SaveFile());
+        WriteBytes(BackupFile(), good);
+        c.damage(SaveFile());
+        {
+            auto game = Start();
+            EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(9));
+            game->Get<LevelService>()->state = LevelSave(10);
+            game->Get<LevelService>()->Changed();
+            auto worker = game->Get<ISaveWorker>();
+            ASSERT_TRUE(game->RunUntil([&] { return game->CompletedSaves() + worker->FailedWrites() >= 1; }));
+            EXPECT_EQ(worker->FailedWrites(), c.writable ? 0u : 1u);
+        }
+        EXPECT_EQ(ReadBytes(BackupFile()), good);
+        EXPECT_EQ(LevelOnDisk(), c.writable ? 10 : 9);
     }
-    // The damaged file never became the backup.
-    EXPECT_EQ(ReadBytes(BackupFile()), good);
-    EXPECT_EQ(LevelOnDisk(), 10);
 }
 
 TEST_F(SavesModuleTest, MissingSaveWithABackupContinuesFromTheBackup) {
@@ -241,13 +275,15 @@ TEST_F(SavesModuleTest, FailedWriteKeepsThePreviousSaveAndTheNextRequestTriesAga
 
     bool failing = true;
     engine::detail::SetAtomicWriteFault([&](engine::detail::AtomicWriteStep step) {
-        if (failing && step == engine::detail::AtomicWriteStep::BackupKept) throw std::runtime_error("disk full");
+        if (failing && step == engine::detail::AtomicWriteStep::BackupKept)
+            throw std::runtime_error("disk full");
     });
     level->state = LevelSave(2);
     level->Changed();
     ASSERT_TRUE(game->RunUntil([&] { return log->Texts(engine::LogLevel::Error).size() >= 2; }));
     EXPECT_EQ(game->CompletedSaves(), 1u);
-    for (const auto& text : log->Texts(engine::LogLevel::Error)) EXPECT_TRUE(text.starts_with("Could not write save file"));
+    for (const auto& text : log->Texts(engine::LogLevel::Error))
+        EXPECT_TRUE(text.starts_with("Could not write save file"));
 
     failing = false;
     level->state = LevelSave(3);
@@ -261,7 +297,9 @@ TEST_F(SavesModuleTest, AServiceGivingNoComponentFailsThatSaveOnlyAsAnUnhandledE
     class SilentService final : public WalletService {
     public:
         static auto Inject() { return WalletService::Inject(); }
-        std::shared_ptr<WalletSave> Serialize() const override { return silent ? nullptr : WalletService::Serialize(); }
+        std::shared_ptr<WalletSave> Serialize() const override {
+            return silent ? nullptr : WalletService::Serialize();
+        }
         bool silent = true;
     };
     std::vector<std::string> unhandled;
@@ -290,9 +328,11 @@ TEST(SavesInstaller, ChecksTheVersionAssetOneErrorAtATime) {
     };
     const Case cases[] = {
         {nullptr,
-         "Please, add SerializationVersion asset to Resources/Settings via Create menu (Corvela/Saves/Serialization "
+         "Please, add SerializationVersion asset to Resources/Settings via Create menu "
+         "(Corvela/Saves/Serialization "
          "Version)"},
-        {R"({"currentVersion": 7, "minimumVersion": 8})", "Current serialization version is less than minimum"},
+        {R"({"currentVersion": 7, "minimumVersion": 8})",
+         "Current serialization version is less than minimum"},
         {R"({"currentVersion": 0, "minimumVersion": -3})",
          "Serialization version is less than or equal to 0. Please make sure version is positive number"},
         {R"({"currentVersion": 9, "minimumVersion": 0})",
