@@ -31,6 +31,8 @@ public:
     engine::IRunner& Runner() { return *runner; }
     engine::InputSystem& Input() { return *input; }
     bool Headless() const { return headless; }
+    /// The debug panel of a development build's window; null otherwise.
+    engine::DebugPanelHost* DebugPanel() { return debugPanel.get(); }
     /// Routes `event` as if the window had sent it (what the autoplay bot plays through).
     void Inject(const engine::WindowEvent& event) { Route(event); }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "app/DebugPages.h"
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
@@ -248,6 +249,13 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
                                                            options.platform);
         appContext->InstallBindings();
     });
+
+    std::optional<DebugPages> debugPages;
+    if (auto* panel = presentation.DebugPanel()) {
+        debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
+            return appContext ? &appContext->GetContainer() : nullptr;
+        });
+    }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);

@@ -48,6 +48,10 @@ bool DebugPanelHost::ProcessEvent(const SDL_Event& event) {
     }
 }
 
+void DebugPanelHost::RemovePage(const std::string& name) {
+    std::erase_if(pages, [&](const Page& page) { return page.name == name; });
+}
+
 void DebugPanelHost::Render() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -24,6 +24,8 @@ public:
 
     /// Adds a page; pages show as tabs in the order they were added.
     void AddPage(std::string name, std::function<void()> draw);
+    /// Removes the pages named `name` (their draw callbacks are destroyed now).
+    void RemovePage(const std::string& name);
     /// Lets the panel see an SDL event first; true when the panel took it (the game should ignore it).
     bool ProcessEvent(const SDL_Event& event);
     /// Draws the button and, when open, the panel, over whatever the frame drew. Call after the scene's draw.

@@ -19,6 +19,9 @@ public:
     /// Signal bus, find, verify, install — in this order. Call once.
     void InstallBindings();
 
+    /// The container the modules install into (the debug panel's pages read their services from it).
+    engine::di::Container& GetContainer() const { return container; }
+
     /// The active modules in installation order (after InstallBindings).
     std::vector<IModuleInstaller*> ActiveModules() const;
 

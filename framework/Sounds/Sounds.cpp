@@ -26,7 +26,10 @@ void Sounds::Initialize() {
 }
 
 engine::AudioMixer& Sounds::GetMixer() {
-    if (mixer == nullptr) mixer = &view->Mixer();
+    if (mixer == nullptr) {
+        if (!view) throw std::logic_error("the sounds view does not exist yet");
+        mixer = &view->Mixer();
+    }
     return *mixer;
 }
 

@@ -40,9 +40,11 @@ public:
     static constexpr float OnDecibels = 0.0f;
     static constexpr float OffDecibels = engine::AudioMixer::SilentDecibels;
 
+    /// The view's mixer (the debug panel shows its levels). Throws std::logic_error before the view exists.
+    engine::AudioMixer& GetMixer();
+
 private:
     void UpdateLevels();
-    engine::AudioMixer& GetMixer();
 
     std::shared_ptr<SoundsView> view;
     std::shared_ptr<engine::Preferences> preferences;

@@ -11,8 +11,10 @@
 #include "game/Gameplay/DrowselCommands.h"
 #include "game/Gameplay/PauseTracker.h"
 #include "game/LevelBased/LevelCommands.h"
+#include "framework/Input/HotKeyDebug.h"
 #include "game/LevelBased/LevelConfigProvider.h"
 #include "game/LevelBased/LevelConfigsValidator.h"
+#include "game/LevelBased/LevelDebugActions.h"
 #include "game/LevelBased/LevelProvider.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/LevelStateTracker.h"
@@ -29,9 +31,27 @@
 
 namespace game {
 
+namespace {
+
+/// Registers the testers' level hot keys with the hot-key service, when the input module bound one.
+class LevelBasedInitializer final : public corvela::InjectedModuleInitializer<LevelBasedInitializer> {
+public:
+    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelBasedInitializer::hotKeys)); }
+    void Prepare() override {
+        if (!hotKeys) return;
+        hotKeys->RegisterAction(std::make_shared<LevelCompleteAction>());
+        hotKeys->RegisterAction(std::make_shared<LevelFailAction>());
+        hotKeys->RegisterAction(std::make_shared<LevelRestartAction>());
+    }
+
+private:
+    std::shared_ptr<orvane::IHotKeyDebug> hotKeys;
+};
+
+}  // namespace
+
 std::shared_ptr<corvela::IModuleInitializer> LevelBasedInstaller::ModuleInitializer() {
-    // The debug hot keys (fail, complete, restart) join here with the hot-key debug service.
-    return std::make_shared<corvela::EmptyModuleInitializer>();
+    return std::make_shared<LevelBasedInitializer>();
 }
 
 std::shared_ptr<LevelBasedConfigs> LoadPackagedLevelBasedConfigs(engine::Resources& resources) {
