@@ -9,6 +9,10 @@ if(DROWSEL_SANITIZE)
   target_compile_options(drowsel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(DROWSEL_FUZZ)
+  target_compile_options(drowsel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
+endif()
 # SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
 # unit's macros the same, so the tests' shared precompiled header fits all of them.
 target_compile_definitions(drowsel_options INTERFACE _REENTRANT _DEFAULT_SOURCE _XOPEN_SOURCE=600)
