@@ -10,7 +10,9 @@ if(DROWSEL_SANITIZE)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(DROWSEL_FUZZ)
-  target_compile_options(drowsel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # clang 14 cannot compile our coroutines with coverage and the function-type check together.
+  target_compile_options(drowsel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                         -fno-omit-frame-pointer)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
 endif()
 # SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
