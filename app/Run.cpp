@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
@@ -35,6 +36,7 @@
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
 #include "framework/Saves/ISaveWorker.h"
+#include "framework/Ui/UiBuilder.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
@@ -100,7 +102,8 @@ std::shared_ptr<corvela::ISaveWorker> SaveWorkerOfTheRun() {
 }
 
 /// Ends the background work of the run before anything it uses is destroyed: the remote fetch is
-/// cancelled, the saves in flight are written, and what they and the fetch post to the main thread runs.
+/// cancelled, the saves in flight are written (and flushed to disk), and what they and the fetch post to the
+/// main thread runs.
 /// Bounded, so a stuck worker cannot keep the process alive.
 void FinishBackgroundWork(engine::Engine& engine) {
     try {
@@ -115,7 +118,10 @@ void FinishBackgroundWork(engine::Engine& engine) {
         queue.RunPending();
         const bool idle = (!saves || saves->PendingWrites() == 0) && engine::ThreadPool::Shared().Idle() &&
                           engine::ThreadPool::Blocking().Idle() && queue.Pending() == 0;
-        if (idle) return;
+        if (idle) {
+            engine::FinishDeferredFlushes();
+            return;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             engine::Log::Error("Background work did not finish in time; exiting without it");
             return;
@@ -261,6 +267,18 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);
     // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
     const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
+    // A player's run keeps playing when saving fails, and says so once per failing stretch.
+    std::uint64_t noticed = 0;
+    std::shared_ptr<corvela::ISaveWorker> watched;
+    const auto saveNotice = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&noticed, &watched] {
+        if (!watched) watched = SaveWorkerOfTheRun();
+        const std::uint64_t failed = watched ? watched->FailedWrites() : 0;
+        if (failed == noticed) return;
+        noticed = failed;
+        if (auto* context = engine::di::SceneContext::Latest())
+            if (auto ui = context->GetContainer()->TryResolve<corvela::UiBuilder>())
+                ui->ShowInfoPopUp("Progress cannot be saved on this device right now");
+    });
     const int ran = presentation.Runner().RunFrames(frames);
     FinishBackgroundWork(engine);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {

@@ -56,9 +56,11 @@ engine::Task<bool> LocalSaveWorker::Write(std::span<const std::uint8_t> data, st
     try {
         if (filename.empty()) throw std::invalid_argument("destinationFileName is null");
         const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+        // The disk flushes run on the flushing thread: the main thread only writes and renames.
         engine::WriteFileAtomically(
             filename, bytes,
-            currentIsGood ? engine::BackupMode::ReplaceBackup : engine::BackupMode::KeepBackup);
+            currentIsGood ? engine::BackupMode::ReplaceBackup : engine::BackupMode::KeepBackup,
+            engine::Durability::Deferred);
         currentIsGood = true;
         readFromBackup = false;
         return engine::Task<bool>::FromResult(true);

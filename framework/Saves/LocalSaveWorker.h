@@ -1,7 +1,8 @@
 #pragma once
 // The save slot kept in "save.dat" in the persistent data folder, replaced crash-safely: the new file is
-// written and flushed as "save.dat.tmp", the previous one is kept as "save.dat.bak" without "save.dat"
-// ever going missing, and the temporary file is renamed over "save.dat". Reading falls back to the backup.
+// written as "save.dat.tmp", the previous one is kept as "save.dat.bak" without "save.dat" ever going
+// missing, and the temporary file is renamed over "save.dat"; the flushes to disk follow on the flushing
+// thread (engine::Durability::Deferred). Reading falls back to the backup.
 #include <filesystem>
 
 #include "framework/Saves/ISaveBackupReader.h"
