@@ -1,11 +1,13 @@
 #include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <thread>
+#include <unordered_set>
 
 namespace sdk::firebase {
 
@@ -19,8 +21,12 @@ struct Endpoint {
     std::string path;
 };
 
+/// A name of this machine: "localhost", "[::1]" or an IPv4 address in 127.0.0.0/8 (a name that merely
+/// begins with "127." is not one).
 bool IsLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    in_addr address{};
+    return host == "localhost" || host == "[::1]" ||
+           (::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127);
 }
 
 Endpoint ParseEndpoint(const std::string& url) {
@@ -49,21 +55,61 @@ Endpoint ParseEndpoint(const std::string& url) {
     return endpoint;
 }
 
-/// The key -> text pairs of a remote answer. Nesting deeper than `maxDepth` is refused while parsing,
-/// before anything recursive (rendering a value back to text) could exhaust the stack.
-std::vector<std::pair<std::string, std::string>> ParseAnswer(const std::string& body, int maxDepth) {
-    using Json = nlohmann::ordered_json;
-    const Json::parser_callback_t limitDepth = [maxDepth](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxDepth) {
+/// Records the members of the answer's top-level object in the server's order and refuses nesting deeper
+/// than `maxDepth`, before anything recursive (rendering a value back to text) could exhaust the stack.
+class TopLevelKeys final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TopLevelKeys(int maxDepth) : maxDepth(maxDepth) {}
+
+    std::vector<std::string> keys;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t& name) override {
+        if (depth == 1) keys.push_back(name);
+        return true;
+    }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
+                                std::string("Remote config answer is not JSON: ") + error.what());
+    }
+
+private:
+    bool Enter() {
+        if (++depth > maxDepth) {
             throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
                                     "Remote config answer is nested deeper than " + std::to_string(maxDepth));
         }
         return true;
-    };
+    }
+    bool Leave() {
+        --depth;
+        return true;
+    }
+
+    int maxDepth;
+    int depth = 0;
+};
+
+/// The key -> text pairs of a remote answer, in the server's order (the first of repeated keys decides the
+/// place, the last the value). The document is held in a sorted map: an insertion-ordered one looks every
+/// key up linearly, which made large answers take quadratic time.
+std::vector<std::pair<std::string, std::string>> ParseAnswer(const std::string& body, int maxDepth) {
+    using Json = nlohmann::json;
+    TopLevelKeys order(maxDepth);
+    Json::sax_parse(body, &order);
     Json document;
     try {
-        document = Json::parse(body, limitDepth);
+        document = Json::parse(body);
     } catch (const Json::parse_error& error) {
         throw RemoteConfigError(RemoteConfigErrorCode::InvalidResponse,
                                 std::string("Remote config answer is not JSON: ") + error.what());
@@ -74,12 +120,14 @@ std::vector<std::pair<std::string, std::string>> ParseAnswer(const std::string& 
     }
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(document.size());
-    for (auto item = document.begin(); item != document.end(); ++item) {
+    std::unordered_set<std::string> taken;
+    for (auto& key : order.keys) {
+        if (!taken.insert(key).second) continue;
+        const Json& value = document.at(key);
         // Values are texts; anything else the server sends is handed out as its JSON text.
-        values.emplace_back(item.key(),
-                            item.value().is_string()
-                                ? item.value().get<std::string>()
-                                : item.value().dump(-1, ' ', false, Json::error_handler_t::replace));
+        values.emplace_back(std::move(key), value.is_string()
+                                                ? value.get<std::string>()
+                                                : value.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
     return values;
 }
