@@ -9,10 +9,21 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "engine/core/Application.h"
+#include "engine/base/TypeName.h"
 #include "engine/debug/DebugPanelHost.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
+#include "framework/Ads.Fake/FakeAdProvider.h"
+#include "framework/Advertising/AdsInfoProvider.h"
+#include "framework/Advertising/IAdProvider.h"
+#include "framework/Advertising/IAdsInfoProvider.h"
+#include "framework/Advertising/IAdvertiser.h"
+#include "framework/Analytics/Analytics.h"
+#include "framework/Configs/BackedUpConfigApplier.h"
+#include "framework/Configs/ConfigCache.h"
+#include "framework/Configs/FetcherOrigin.h"
+#include "framework/Configs/IConfigFetcher.h"
+#include "framework/Configs/MetaExtractor.h"
 #include "framework/Saves/ISaver.h"
 #include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/SaveModelConverter.h"
@@ -84,13 +95,46 @@ struct LevelsPage {
 
 struct SavesPage {
     explicit SavesPage(engine::di::Container& c)
-        : options(c.TryResolve<corvela::SaveDebugOptions>()),
-          saver(c.TryResolve<corvela::ISaver>()),
-          application(c.TryResolve<engine::Application>()) {}
+        : options(c.TryResolve<corvela::SaveDebugOptions>()), saver(c.TryResolve<corvela::ISaver>()) {}
     std::shared_ptr<corvela::SaveDebugOptions> options;
     std::shared_ptr<corvela::ISaver> saver;
-    std::shared_ptr<engine::Application> application;
     std::string document;
+};
+
+struct ConfigsPage {
+    explicit ConfigsPage(engine::di::Container& c)
+        : applier(c.TryResolve<corvela::BackedUpConfigApplier>()),
+          remote(c.TryResolve<corvela::IConfigFetcher>(corvela::FetcherId(corvela::FetcherOrigin::Remote))) {}
+    std::shared_ptr<corvela::BackedUpConfigApplier> applier;
+    std::shared_ptr<corvela::IConfigFetcher> remote;
+};
+
+struct AdsPage {
+    explicit AdsPage(engine::di::Container& c)
+        : advertiser(c.TryResolve<corvela::IAdvertiser>()),
+          provider(c.TryResolve<corvela::IAdProvider>()),
+          history(std::dynamic_pointer_cast<corvela::AdsInfoProvider>(
+              c.TryResolve<corvela::IAdsInfoProvider>())) {}
+    std::shared_ptr<corvela::IAdvertiser> advertiser;
+    std::shared_ptr<corvela::IAdProvider> provider;
+    std::shared_ptr<corvela::AdsInfoProvider> history;
+    int placement = 0;
+    /// How the last show from this page ended; shared with the show's completion, which may come late.
+    std::shared_ptr<std::string> lastResult = std::make_shared<std::string>();
+};
+
+struct AnalyticsPage {
+    /// Events the page lists; the service keeps them only while the panel exists.
+    static constexpr std::size_t Kept = 40;
+    explicit AnalyticsPage(engine::di::Container& c) : analytics(c.TryResolve<corvela::Analytics>()) {
+        if (analytics) analytics->KeepRecentDeliveries(Kept);
+    }
+    ~AnalyticsPage() {
+        if (analytics) analytics->KeepRecentDeliveries(0);
+    }
+    AnalyticsPage(const AnalyticsPage&) = delete;
+    AnalyticsPage& operator=(const AnalyticsPage&) = delete;
+    std::shared_ptr<corvela::Analytics> analytics;
 };
 
 struct SoundsPage {
@@ -143,7 +187,7 @@ void DrawLevels(LevelsPage& page, engine::DebugPanelHost& panel) {
     }
 }
 
-void DrawSaves(SavesPage& page) {
+void DrawSaves(SavesPage& page, const std::filesystem::path& dataFolder) {
     if (page.options) {
         bool enabled = page.options->SavesEnabled();
         if (ImGui::Checkbox(corvela::SaveDebugOptions::EnableSavesName, &enabled))
@@ -154,8 +198,8 @@ void DrawSaves(SavesPage& page) {
         ImGui::SameLine();
         if (ImGui::Button("Delete save file")) page.options->DeleteSaveFile();
     }
-    if (page.application) {
-        const auto file = std::filesystem::path(page.application->PersistentDataPath()) / "save.dat";
+    {
+        const auto file = dataFolder / "save.dat";
         std::error_code ec;
         const auto size = std::filesystem::file_size(file, ec);
         if (ec) {
@@ -176,6 +220,123 @@ void DrawSaves(SavesPage& page) {
         }
     }
     if (!page.document.empty()) ImGui::TextUnformatted(page.document.c_str());
+}
+
+/// Where an applied value came from: the packaged backup when the primary source failed. Otherwise the value
+/// the remote source holds is compared with the packaged one (the remote source starts from the packaged
+/// values, so equal texts mean the remote sent nothing of its own), and with what the cache kept: the cache
+/// serves either the remote's fresh value or the one its meta rule kept from before.
+void DrawConfigs(ConfigsPage& page) {
+    if (!page.applier) {
+        ImGui::TextUnformatted("No configs module");
+        return;
+    }
+    auto cache = std::dynamic_pointer_cast<corvela::ConfigCache>(page.applier->Primary());
+    corvela::ConfigPairs remotePairs;
+    if (page.remote) remotePairs = page.remote->GetAllConfigPairs();
+    const corvela::CacheSave cached = cache ? cache->Deserialize() : corvela::CacheSave{};
+    const corvela::MetaExtractor meta;
+    auto valueOf = [&meta](const std::string& text) {
+        try {
+            return meta.SplitConfig(text).value;
+        } catch (const std::exception&) {
+            return text;
+        }
+    };
+    for (const auto& [key, applied] : page.applier->AppliedConfigs()) {
+        std::string origin = "packaged backup";
+        std::string rule;
+        if (applied.fromPrimary) {
+            std::string remote;
+            for (const auto& [remoteKey, text] : remotePairs)
+                if (remoteKey == key) remote = text;
+            std::string packaged;
+            try {
+                auto& backup = *page.applier->Secondary();
+                packaged = applied.multiConfig ? backup.GetMultiConfigOf(key) : backup.GetConfigOf(key);
+            } catch (const std::exception&) {
+            }
+            const bool remoteHasItsOwn = !remote.empty() && remote != packaged;
+            origin = remoteHasItsOwn ? "remote" : "packaged backup (the remote sent none)";
+            if (cache) {
+                for (const auto& [cachedKey, config] : cached.configs) {
+                    if (cachedKey != key) continue;
+                    rule = config.meta.ToJson().dump();
+                    const bool fresh = remoteHasItsOwn && valueOf(remote) == config.value;
+                    if (!fresh)
+                        origin = valueOf(packaged) == config.value ? "packaged backup, cached" : "cache";
+                }
+            }
+        }
+        if (ImGui::TreeNode(key.c_str(), "%s  [%s]", key.c_str(), origin.c_str())) {
+            if (!rule.empty()) ImGui::Text("cache meta: %s", rule.c_str());
+            ImGui::TextWrapped("%s", applied.value.c_str());
+            ImGui::TreePop();
+        }
+    }
+}
+
+constexpr const char* Placements[] = {"LevelCompleted", "LevelFailed", "Revive", "GenericInt",
+                                      "GenericRewarded"};
+
+void DrawAds(AdsPage& page) {
+    if (!page.advertiser) {
+        ImGui::TextUnformatted("No advertising module");
+        return;
+    }
+    ImGui::Text("Provider: %s", page.provider ? engine::Demangle(typeid(*page.provider)).c_str() : "none");
+    ImGui::Text("Interstitial loaded: %s, rewarded loaded: %s",
+                page.advertiser->HasInterstitialVideos() ? "yes" : "no",
+                page.advertiser->HasRewardedVideos() ? "yes" : "no");
+    ImGui::Combo("Placement", &page.placement, Placements, static_cast<int>(std::size(Placements)));
+    const std::string placement = Placements[page.placement];
+    ImGui::Text("Not capped: interstitial %s, rewarded %s",
+                page.advertiser->HasInterstitialAndNotCapped(placement) ? "yes" : "no",
+                page.advertiser->HasRewardedVideoAndNotCapped(placement) ? "yes" : "no");
+    auto show = [&page](engine::Task<corvela::AdWatchResult> task) {
+        *page.lastResult = "showing...";
+        task.OnCompleted([result = page.lastResult, task] {
+            *result = task.IsFaulted() ? "failed" : std::string(corvela::ToString(task.Result()));
+        });
+    };
+    if (ImGui::Button("Show interstitial")) show(page.advertiser->ShowInterstitialAd(placement));
+    ImGui::SameLine();
+    if (ImGui::Button("Show rewarded")) show(page.advertiser->ShowRewardedAd(placement));
+    ImGui::SameLine();
+    if (ImGui::Button("Force close") && corvela::FakeAdProvider::EditorInstance)
+        corvela::FakeAdProvider::EditorInstance->ForceCloseAd();
+    if (!page.lastResult->empty()) ImGui::Text("Last show: %s", page.lastResult->c_str());
+    if (page.history) {
+        ImGui::Separator();
+        ImGui::Text("History (%zu, newest first)", page.history->Count());
+        const auto now = std::chrono::system_clock::now();
+        for (std::size_t i = 0; i < page.history->Count(); ++i) {
+            const auto& info = page.history->At(i);
+            const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - info.WatchTime).count();
+            ImGui::Text("%s  %s  %lld s ago", info.Placement.c_str(),
+                        std::string(corvela::ToString(info.WatchResult)).c_str(),
+                        static_cast<long long>(age));
+        }
+    }
+}
+
+void DrawAnalytics(AnalyticsPage& page) {
+    if (!page.analytics) {
+        ImGui::TextUnformatted("No analytics module");
+        return;
+    }
+    const auto& events = page.analytics->RecentDeliveries();
+    if (events.empty()) ImGui::TextUnformatted("No event since this page was first opened");
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        std::string reached;
+        for (const auto& platform : it->platforms) reached += (reached.empty() ? "" : ", ") + platform;
+        std::string parameters;
+        for (const auto& [name, value] : it->parameters)
+            parameters += (parameters.empty() ? "" : ", ") + name + " = " + corvela::ToText(value);
+        ImGui::Text("%s [%s] -> %s", it->eventName.c_str(), it->tag.empty() ? "all" : it->tag.c_str(),
+                    reached.empty() ? "nobody" : reached.c_str());
+        if (!parameters.empty()) ImGui::TextWrapped("    %s", parameters.c_str());
+    }
 }
 
 void DrawSounds(SoundsPage& page) {
@@ -212,19 +373,28 @@ void DrawSounds(SoundsPage& page) {
     }
 }
 
-constexpr const char* PageNames[] = {"Levels", "Saves", "Sounds"};
+constexpr const char* PageNames[] = {"Levels", "Configs", "Saves", "Ads", "Analytics", "Sounds"};
 
 }  // namespace
 
-DebugPages::DebugPages(engine::DebugPanelHost& panel, std::function<engine::di::Container*()> container)
+DebugPages::DebugPages(engine::DebugPanelHost& panel, std::function<engine::di::Container*()> container,
+                       std::filesystem::path dataFolder)
     : panel(panel) {
     auto levels = std::make_shared<ContainerPage<LevelsPage>>(container);
     panel.AddPage(PageNames[0],
                   [levels, &panel] { levels->Draw([&](LevelsPage& page) { DrawLevels(page, panel); }); });
+    auto configs = std::make_shared<ContainerPage<ConfigsPage>>(container);
+    panel.AddPage(PageNames[1], [configs] { configs->Draw(DrawConfigs); });
     auto saves = std::make_shared<ContainerPage<SavesPage>>(container);
-    panel.AddPage(PageNames[1], [saves] { saves->Draw(DrawSaves); });
+    panel.AddPage(PageNames[2], [saves, dataFolder] {
+        saves->Draw([&](SavesPage& page) { DrawSaves(page, dataFolder); });
+    });
+    auto ads = std::make_shared<ContainerPage<AdsPage>>(container);
+    panel.AddPage(PageNames[3], [ads] { ads->Draw(DrawAds); });
+    auto analytics = std::make_shared<ContainerPage<AnalyticsPage>>(container);
+    panel.AddPage(PageNames[4], [analytics] { analytics->Draw(DrawAnalytics); });
     auto sounds = std::make_shared<ContainerPage<SoundsPage>>(container);
-    panel.AddPage(PageNames[2], [sounds] { sounds->Draw(DrawSounds); });
+    panel.AddPage(PageNames[5], [sounds] { sounds->Draw(DrawSounds); });
 }
 
 DebugPages::~DebugPages() {

@@ -1,6 +1,8 @@
 #pragma once
-// The testers' pages of the debug panel (development builds): levels, saves and sounds. Each page is a small
-// object that takes its members from the running application's container the first time it is drawn.
+// The testers' pages of the debug panel (development builds): levels, configs, saves, ads, analytics and
+// sounds. Each page is a small object that takes its members from the running application's container the
+// first time it is drawn.
+#include <filesystem>
 #include <functional>
 
 namespace engine {
@@ -18,7 +20,9 @@ class DebugPages {
 public:
     /// Adds the pages to `panel` (kept by reference; must outlive this). `container` answers the
     /// application's container, or null while start-up has not created it yet (the pages then say so).
-    DebugPages(engine::DebugPanelHost& panel, std::function<engine::di::Container*()> container);
+    /// `dataFolder` holds the save file the saves page describes.
+    DebugPages(engine::DebugPanelHost& panel, std::function<engine::di::Container*()> container,
+               std::filesystem::path dataFolder);
     ~DebugPages();
     DebugPages(const DebugPages&) = delete;
     DebugPages& operator=(const DebugPages&) = delete;

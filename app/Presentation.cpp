@@ -11,7 +11,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyNames.h"
 #include "engine/physics/PhysicsWorld.h"
+#ifdef DROWSEL_DEBUG_BUILD
 #include "engine/debug/DebugPanelHost.h"
+#endif
 #include "engine/runner/HeadlessRenderRunner.h"
 #include "engine/runner/WindowRunner.h"
 #include "engine/ui/EventSystem.h"
@@ -36,10 +38,15 @@ engine::Billboard ToBillboard(const engine::Particle& p) {
 }
 }  // namespace
 
-Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engine), headless(headless) {
+Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 size,
+                           engine::ScreenInsets safeArea)
+    : engine(engine), headless(headless) {
     engine::RunnerDesc desc;
     desc.mode = headless ? engine::RunnerMode::Headless : engine::RunnerMode::Window;
     desc.window.title = "Drowsel";
+    if (size.x > 0) desc.window.width = size.x;
+    if (size.y > 0) desc.window.height = size.y;
+    desc.safeArea = safeArea;
     // Nothing looks at a headless run's frames except a screenshot, which builds its own.
     desc.drawHeadlessFrames = false;
     auto result = engine::CreateRunner(engine, desc);
@@ -65,12 +72,16 @@ Presentation::Presentation(engine::Engine& engine, bool headless) : engine(engin
 
     // The UI lays out for the picture's size, which a window may change at any frame.
     engine::EventSystem::Get(engine).SetScreenSize(glm::vec2(runner->DrawableSize()));
+    engine::EventSystem::Get(engine).SetSafeAreaInsets(runner->SafeAreaInsets());
     auto* picture = runner.get();
     engine::Engine* owner = &engine;
     screenSize = engine.GetLoop().Add(
         engine::LoopPhase::Input,
         [picture, owner] {
-            if (auto* events = engine::EventSystem::Find(*owner)) events->SetScreenSize(glm::vec2(picture->DrawableSize()));
+            if (auto* events = engine::EventSystem::Find(*owner)) {
+                events->SetScreenSize(glm::vec2(picture->DrawableSize()));
+                events->SetSafeAreaInsets(picture->SafeAreaInsets());
+            }
         },
         -100);
 
@@ -119,7 +130,9 @@ Presentation::~Presentation() {
         windowed->SetBeforeShow(nullptr);
         windowed->GetWindow().SetRawEventFilter(nullptr);
     }
+#ifdef DROWSEL_DEBUG_BUILD
     debugPanel.reset();
+#endif
     timers = {};
     screenSize = {};
     tweens.reset();

@@ -9,15 +9,20 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/AnalyticsServices.h"
+#ifdef DROWSEL_DEBUG_BUILD
 #include "app/DebugPages.h"
+#endif
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
@@ -25,6 +30,7 @@
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
@@ -32,15 +38,19 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
+#include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
 #include "framework/Saves/ISaveWorker.h"
+#include "framework/TestLabDetector/TestLabDetector.h"
 #include "framework/Ui/UiBuilder.h"
+#include "framework/Utils/UtilityFunctions.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
 #include "game/LevelBased/RandomSeed.h"
+#include "sdk/ApplovinMax/AdNetworkSettings.h"
 #include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
@@ -145,6 +155,13 @@ int BoundedRunResult(int code, const Failures& failures) {
     return code;
 }
 
+/// A line of the run's own summary: on the console whatever its level (information lines show there only
+/// with --verbose), and in the log.
+void Summary(const RunOptions& options, const std::string& text) {
+    if (!options.verbose) std::cout << text << "\n";
+    engine::Log::Info("<color=green>" + text + "</color>");
+}
+
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
@@ -153,6 +170,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
     settings.lingerSeconds = options.linger;
+    settings.failLevel = options.autoplayFail;
+    settings.acceptRevive = options.acceptRevive;
+    settings.human = options.human;
+    if (options.seed) settings.humanSeed = static_cast<std::uint32_t>(*options.seed);
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(
@@ -164,8 +185,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                           : static_cast<int>(std::min(levelFrames, double(std::numeric_limits<int>::max())));
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
-    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped())
+    while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) {
         ran += presentation.Runner().RunFrames(1);
+        if (options.afterFrame) options.afterFrame();
+    }
     if (outcome) {
         outcome->levels = bot.Reports();
         outcome->frames = ran;
@@ -188,8 +211,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
                   << "\n";
         return 1;
     }
-    engine::Log::Info("<color=green>Autoplay completed " + std::to_string(bot.CompletedLevels()) +
-                      " levels in " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
+                         std::to_string(ran) + " frames");
     return BoundedRunResult(0, failures);
 }
 
@@ -213,6 +236,8 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     engine::Log::SetFile((dataDir / "drowsel.log").string(), LogFileBytes, KeptLogFiles);
+    // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
     auto failures = std::make_shared<Failures>();
@@ -223,10 +248,23 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
-    Presentation presentation(engine, options.headless);
+    Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
+    if (!options.frameStats.empty())
+        presentation.Runner().SetFrameStats(std::make_shared<engine::FrameStats>(options.frameStats));
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
+    // Once per process and before the "Loader" scene builds the analytics service, which reads the answer.
+    try {
+        corvela::TestLabDetector::Detect();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
+    // Shared with the scenes' containers: the outbox closes (what was recorded made durable, one last upload)
+    // when the last of them lets it go. A test device uploads nothing at all: the SDKs' own records (app
+    // open, attribution, config tests) do not pass the router that drops its events there.
+    AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint,
+                                corvela::TestLabDetector::IsRunningInTestLab());
 
     // Scenes come from their content files; whatever they create is injected from the running context.
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
@@ -238,6 +276,20 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
     instantiator->InstallSceneLoader(engine.GetScenes());
 
+    std::shared_ptr<sdk::applovin::AdNetworkSettings> adNetwork;
+    if (!options.adNetwork.empty()) {
+        std::ifstream file(options.adNetwork);
+        std::stringstream text;
+        text << file.rdbuf();
+        try {
+            adNetwork = std::make_shared<sdk::applovin::AdNetworkSettings>(
+                sdk::applovin::AdNetworkSettings::Parse(text.str()));
+        } catch (const std::exception& error) {
+            std::cerr << "drowsel: " << options.adNetwork << ": " << error.what() << "\n";
+            return 2;
+        }
+    }
+
     // The "Loader" scene's context installs the application context with every registered module.
     std::unique_ptr<corvela::AppContext> appContext;
     engine::di::SceneContext::RegisterInstaller("AppContext", [&](engine::di::Container& container) {
@@ -246,9 +298,16 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         if (options.seed)
             container.BindInstance(std::make_shared<game::RandomSeed>(game::RandomSeed{*options.seed}));
         services.BindInto(container);
+        analytics.BindInto(container);
         // The throw force scales with the screen's density (0 when unknown, as headless runs are).
         container.BindInstance(
             std::make_shared<game::ScreenDpi>(game::ScreenDpi{presentation.Runner().DisplayDpi()}));
+        if (adNetwork) container.BindInstance(adNetwork);
+        corvela::SetDisplayDpi(presentation.Runner().DisplayDpi());
+        // Ad capping follows the clock the run plays on.
+        if (presentation.Headless())
+            container.Bind<corvela::ITimeProvider>().FromInstance(
+                std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build,
@@ -256,12 +315,15 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         appContext->InstallBindings();
     });
 
+#ifdef DROWSEL_DEBUG_BUILD
     std::optional<DebugPages> debugPages;
     if (auto* panel = presentation.DebugPanel()) {
-        debugPages.emplace(*panel, [&appContext]() -> engine::di::Container* {
+        auto container = [&appContext]() -> engine::di::Container* {
             return appContext ? &appContext->GetContainer() : nullptr;
-        });
+        };
+        debugPages.emplace(*panel, container, dataDir);
     }
+#endif
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);
@@ -297,7 +359,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         return 1;
     }
     services.Preferences().Save();
-    engine::Log::Info("<color=green>Ran " + std::to_string(ran) + " frames</color>");
+    Summary(options, "Ran " + std::to_string(ran) + " frames");
     // A player's window run ends when the player closes it; what it met was shown in the window.
     if (frames == 0) return engine.GetApplication().ExitCode();
     return BoundedRunResult(engine.GetApplication().ExitCode(), *failures);

@@ -2,10 +2,12 @@
 // One run of the game: boots the engine through the real scenes and plays, in a window or headless, by a
 // person or by the autoplay bot.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/ScreenInsets.h"
 #include "framework/Core/ModuleTypes.h"
 #include "game/Autoplay/AutoplayBot.h"
 
@@ -28,6 +30,10 @@ struct RunOptions {
     /// The persistent data folder ("" for the per-user one).
     std::string dataDir;
     std::string remoteConfig;
+    /// Base URL the analytics outbox uploads to ("" for the packaged settings' endpoint, if any).
+    std::string analyticsEndpoint;
+    /// A settings file of the simulated ad network replacing the packaged one ("" for none).
+    std::string adNetwork;
     std::optional<std::uint64_t> seed;
     /// The bot plays until it has completed `levels` levels.
     bool autoplay = false;
@@ -36,6 +42,23 @@ struct RunOptions {
     int maxThrows = 0;
     /// Seconds the bot leaves each completed screen up before it taps Next.
     double linger = 0.0;
+    /// Where every frame's phase, swap and wait times are written as CSV ("" for none).
+    std::string frameStats;
+    /// Called after every frame (benchmarks count per-frame work); null for none.
+    std::function<void()> afterFrame;
+    /// The level in which the bot fires ProcessFail to reach the revive offer (0: never), and whether it
+    /// accepts the offer.
+    int autoplayFail = 0;
+    bool acceptRevive = true;
+    /// The bot swipes like a person instead of exactly.
+    bool human = false;
+    /// Every log line on the console, not only warnings, errors and the run's summary.
+    bool verbose = false;
+    /// Window (or headless picture) size in pixels; 0: the runner's default.
+    int width = 0;
+    int height = 0;
+    /// The screen edges the simulated device covers (the platform's safe area), pixels.
+    engine::ScreenInsets safeArea;
 };
 
 /// What an autoplay run did.

@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/haptics/HapticsService.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/SimulatedDevices.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
@@ -44,11 +45,20 @@ struct Options {
     std::string dataDir;
     std::string platform;
     std::string remoteConfig;
+    std::string analyticsEndpoint;
+    std::string adNetwork;
     uint64_t seed = 0;
     bool autoplay = false;
     int levels = 1;
     int maxThrows = 0;
     double linger = 0.0;
+    std::string frameStats;
+    int autoplayFail = 0;
+    bool declineRevive = false;
+    bool human = false;
+    bool verbose = false;
+    std::string device;
+    std::string safeArea;
 };
 
 /// Installs every module into `container` the way the "Loader" scene does, and checks every binding and
@@ -145,6 +155,13 @@ int main(int argc, char** argv) {
         "--remote-config", options.remoteConfig,
         "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
         "without it the packaged configs are used");
+    cli.add_option("--analytics-endpoint", options.analyticsEndpoint,
+                   "base URL the analytics records are uploaded to (e.g. a local tools/analytics-collector); "
+                   "without it the packaged settings' endpoint, if any");
+    cli.add_option(
+           "--ad-network", options.adNetwork,
+           "settings file of the simulated ad network (default: the packaged AdNetworkSimulation.json)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
@@ -155,6 +172,27 @@ int main(int argc, char** argv) {
     cli.add_option("--linger", options.linger,
                    "seconds the bot leaves each completed screen up (with --autoplay)")
         ->check(FiniteNumber(0.0, 3600.0));
+    cli.add_option("--frame-stats", options.frameStats,
+                   "write each frame's CPU phases, swap and wait (milliseconds) as CSV to this file");
+    cli.add_option("--autoplay-fail", options.autoplayFail,
+                   "level in which the bot fires ProcessFail and answers the revive offer (with --autoplay)")
+        ->check(WholeNumber(1, MaxLevels));
+    cli.add_flag("--decline-revive", options.declineRevive,
+                 "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
+    cli.add_flag(
+        "--human", options.human,
+        "with --autoplay: swipe like a person (durations 0.08-0.45 s, lengths 80-500 px, small aim errors)");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line on the console (drowsel.log always has them)");
+    std::string devices;
+    for (const auto& device : engine::SimulatedDevices())
+        devices += (devices.empty() ? "" : ", ") + std::string(device.name);
+    cli.add_option("--device", options.device,
+                   "simulate a phone screen: its size and the edges its notch and home indicator cover (" +
+                       devices + ")");
+    cli.add_option(
+        "--safe-area", options.safeArea,
+        "screen edges covered by the device, pixels: top,bottom,left,right (overrides --device's)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -185,10 +223,36 @@ int main(int argc, char** argv) {
     run.screenshot = options.screenshot;
     run.dataDir = options.dataDir;
     run.remoteConfig = options.remoteConfig;
+    run.analyticsEndpoint = options.analyticsEndpoint;
+    run.adNetwork = options.adNetwork;
     if (seedOption->count() > 0) run.seed = options.seed;
     run.autoplay = options.autoplay;
     run.levels = options.levels;
     run.maxThrows = options.maxThrows;
     run.linger = options.linger;
+    run.frameStats = options.frameStats;
+    run.autoplayFail = options.autoplayFail;
+    run.acceptRevive = !options.declineRevive;
+    run.human = options.human;
+    run.verbose = options.verbose;
+    if (!options.device.empty()) {
+        const auto* device = engine::FindSimulatedDevice(options.device);
+        if (device == nullptr) {
+            std::cerr << "drowsel: unknown device \"" << options.device << "\" (" << devices << ")\n";
+            return 2;
+        }
+        run.width = device->width;
+        run.height = device->height;
+        run.safeArea = device->safeArea;
+    }
+    if (!options.safeArea.empty()) {
+        const auto insets = engine::ParseScreenInsets(options.safeArea);
+        if (!insets) {
+            std::cerr << "drowsel: --safe-area wants top,bottom,left,right in whole pixels, not \""
+                      << options.safeArea << "\"\n";
+            return 2;
+        }
+        run.safeArea = *insets;
+    }
     return app::Run(run, resources, registry);
 }

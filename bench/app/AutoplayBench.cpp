@@ -1,6 +1,8 @@
 // The whole game, headless, played by the autoplay bot over every packaged level: how many simulated
 // seconds one wall-clock second buys, and what one frame of the busiest level costs during play (the
-// bot's aiming included, so it is an upper bound for the game's own frame).
+// bot's aiming included, so it is an upper bound for the game's own frame). The busiest level is the one
+// whose frames cost most as measured, not the one with most sleepers: scenery and the bot's casts weigh
+// as much as characters do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,11 +52,14 @@ void BM_AutoplayEveryLevel(benchmark::State& state) {
         state.SetIterationTime(outcome.wallSeconds);
 
         const game::AutoplayLevelReport* busiest = nullptr;
-        std::printf("%6s %9s %7s %11s %9s %10s\n", "level", "sleepers", "throws", "simulated", "frames", "ms/frame");
+        std::printf("%6s %9s %7s %11s %9s %10s\n", "level", "sleepers", "throws", "simulated", "frames",
+                    "ms/frame");
         for (const auto& level : outcome.levels) {
             std::printf("%6d %9d %7d %10.1fs %9d %10.4f\n", level.number, level.characters, level.throws,
                         level.simulatedSeconds, level.frames, 1000.0 * level.wallSeconds / level.frames);
-            if (!busiest || level.characters >= busiest->characters) busiest = &level;
+            if (level.frames > 0 &&
+                (!busiest || level.wallSeconds / level.frames >= busiest->wallSeconds / busiest->frames))
+                busiest = &level;
         }
         const double simulated = outcome.frames / 60.0;
         state.counters["levels"] = static_cast<double>(outcome.levels.size());

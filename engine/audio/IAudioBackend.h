@@ -36,6 +36,9 @@ public:
     virtual void SetVolume(PlaybackId id, float volume) = 0;
     /// Sets a group's linear gain (master included); applies to running and later playbacks.
     virtual void SetGroupGain(AudioGroup group, float gain) = 0;
+    /// `clip` may be played later: a device may render its samples ahead, off the main thread. Backends
+    /// that never look at samples do nothing, so a silent run never renders a clip.
+    virtual void Prepare(const std::shared_ptr<const AudioClip>& clip) { (void)clip; }
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/async/ThreadPool.h"
 #include "engine/audio/detail/PcmTools.h"
 #include "engine/base/Log.h"
 
@@ -205,6 +206,12 @@ void SdlMixerBackend::SetGroupGain(AudioGroup group, float gain) {
     if (!impl->open) return;
     for (std::size_t ch = 0; ch < impl->channels.size(); ++ch)
         if (impl->GroupOf(static_cast<int>(ch)) == group) impl->ApplyVolume(static_cast<int>(ch));
+}
+
+void SdlMixerBackend::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (!impl->open || !clip || clip->IsRendered()) return;
+    // A play that comes first renders it itself, or waits for this render to finish.
+    ThreadPool::Shared().Queue([clip] { clip->Render(); });
 }
 
 bool SdlMixerBackend::IsSounding(PlaybackId id) const {

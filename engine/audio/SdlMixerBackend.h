@@ -34,6 +34,8 @@ public:
     void Stop(PlaybackId id) override;
     void SetVolume(PlaybackId id, float volume) override;
     void SetGroupGain(AudioGroup group, float gain) override;
+    /// Renders a clip not rendered yet on a worker of the shared thread pool.
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
 
     /// True while the device is still playing `id`.
     bool IsSounding(PlaybackId id) const;

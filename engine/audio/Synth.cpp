@@ -177,10 +177,12 @@ std::vector<float> RenderTap() {
 // written modulo the loop length so anything still sounding at the end would continue at the start;
 // the arrangement also lets every note die away before the loop point, so the very first play starts
 // from silence as well.
+constexpr double ThemeBeat = 60.0 / 90.0;
+constexpr double ThemeSeconds = ThemeBeat * 16;
+
 std::vector<float> RenderTheme() {
-    constexpr double beat = 60.0 / 90.0;
-    constexpr int beats = 16;
-    const std::size_t frames = FramesFor(beat * beats);
+    constexpr double beat = ThemeBeat;
+    const std::size_t frames = FramesFor(ThemeSeconds);
     std::vector<float> left(frames), right(frames);
 
     auto midi = [](int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); };
@@ -241,18 +243,19 @@ std::vector<float> RenderTheme() {
 struct Recipe {
     const char* name;
     int channels;
+    double seconds;  // the render's length, so a deferred clip knows its frames before it is rendered
     std::vector<float> (*render)();
 };
 
 const std::array<Recipe, 7>& Recipes() {
     static const std::array<Recipe, 7> recipes = {{
-        {"pop", 1, &RenderPop},
-        {"whoosh", 1, &RenderWhoosh},
-        {"wake", 1, &RenderWake},
-        {"asleep", 1, &RenderAsleep},
-        {"win", 1, &RenderWin},
-        {"tap", 1, &RenderTap},
-        {"theme", 2, &RenderTheme},
+        {"pop", 1, 0.34, &RenderPop},
+        {"whoosh", 1, 0.5, &RenderWhoosh},
+        {"wake", 1, 0.7, &RenderWake},
+        {"asleep", 1, 0.8, &RenderAsleep},
+        {"win", 1, 1.15, &RenderWin},
+        {"tap", 1, 0.06, &RenderTap},
+        {"theme", 2, ThemeSeconds, &RenderTheme},
     }};
     return recipes;
 }
@@ -261,6 +264,14 @@ const Recipe* Find(std::string_view name) {
     for (const Recipe& r : Recipes())
         if (name == r.name) return &r;
     return nullptr;
+}
+
+const Recipe& Require(std::string_view name) {
+    const Recipe* recipe = Find(name);
+    if (recipe == nullptr)
+        throw std::invalid_argument(fmt::format("No synthesized clip is called '{}'; known clips: {}", name,
+                                                fmt::join(Synth::Names(), ", ")));
+    return *recipe;
 }
 
 }  // namespace
@@ -279,17 +290,16 @@ bool Synth::Knows(std::string_view name) {
 }
 
 AudioClip Synth::Generate(std::string_view name) {
-    const Recipe* recipe = Find(name);
-    if (recipe == nullptr)
-        throw std::invalid_argument(fmt::format("No synthesized clip is called '{}'; known clips: {}", name,
-                                                fmt::join(Names(), ", ")));
-    return AudioClip(recipe->name, SampleRate, recipe->channels, recipe->render());
+    const Recipe& recipe = Require(name);
+    return AudioClip(recipe.name, SampleRate, recipe.channels, recipe.render());
 }
 
 std::shared_ptr<const AudioClip> Synth::Get(std::string_view name) {
     std::lock_guard lock(mutex);
     if (auto it = cache.find(std::string(name)); it != cache.end()) return it->second;
-    auto clip = std::make_shared<const AudioClip>(Generate(name));
+    const Recipe& recipe = Require(name);
+    auto clip = std::make_shared<const AudioClip>(recipe.name, SampleRate, recipe.channels,
+                                                  FramesFor(recipe.seconds), recipe.render);
     cache.emplace(clip->Name(), clip);
     return clip;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, made by our own code instead of shipped files: "pop", "whoosh", "wake", "asleep",
-// "win", "tap" and the looping "theme". Each clip is rendered at first use and then shared from the cache.
+// "win", "tap" and the looping "theme". Get hands out a deferred clip whose samples are rendered when a
+// sound device first needs them (never, on silent output), and shares it from the cache.
 // Rendering is deterministic (fixed noise seeds); one-shot clips fade in and out so they never click,
 // and the theme's last sample runs straight into its first.
 #include <memory>
@@ -27,10 +28,10 @@ public:
     /// Renders `name` afresh, bypassing the cache. Throws std::invalid_argument for an unknown name.
     static AudioClip Generate(std::string_view name);
 
-    /// The clip called `name`, rendered on the first call and shared afterwards; the cache keeps it alive.
-    /// Throws std::invalid_argument for an unknown name.
+    /// The clip called `name`, made on the first call and shared afterwards; the cache keeps it alive. Its
+    /// samples are rendered when first asked for. Throws std::invalid_argument for an unknown name.
     std::shared_ptr<const AudioClip> Get(std::string_view name);
-    /// True when `name` has been rendered into this cache.
+    /// True when `name` has been handed out by this cache (rendered or not).
     bool IsCached(std::string_view name) const;
 
 private:

@@ -67,13 +67,22 @@ void Engine::ScheduleDestroy(std::shared_ptr<Object> object) {
     destroyQueue.push_back(std::move(object));
 }
 
-void Engine::RunPhase(LoopPhase which) {
+void Engine::EnterPhase(LoopPhase which) {
+    if (phaseTiming) {
+        const auto now = std::chrono::steady_clock::now();
+        phaseSeconds[static_cast<size_t>(phase)] += std::chrono::duration<double>(now - phaseStart).count();
+        phaseStart = now;
+    }
     phase = which;
+}
+
+void Engine::RunPhase(LoopPhase which) {
+    EnterPhase(which);
     loop.Run(which);
 }
 
 void Engine::RunFixedPhase() {
-    phase = LoopPhase::FixedUpdate;
+    EnterPhase(LoopPhase::FixedUpdate);
     components->RunStarts();
     while (time.NextFixedStep()) {
         components->RunFixedUpdates();
@@ -104,6 +113,10 @@ void Engine::RunFrame(double unscaledSeconds) {
         ~FrameGuard() { self->inFrame = false; }
     } guard{this};
 
+    if (phaseTiming) {
+        phaseSeconds.fill(0.0);
+        phaseStart = std::chrono::steady_clock::now();
+    }
     application.NotifyPlaying();
     time.BeginFrame(unscaledSeconds);
     phase = LoopPhase::Input;
@@ -112,17 +125,17 @@ void Engine::RunFrame(double unscaledSeconds) {
     RunPhase(LoopPhase::Input);
     RunFixedPhase();
 
-    phase = LoopPhase::Update;
+    EnterPhase(LoopPhase::Update);
     components->RunUpdates();
     loop.Run(LoopPhase::Update);
 
-    phase = LoopPhase::Routines;
+    EnterPhase(LoopPhase::Routines);
     routines->Step();
     loop.Run(LoopPhase::Routines);
 
     RunPhase(LoopPhase::NextFrame);
 
-    phase = LoopPhase::PostedWork;
+    EnterPhase(LoopPhase::PostedWork);
     try {
         mainQueue.RunPending();
     } catch (...) {
@@ -130,15 +143,16 @@ void Engine::RunFrame(double unscaledSeconds) {
     }
     loop.Run(LoopPhase::PostedWork);
 
-    phase = LoopPhase::LateUpdate;
+    EnterPhase(LoopPhase::LateUpdate);
     components->RunLateUpdates();
     loop.Run(LoopPhase::LateUpdate);
 
-    phase = LoopPhase::EndOfFrameDestroy;
+    EnterPhase(LoopPhase::EndOfFrameDestroy);
     DestroyPending();
     loop.Run(LoopPhase::EndOfFrameDestroy);
 
     RunPhase(LoopPhase::Render);
+    EnterPhase(LoopPhase::Render);  // books the render phase's time
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // main thread's posted-work queue. The runner (window, headless, or a test) creates exactly one and
 // drives it with RunFrame. While it exists it is Engine::Current() and its MainThreadQueue is the
 // creating thread's SynchronizationContext::Current(). Main thread only.
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,7 +73,21 @@ public:
     bool InFrame() const { return inFrame; }
     /// The phase running now (meaningful while InFrame()).
     LoopPhase CurrentPhase() const { return phase; }
+    /// Measures each phase of the following frames on the steady clock (off by default: it reads the clock
+    /// ten times a frame).
+    void SetPhaseTiming(bool on) {
+        phaseTiming = on;
+        phaseSeconds.fill(0.0);
+    }
+    /// Wall seconds each phase of the last frame took, indexed by LoopPhase; zeros unless
+    /// SetPhaseTiming(true).
+    const std::array<double, LoopPhaseCount>& LastPhaseSeconds() const { return phaseSeconds; }
 
+    /// Counts changes of any object's pose, parent or layer (Transform and GameObject report them), so a
+    /// system that mirrors them can tell cheaply that nothing changed since it last looked.
+    std::uint64_t SceneChanges() const { return sceneChanges; }
+    /// Internal: one more change for SceneChanges().
+    void NoteSceneChange() { ++sceneChanges; }
     /// Internal: queues an object for the EndOfFrameDestroy phase (used by Object::Destroy).
     void ScheduleDestroy(std::shared_ptr<Object> object);
     /// Internal: the routine runner (used by Component).
@@ -80,6 +97,7 @@ public:
 
 private:
     void RunPhase(LoopPhase which);
+    void EnterPhase(LoopPhase which);
     void RunFixedPhase();
     void DestroyPending();
 
@@ -94,6 +112,10 @@ private:
     std::vector<std::shared_ptr<Object>> destroyQueue;
     bool inFrame = false;
     LoopPhase phase = LoopPhase::Input;
+    bool phaseTiming = false;
+    std::uint64_t sceneChanges = 0;
+    std::array<double, LoopPhaseCount> phaseSeconds{};
+    std::chrono::steady_clock::time_point phaseStart;
     Engine* previousEngine;
     SynchronizationContext* previousContext;
 };

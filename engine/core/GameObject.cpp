@@ -57,6 +57,7 @@ void GameObject::SetLayer(int value) {
         throw std::out_of_range("GameObject::SetLayer: layer " + std::to_string(value) + " of \"" + name +
                                 "\" is outside 0-31");
     }
+    if (layer != value) GetEngine().NoteSceneChange();
     layer = value;
 }
 

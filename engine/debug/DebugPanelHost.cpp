@@ -67,7 +67,8 @@ void DebugPanelHost::Render() {
     }
     if (open) {
         ImGui::SetNextWindowBgAlpha(panelAlpha);
-        ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowPos(ImVec2(30, 48), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(480, 560), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Debug panel", &open)) {
             if (ImGui::BeginTabBar("pages")) {
                 for (auto& page : pages) {

@@ -27,6 +27,7 @@ Collider::~Collider() {
 
 void Collider::SetTrigger(bool value) {
     trigger = value;
+    if (record != nullptr) record->world->MarkUnsynced();
 }
 
 void Collider::SetCenter(const glm::vec3& value) {
@@ -35,7 +36,10 @@ void Collider::SetCenter(const glm::vec3& value) {
 }
 
 void Collider::ShapeChanged() {
-    if (record != nullptr) record->shapeDirty = true;
+    if (record != nullptr) {
+        record->shapeDirty = true;
+        record->world->MarkUnsynced();
+    }
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -23,7 +23,14 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
     if (!in) {
         throw std::runtime_error("Font: cannot open font file " + path.string());
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the known size: a character-by-character copy of two fonts was a visible part of start-up.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), size)) {
+        throw std::runtime_error("Font: cannot read font file " + path.string());
+    }
     return data;
 }
 

@@ -14,7 +14,8 @@ std::shared_ptr<Font> LoadFont(bool wanted) {
     try {
         return Font::LoadDefault();
     } catch (const std::exception& e) {
-        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() + "</color>");
+        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() +
+                     "</color>");
         return nullptr;
     }
 }
@@ -40,7 +41,13 @@ int HeadlessRenderRunner::RunFrames(int frames) {
     application.NotifyPlaying();
     int run = 0;
     while (frames <= 0 || run < frames) {
+        FrameTimes times;
+        if (stats) times.startedAt = FrameStats::Now();
         core.Step();
+        if (stats) {
+            times.phases = engine.LastPhaseSeconds();
+            stats->Record(times);
+        }
         ++run;
         if (application.QuitRequested()) {
             application.NotifyQuitting();
@@ -49,6 +56,11 @@ int HeadlessRenderRunner::RunFrames(int frames) {
         }
     }
     return run;
+}
+
+void HeadlessRenderRunner::SetFrameStats(std::shared_ptr<FrameStats> frameStats) {
+    stats = std::move(frameStats);
+    engine.SetPhaseTiming(stats != nullptr);
 }
 
 bool HeadlessRenderRunner::Screenshot(const std::string& path) {
@@ -75,7 +87,8 @@ bool HeadlessRenderRunner::Screenshot(const std::string& path) {
                 gl.Render(frame);
                 const Image image = gl.ReadPixels();
                 scene->SetViewportSize(size);
-                Log::InfoF("Runner: screenshot rendered off-screen with {}", GlRenderer::ContextDescription());
+                Log::InfoF("Runner: screenshot rendered off-screen with {}",
+                           GlRenderer::ContextDescription());
                 return WritePng(path, image);
             } catch (const std::exception& e) {
                 reason = e.what();

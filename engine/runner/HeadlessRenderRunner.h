@@ -5,6 +5,7 @@
 // written and a log line says why. Main thread only.
 #include <memory>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/render/Font.h"
@@ -31,6 +32,8 @@ public:
     void SetInputSink(InputSink sink) override { input = std::move(sink); }
     glm::ivec2 DrawableSize() const override { return size; }
     float DisplayDpi() const override { return 0.0f; }
+    void SetFrameStats(std::shared_ptr<FrameStats> stats) override;
+    ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
     /// The core runner (virtual clock, before-frame hooks).
     HeadlessRunner& Core() { return core; }
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<NullRenderer> null;
     std::unique_ptr<SceneRenderer> scene;
     InputSink input;
+    std::shared_ptr<FrameStats> stats;
     bool stopped = false;
 };
 

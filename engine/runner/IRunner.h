@@ -1,16 +1,19 @@
 #pragma once
 // A runner drives one Engine: it owns the clock, the renderer and (for windowed runs) the window, and
 // runs frames until a bound or a quit. Main thread only.
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/ScreenInsets.h"
 #include "engine/runner/WindowEvent.h"
 
 namespace engine {
 
 class SceneRenderer;
 class IRenderer;
+class FrameStats;
 
 /// The frame driver the application talks to.
 class IRunner {
@@ -38,6 +41,10 @@ public:
     virtual glm::ivec2 DrawableSize() const = 0;
     /// Diagonal DPI of the display; 0 when unknown (and headless).
     virtual float DisplayDpi() const = 0;
+    /// Records every following frame into `stats` (null stops recording).
+    virtual void SetFrameStats(std::shared_ptr<FrameStats> stats) = 0;
+    /// The picture's edges that the device covers, pixels (the platform's safe area).
+    virtual ScreenInsets SafeAreaInsets() const = 0;
 };
 
 }  // namespace engine

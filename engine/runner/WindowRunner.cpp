@@ -1,6 +1,8 @@
 #include "engine/runner/WindowRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -25,7 +27,8 @@ std::shared_ptr<Font> LoadFont(bool wanted) {
     try {
         return Font::LoadDefault();
     } catch (const std::exception& e) {
-        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() + "</color>");
+        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() +
+                     "</color>");
         return nullptr;
     }
 }
@@ -36,11 +39,14 @@ constexpr auto PausedPoll = std::chrono::milliseconds(10);
 }  // namespace
 
 WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
-    : engine(engine), desc(runnerDesc), events(engine.GetApplication(), runnerDesc.mode == RunnerMode::Offscreen) {
+    : engine(engine),
+      desc(runnerDesc),
+      events(engine.GetApplication(), runnerDesc.mode == RunnerMode::Offscreen) {
     auto created = Window::Create(WindowFor(desc));
     if (!created) throw std::runtime_error(created.error);
     window = std::move(created.window);
-    size = window->DrawableSize();
+    windowSize = window->DrawableSize();
+    size = PictureFor(windowSize).first;
 
     auto meshes = std::make_shared<MeshLibrary>();
     GlRendererDesc rendererDesc;
@@ -52,15 +58,8 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     rendererDesc.present = !window->Hidden();
     renderer = std::make_shared<GlRenderer>(rendererDesc);
     scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
-    scene->SetViewportSize(size);
-
-    events.onResize = [this](glm::ivec2 newSize) {
-        renderer->Resize(newSize.x, newSize.y);
-        if (newSize.x > 0 && newSize.y > 0) {
-            size = newSize;
-            scene->SetViewportSize(newSize);
-        }
-    };
+    Fit(windowSize);
+    events.onResize = [this](glm::ivec2 newSize) { Fit(newSize); };
 
     if (desc.fixedFrameSeconds > 0.0) {
         virtualClock = std::make_shared<VirtualFrameClock>();
@@ -69,9 +68,41 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
         steadyClock = std::make_shared<SteadyFrameClock>();
         engine.SetClock(steadyClock);
     }
-    Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}", window->Hidden() ? "hidden" : "visible",
-               size.x, size.y, window->VideoDriver(), GlRenderer::ContextDescription(),
-               window->VsyncActive() ? "on" : "off", window->DisplayDpi());
+    Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}",
+               window->Hidden() ? "hidden" : "visible", size.x, size.y, window->VideoDriver(),
+               GlRenderer::ContextDescription(), window->VsyncActive() ? "on" : "off", window->DisplayDpi());
+}
+
+std::pair<glm::ivec2, glm::ivec2> WindowRunner::PictureFor(glm::ivec2 window) {
+    // Wider than 9:16: a portrait picture of the full height.
+    if (window.x <= 0 || window.y <= 0 || static_cast<long>(window.x) * 16 <= static_cast<long>(window.y) * 9)
+        return {window, glm::ivec2(0)};
+    const int width = std::max(1, static_cast<int>(std::lround(window.y * 9.0 / 16.0)));
+    return {glm::ivec2(width, window.y), glm::ivec2((window.x - width) / 2, 0)};
+}
+
+void WindowRunner::Fit(glm::ivec2 newWindowSize) {
+    if (newWindowSize.x <= 0 || newWindowSize.y <= 0) return;  // minimised: keep the last picture
+    windowSize = newWindowSize;
+    const auto [picture, at] = PictureFor(windowSize);
+    size = picture;
+    pictureAt = at;
+    renderer->Resize(picture.x, picture.y);
+    renderer->SetPresentation(windowSize, at);
+    scene->SetViewportSize(picture);
+}
+
+void WindowRunner::SetInputSink(InputSink sink) {
+    if (!sink) {
+        events.input = nullptr;
+        return;
+    }
+    // Pointer positions come from the window, top-left origin; the game's picture starts pictureAt.x in.
+    events.input = [this, sink = std::move(sink)](const WindowEvent& event) {
+        WindowEvent inPicture = event;
+        inPicture.position.x -= static_cast<float>(pictureAt.x);
+        sink(inPicture);
+    };
 }
 
 WindowRunner::~WindowRunner() {
@@ -107,8 +138,15 @@ int WindowRunner::RunFrames(int frames) {
     return run;
 }
 
+void WindowRunner::SetFrameStats(std::shared_ptr<FrameStats> frameStats) {
+    stats = std::move(frameStats);
+    engine.SetPhaseTiming(stats != nullptr);
+}
+
 void WindowRunner::RunOneFrame() {
     engine.GetApplication().NotifyPlaying();
+    FrameTimes times;
+    if (stats) times.startedAt = FrameStats::Now();
     const double frameStart = steadyClock ? steadyClock->Now() : 0.0;
     double dt = 0.0;
     if (virtualClock) {
@@ -120,20 +158,36 @@ void WindowRunner::RunOneFrame() {
         lastFrameTime = frameStart;
     }
     engine.RunFrame(dt);
+    double mark = stats ? FrameStats::Now() : 0.0;
+    // Each stage's share of the frame, measured only while a trace is being written.
+    auto lap = [&](double& into) {
+        if (!stats) return;
+        const double now = FrameStats::Now();
+        into = now - mark;
+        mark = now;
+    };
     if (beforeShow) beforeShow();
+    lap(times.overlay);
     if (!window->Hidden()) window->Swap();
-    if (steadyClock) WaitForNextFrame(frameStart);
+    lap(times.swap);
+    if (steadyClock) times.wait = WaitForNextFrame(frameStart);
+    if (stats) {
+        times.phases = engine.LastPhaseSeconds();
+        stats->Record(times);
+    }
 }
 
-void WindowRunner::WaitForNextFrame(double frameStart) {
-    if (window->Hidden()) return;
+double WindowRunner::WaitForNextFrame(double frameStart) {
+    if (window->Hidden()) return 0.0;
     int target = engine.GetApplication().TargetFrameRate();
     // Without vsync nothing else holds the loop back; the display rate is not known, so assume 60.
     if (target <= 0 && !window->VsyncActive()) target = 60;
-    if (target <= 0) return;
+    if (target <= 0) return 0.0;
     const double deadline = frameStart + 1.0 / target;
     const double now = steadyClock->Now();
-    if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    if (deadline <= now) return 0.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    return steadyClock->Now() - now;
 }
 
 bool WindowRunner::Screenshot(const std::string& path) {

@@ -179,6 +179,15 @@ bool TweenManager::IsTweening(const void* key) const {
     return false;
 }
 
+void TweenManager::CollectTweeningTargets(std::unordered_set<const void*>& keys) const {
+    for (const auto* list : {&tweens, &pending}) {
+        for (const auto& core : *list) {
+            if (core->parent == nullptr && (core->state == State::Playing || core->state == State::Paused))
+                core->CollectTargets(keys);
+        }
+    }
+}
+
 std::size_t TweenManager::ActiveCount() const {
     std::size_t n = 0;
     for (const auto* list : {&tweens, &pending}) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -110,6 +111,8 @@ public:
     void KillAll(bool complete = false);
     /// True when a tween tagged with `key` (directly or inside a sequence) is active and not complete.
     bool IsTweening(const void* key) const;
+    /// Adds to `keys` every key IsTweening would answer true for, in one pass over the tweens.
+    void CollectTweeningTargets(std::unordered_set<const void*>& keys) const;
     /// Active top-level tweens (sequences count once).
     std::size_t ActiveCount() const;
 

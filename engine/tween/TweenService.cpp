@@ -79,10 +79,12 @@ void TweenService::KillTweensOfDestroyedObjects() {
     }
     // Killing runs OnKill callbacks, which may start tweens on other objects and so add to the list.
     for (const void* key : gone) manager.KillByTarget(key);
-    // Objects that stopped tweening would otherwise stay watched for their whole life. Asking the manager
-    // is linear in its tweens, so it happens about once a second, or sooner when the list has doubled.
+    // Objects that stopped tweening would otherwise stay watched for their whole life. One pass over the
+    // tweens gathers what is still tweened; it happens about once a second, or sooner when the list doubled.
     if (++ticksSincePrune >= PruneEveryTicks || watched.size() >= pruneAt) {
-        std::erase_if(watched, [this](const auto& entry) { return !manager.IsTweening(entry.first); });
+        tweening.clear();
+        manager.CollectTweeningTargets(tweening);
+        std::erase_if(watched, [this](const auto& entry) { return !tweening.contains(entry.first); });
         pruneAt = std::max<std::size_t>(64, watched.size() * 2);
         ticksSincePrune = 0;
     }

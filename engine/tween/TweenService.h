@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Subscription.h"
@@ -70,6 +71,7 @@ private:
     Engine& engine;
     TweenManager manager;
     std::unordered_map<const void*, std::weak_ptr<Object>> watched;
+    std::unordered_set<const void*> tweening;  // scratch of the prune, kept for its buckets
     static constexpr int PruneEveryTicks = 60;
     std::size_t pruneAt = 64;
     int ticksSincePrune = 0;

@@ -1,9 +1,11 @@
-#include "engine/core/LiveList.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/core/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <glm/common.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -86,6 +88,23 @@ void EventSystem::SetScreenSize(glm::vec2 pixels) {
                                     std::to_string(pixels.x) + " x " + std::to_string(pixels.y));
     }
     screenSize = pixels;
+}
+
+void EventSystem::SetSafeAreaInsets(ScreenInsets insets) {
+    if (insets.top < 0 || insets.bottom < 0 || insets.left < 0 || insets.right < 0) {
+        throw std::invalid_argument("EventSystem: safe-area insets must not be negative, got " +
+                                    std::to_string(insets.top) + "," + std::to_string(insets.bottom) + "," +
+                                    std::to_string(insets.left) + "," + std::to_string(insets.right));
+    }
+    safeAreaInsets = insets;
+}
+
+UiRect EventSystem::SafeArea() const {
+    const glm::vec2 min(static_cast<float>(safeAreaInsets.left), static_cast<float>(safeAreaInsets.bottom));
+    const glm::vec2 max(screenSize.x - static_cast<float>(safeAreaInsets.right),
+                        screenSize.y - static_cast<float>(safeAreaInsets.top));
+    const glm::vec2 clampedMin = glm::min(min, screenSize);
+    return UiRect{clampedMin, glm::max(max - clampedMin, glm::vec2(0.0f))};
 }
 
 Font* EventSystem::GetFont() {
@@ -320,19 +339,34 @@ void EventSystem::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> EventSystem::Canvases() const {
     std::vector<Canvas*> drawn;
+    CollectCanvases(drawn);
+    return drawn;
+}
+
+void EventSystem::CollectCanvases(std::vector<Canvas*>& drawn) const {
+    drawn.clear();
     for (const auto& weak : canvases) {
         auto c = weak.lock();
         if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && c->IsRootCanvas()) drawn.push_back(c.get());
     }
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
+    // Enable sequences are unique, so this order is total and an unstable sort (which needs no buffer) keeps
+    // it.
+    std::sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
         if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
         return a->EnableSequence() < b->EnableSequence();
     });
-    return drawn;
 }
 
 void EventSystem::LayoutAll() {
-    for (Canvas* canvas : Canvases()) detail::UiTree::Layout(*canvas);
+    if (layoutDepth == layoutLists.size()) layoutLists.emplace_back();
+    std::vector<Canvas*>& drawn = layoutLists[layoutDepth];
+    ++layoutDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{layoutDepth};
+    CollectCanvases(drawn);
+    for (Canvas* canvas : drawn) detail::UiTree::Layout(*canvas);
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 // on release when the release hits the same handler the press went to.
 //
 // IsPointerOverUi / PressTakenByUi let gameplay ignore presses that landed on the UI. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/ScreenInsets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/IKeyboardHandler.h"
@@ -65,6 +68,13 @@ public:
     glm::vec2 ScreenSize() const { return screenSize; }
     /// Throws std::invalid_argument unless both sides are positive and finite.
     void SetScreenSize(glm::vec2 pixels);
+    /// The screen's edges the device covers, pixels; none until the runner reports some.
+    ScreenInsets SafeAreaInsets() const { return safeAreaInsets; }
+    /// Throws std::invalid_argument for a negative inset.
+    void SetSafeAreaInsets(ScreenInsets insets);
+    /// The safe area in pixels from the screen's bottom-left corner, y up: the screen without its insets
+    /// (empty when the insets cover it all).
+    UiRect SafeArea() const;
     /// The font text labels measure with; the default font is loaded on first use. Null (with one
     /// warning) when it cannot be loaded.
     Font* GetFont();
@@ -101,6 +111,8 @@ public:
 
     /// The enabled root canvases in draw order (lowest sort order first).
     std::vector<Canvas*> Canvases() const;
+    /// Canvases() into `out` (cleared first): a caller that keeps its vector lists them without allocating.
+    void CollectCanvases(std::vector<Canvas*>& out) const;
 
 protected:
     void Awake() override;
@@ -135,9 +147,14 @@ private:
     std::vector<UiRaycastHit> Cast(glm::vec2 screen, bool firstOnly);
 
     glm::vec2 screenSize{1080.0f, 1920.0f};
+    ScreenInsets safeAreaInsets;
     std::shared_ptr<Font> font;
     bool fontFailed = false;
     std::vector<std::weak_ptr<Canvas>> canvases;
+    // The canvas lists of the layout walks in progress, one per nesting level (a layout may run handlers
+    // that lay out again), kept so that each frame's walk reuses them.
+    std::deque<std::vector<Canvas*>> layoutLists;
+    std::size_t layoutDepth = 0;
     std::uint64_t nextSequence = 1;
     std::vector<QueuedEvent> queue;
     std::map<std::int64_t, PointerState> pointers;

@@ -68,6 +68,19 @@ float Text::PreferredHeight() const {
     return f->Measure(text, fontSize, bold, wrapWidth).y;
 }
 
+glm::vec2 Text::MeasureBlock(const Font& f, float size, float wrapWidth) const {
+    if (measured.font != &f || measured.size != size || measured.wrapWidth != wrapWidth ||
+        measured.bold != bold || measured.text != text) {
+        measured.block = f.Measure(text, size, bold, wrapWidth);
+        measured.font = &f;
+        measured.text = text;
+        measured.size = size;
+        measured.wrapWidth = wrapWidth;
+        measured.bold = bold;
+    }
+    return measured.block;
+}
+
 void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiElement>& out) const {
     if (text.empty()) return;
     glm::vec4 colour = DrawColour();
@@ -96,7 +109,7 @@ void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiE
         // Text may overflow its rectangle: leave it out only when the laid-out block is off screen too.
         const Font* f = MeasuringFont();
         if (f == nullptr) return;
-        const glm::vec2 block = f->Measure(text, size, bold, run.wrapWidth);
+        const glm::vec2 block = MeasureBlock(*f, size, run.wrapWidth);
         glm::vec2 min = run.position;
         if (run.align == TextAlign::Center) min.x -= block.x * 0.5f;
         if (run.align == TextAlign::Right) min.x -= block.x;

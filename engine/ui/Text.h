@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -60,6 +62,18 @@ public:
     void AppendDrawElements(const GraphicPlacement& placement, std::vector<UiElement>& out) const override;
 
 private:
+    // A text off screen is measured every frame to see whether it overflows into view; measuring lays the
+    // text out, so the last block is kept with what it was measured for.
+    struct MeasuredBlock {
+        const Font* font = nullptr;
+        std::string text;
+        float size = -1.0f;
+        float wrapWidth = -1.0f;
+        bool bold = false;
+        glm::vec2 block{0.0f};
+    };
+    glm::vec2 MeasureBlock(const Font& f, float size, float wrapWidth) const;
+
     std::string text;
     float fontSize = 36.0f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -67,6 +81,7 @@ private:
     bool bold = false;
     std::shared_ptr<Font> font;
     mutable std::weak_ptr<EventSystem> events;
+    mutable MeasuredBlock measured;
 };
 
 }  // namespace engine

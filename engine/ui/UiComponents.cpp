@@ -130,6 +130,12 @@ void AddGraphicFields(ComponentType<T>& type) {
 
 }  // namespace
 
+void RegisterButtonVariant(ComponentRegistry& registry, std::string typeName,
+                           std::function<Button&(GameObject&)> add) {
+    auto variant = registry.Register<Button>(std::move(typeName), std::move(add));
+    AddSelectableFields(variant);
+}
+
 glm::vec4 ColourFromJson(const Json& value) {
     if (value.is_string()) {
         const auto text = value.get<std::string>();

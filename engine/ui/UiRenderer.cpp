@@ -7,7 +7,7 @@
 namespace engine {
 
 UiDrawStats UiRenderer::BuildDrawList(EventSystem& events, FrameData& frame) {
-    const std::vector<Canvas*> canvases = events.Canvases();
+    events.CollectCanvases(canvases);
     return BuildDrawList(std::span<Canvas* const>(canvases), frame);
 }
 

@@ -35,6 +35,7 @@ public:
 
 private:
     std::vector<detail::UiNode> nodes;
+    std::vector<Canvas*> canvases;  // kept between frames with the nodes, so a frame's list allocates nothing
 };
 
 }  // namespace engine

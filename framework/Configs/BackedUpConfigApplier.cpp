@@ -22,7 +22,7 @@ BackedUpConfigApplier::BackedUpConfigApplier(std::shared_ptr<IConfigProvider> pr
 
 void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view key,
                                       const std::function<void(std::string_view)>& action,
-                                      bool useMultiConfig) {
+                                      bool useMultiConfig, bool isPrimary) {
     std::string value;
     if (auto* cache = dynamic_cast<IConfigCache*>(&source)) {
         // The cache must hear which of its candidates the action refuses, so that a value that cannot be
@@ -32,6 +32,7 @@ void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view 
         value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
         action(value);
     }
+    applied.insert_or_assign(std::string(key), Applied{isPrimary, useMultiConfig, value});
     if (analyticsRouter) {
         analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);
     }
@@ -41,14 +42,14 @@ void BackedUpConfigApplier::ApplyConfigOf(std::string_view key,
                                           const std::function<void(std::string_view)>& action,
                                           bool useMultiConfig) {
     try {
-        ApplyFrom(*primary, key, action, useMultiConfig);
+        ApplyFrom(*primary, key, action, useMultiConfig, true);
         return;
     } catch (...) {
         engine::Log::ErrorF("Exception while applying primary config values for key {}, mc: {}:\r\n{}", key,
                             Flag(useMultiConfig), engine::Log::Describe(std::current_exception()));
     }
     try {
-        ApplyFrom(*secondary, key, action, useMultiConfig);
+        ApplyFrom(*secondary, key, action, useMultiConfig, false);
     } catch (...) {
         engine::Log::ErrorF(
             "Exception while applying secondary (!!!) config values for key {}, mc: {}:\r\n{}", key,

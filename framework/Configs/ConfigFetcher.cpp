@@ -138,6 +138,9 @@ void ConfigFetcher::FetchOver(const engine::Task<>& serviceTask) {
         if (populateError) {
             std::rethrow_exception(populateError);
         }
+    } else if (error && serviceWrapper->IsUnconfigured(error)) {
+        SetIsLoaded(false);
+        engine::Log::Info(serviceWrapper->UnconfiguredMessage());
     } else {
         SetIsLoaded(false);
         engine::Log::ErrorF("Remote config loading error: canceled = {}, faulted = {}, timedOut = {}",

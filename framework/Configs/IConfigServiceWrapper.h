@@ -27,6 +27,14 @@ public:
                                                           std::string_view configNamespace) = 0;
     /// Writes the failure of a fetch task to the log in the source's own way.
     virtual void LogExceptionDetails(const std::exception_ptr& error) = 0;
+    /// True when `error` only says that the source is not set up to fetch (no endpoint configured): the
+    /// fetch then keeps the defaults as planned, and the source's `UnconfiguredMessage()` is logged once as
+    /// information instead of a failure.
+    virtual bool IsUnconfigured(const std::exception_ptr& error) const {
+        (void)error;
+        return false;
+    }
+    virtual std::string UnconfiguredMessage() const { return {}; }
 };
 
 /// The marker that config authors write where a value text needs a line break.

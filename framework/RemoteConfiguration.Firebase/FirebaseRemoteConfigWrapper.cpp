@@ -66,4 +66,18 @@ void FirebaseRemoteConfigWrapper::LogExceptionDetails(const std::exception_ptr& 
     }
 }
 
+bool FirebaseRemoteConfigWrapper::IsUnconfigured(const std::exception_ptr& error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const sdk::firebase::RemoteConfigError& serviceError) {
+        return serviceError.Code() == sdk::firebase::RemoteConfigErrorCode::NoEndpoint;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string FirebaseRemoteConfigWrapper::UnconfiguredMessage() const {
+    return "Remote config: no endpoint is configured; running on the packaged and cached configs";
+}
+
 }  // namespace corvela

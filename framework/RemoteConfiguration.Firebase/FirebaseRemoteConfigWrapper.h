@@ -36,6 +36,9 @@ public:
                                                   std::string_view configNamespace) override;
     /// Logs the service's integer error code first when the failure is the service's own error.
     void LogExceptionDetails(const std::exception_ptr& error) override;
+    /// True for the service's "no endpoint is configured" error.
+    bool IsUnconfigured(const std::exception_ptr& error) const override;
+    std::string UnconfiguredMessage() const override;
 
     /// The service instance; null when it could not be obtained.
     const std::shared_ptr<sdk::firebase::FirebaseRemoteConfig>& RemoteConfig() const { return remoteConfig; }

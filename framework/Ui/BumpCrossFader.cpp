@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/Ui/detail/UiTweens.h"
+#include "framework/Utils/UtilityFunctions.h"
 
 namespace corvela {
 
@@ -42,7 +43,7 @@ engine::TweenManager::Setter<float> AlphaSetter(std::weak_ptr<engine::CanvasGrou
 }  // namespace
 
 void BumpCrossFader::Awake() {
-    if (GetComponent<engine::CanvasGroup>() == nullptr) GetGameObject().AddComponent<engine::CanvasGroup>();
+    corvela::GetOrAddComponent<engine::CanvasGroup>(GetGameObject());
     restScale = GetTransform().LocalScale();
 }
 

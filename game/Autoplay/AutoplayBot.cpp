@@ -19,12 +19,16 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Advertising/AdvertisingSignals.h"
 #include "framework/Ui/Window.h"
 #include "game/Gameplay/CharacterView.h"
+#include "game/Gameplay/Destructible.h"
+#include "game/Gameplay/DragToDeliver.h"
+#include "game/Gameplay/NavMeshWanderer.h"
 #include "game/Gameplay/GameCamerasController.h"
 #include "game/Gameplay/ObjectThrowHandler.h"
 #include "game/Gameplay/ObjectThrowHandlerSettings.h"
@@ -32,13 +36,19 @@
 #include "game/Gameplay/PickableSpawner.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/LevelBased/ILevelProvider.h"
+#include "game/LevelBased/LevelSignals.h"
 
 namespace game {
 
 namespace {
 
 // Frames between a press and its release; the handler turns the hold into the forward push.
-constexpr int HoldOptions[] = {2, 3, 4, 6, 8};
+// Up to a slow flick: a slower release pushes less into the scene, so it lobs higher over what is in the way.
+constexpr int HoldOptions[] = {2, 3, 4, 6, 8, 12, 16, 22, 27};
+// A person's flick: how long it lasts (seconds) and how far it goes (pixels).
+constexpr float HumanDurations[] = {0.08f, 0.15f, 0.23f, 0.30f, 0.37f, 0.45f};
+constexpr float HumanShortest = 80.0f;
+constexpr float HumanLongest = 500.0f;
 // After a tap, the window needs a few frames to close before the next one is looked for.
 constexpr int TapCooldownFrames = 20;
 // A flight is judged this long after the throw, or earlier once it moves away from its target.
@@ -71,11 +81,12 @@ float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::
     return best;
 }
 
-/// The aim point of a character: the centre of its first collider, or its origin.
+/// The aim point of a character: the centre of its first hit volume as the pose has put it (the drawn
+/// body), or its origin.
 glm::vec3 AimPoint(const CharacterView& character) {
     const auto& object = character.GetGameObject();
-    if (auto* collider = object.GetComponent<engine::Collider>())
-        return object.GetTransform().TransformPoint(collider->Center());
+    if (auto* collider = object.GetComponentInChildren<engine::Collider>())
+        return collider->GetTransform().TransformPoint(collider->Center());
     return object.GetTransform().WorldPosition();
 }
 
@@ -86,19 +97,22 @@ bool Asleep(const CharacterView& c) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
-    : engine(engine), sink(std::move(sink)), settings(settings) {
+    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
     // Before the UI event system (-100) and the input system read this frame's events.
-    tick = engine.GetLoop().Add(engine::LoopPhase::Input, [this] { Tick(); }, -200);
+    tick = engine.GetLoop().Add(
+        engine::LoopPhase::Input, [this] { Tick(); }, -200);
 }
 
 AutoplayBot::~AutoplayBot() = default;
 
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
-                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                                float holdSeconds, const Blocked& blocked) {
-    const float z = std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
+                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                                float drag, float holdSeconds, const Blocked& blocked) {
+    const float z =
+        std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
     auto miss = [&](float x, float y) {
-        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag, blocked);
+        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag,
+                            blocked);
     };
     // A coarse grid over the reachable forces, then a finer search around the best cell.
     glm::vec2 best{0.0f, s.yThrowClampMin};
@@ -106,13 +120,16 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
     constexpr int cells = 24;
     for (int i = 0; i <= cells; ++i) {
         for (int j = 0; j <= cells; ++j) {
-            const float x = s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
-            const float y = s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
+            const float x =
+                s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
+            const float y =
+                s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
             const float m = miss(x, y);
             if (m < bestMiss) bestMiss = m, best = {x, y};
         }
     }
-    glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells, (s.yThrowClampMax - s.yThrowClampMin) / cells};
+    glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells,
+                   (s.yThrowClampMax - s.yThrowClampMin) / cells};
     for (int round = 0; round < 12; ++round) {
         for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
             glm::vec2 c = best + d * span;
@@ -124,6 +141,41 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
         span *= 0.6f;
     }
     return {best.x, best.y, z};
+}
+
+void AutoplayBot::WatchAdvertisements() {
+    if (!adSignals.empty()) return;
+    auto* context = engine::di::SceneContext::Latest();
+    auto bus = context ? context->GetContainer()->TryResolve<engine::SignalBus>() : nullptr;
+    if (!bus || !bus->IsDeclared<corvela::InterstitialAdWatched>()) return;
+    adSignals.push_back(bus->SubscribeScoped<corvela::InterstitialAdWatched>([this](const auto& watched) {
+        if (adPendingFor < 0) return;
+        auto& report = reports[static_cast<size_t>(adPendingFor)];
+        report.adShown = true;
+        report.adResult = std::string(corvela::ToString(watched.result));
+        std::printf("Level %d advertisement: shown, %s (%s)\n", report.number, report.adResult.c_str(),
+                    watched.placement.c_str());
+        std::fflush(stdout);
+        adPendingFor = -1;
+    }));
+}
+
+int AutoplayBot::CurrentLevelNumber(int fallback) const {
+    if (auto* context = engine::di::SceneContext::Latest())
+        if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>())
+            return levels->CurrentLevelNumber();
+    return fallback;
+}
+
+glm::vec2 AutoplayBot::HumanError(glm::vec2 delta) {
+    const float length = glm::length(delta);
+    if (length < 1e-3f) return {0.0f, -HumanShortest};
+    const float turn = glm::radians(std::normal_distribution<float>(0.0f, 3.0f)(humanRandom));
+    const glm::vec2 d = delta / length;
+    const glm::vec2 turned{d.x * std::cos(turn) - d.y * std::sin(turn),
+                           d.x * std::sin(turn) + d.y * std::cos(turn)};
+    const float judged = length * std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
+    return turned * std::clamp(judged, HumanShortest, HumanLongest);
 }
 
 void AutoplayBot::Fail(const std::string& why) {
@@ -139,7 +191,10 @@ void AutoplayBot::Tick() {
         current.wallSeconds += std::chrono::duration<double>(tickTime - lastTick).count();
     }
     lastTick = tickTime;
-    if (script.empty() && finishAfterScript) {
+    WatchAdvertisements();
+    if (script.empty() && finishAfterScript && CurrentLevelNumber(finishAfterLevel + 1) > finishAfterLevel) {
+        if (adPendingFor >= 0) std::printf("Level %d advertisement: none\n", finishAfterLevel);
+        std::fflush(stdout);
         finished = true;
         return;
     }
@@ -162,6 +217,11 @@ void AutoplayBot::Tick() {
         --cooldownFrames;
         return;
     }
+    // The revive's rewarded advertisement is watched for its reward, not closed.
+    if (watchingReviveAd && TapButton("Watch")) return;
+    // An advertisement over the game is closed once it offers its close control.
+    if (TapButton("Close")) return;
+    if (finishAfterScript) return;
     const double now = engine.GetTime().ScaledTime();
     // Someone watching gets to see the completed screen for a while.
     if (settings.lingerSeconds > 0.0 && FindButton("Next")) {
@@ -170,35 +230,57 @@ void AutoplayBot::Tick() {
     }
     if (TapButton("Next")) {
         nextSeen = -1.0;
-        int number = completed + 1;
-        if (auto* context = engine::di::SceneContext::Latest())
-            if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>()) number = levels->CurrentLevelNumber();
+        const int number = CurrentLevelNumber(completed + 1);
         current.number = number;
         current.throws = throws;
         current.simulatedSeconds = now - levelStarted;
+        CountInteractables(current);
         reports.push_back(current);
-        std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+        adPendingFor = static_cast<int>(reports.size()) - 1;
+        if (destructibles.empty() && wanderers.empty() && deliverers.empty()) {
+            std::printf("Level %d completed: %d throws, %.1f s simulated\n", number, throws, now - levelStarted);
+        } else {
+            std::printf("Level %d completed: %d throws, %.1f s simulated; %d props shattered, %d throws blocked, "
+                        "%d deliveries\n",
+                        number, throws, now - levelStarted, current.shattered, current.blocked, current.deliveries);
+        }
         std::fflush(stdout);
         ++completed;
         throws = 0;
+        deliveryAttempts = 0;
         levelStarted = -1.0;
         flights.clear();
         corrections.clear();
         if (completed >= settings.levels) {
-            // The level reached is saved by the tap on Next; it runs before the run stops.
             finishAfterScript = true;
+            finishAfterLevel = number;
         }
         return;
     }
-    if (TapButton("Tap to play")) return;
+    if (TapButton("Tap to play")) {
+        if (adPendingFor >= 0) {
+            std::printf("Level %d advertisement: none\n", reports[static_cast<size_t>(adPendingFor)].number);
+            std::fflush(stdout);
+            adPendingFor = -1;
+        }
+        return;
+    }
     if (levelStarted < 0.0 && !Pickables().empty()) {
         levelStarted = now;
         // A level's tutorial is part of its area, there from the level's start.
         tutorial.reset();
-        if (auto* found = engine.GetScenes().FindObjectOfType<Tutorial>()) tutorial = engine::WeakFrom(*found);
+        if (auto* found = engine.GetScenes().FindObjectOfType<Tutorial>())
+            tutorial = engine::WeakFrom(*found);
         current = {};
         current.characters = static_cast<int>(engine.GetScenes().FindObjectsOfType<CharacterView>().size());
+        destructibles.clear();
+        wanderers.clear();
+        deliverers.clear();
+        for (auto* d : engine.GetScenes().FindObjectsOfType<Destructible>()) destructibles.push_back(engine::WeakFrom(*d));
+        for (auto* w : engine.GetScenes().FindObjectsOfType<NavMeshWanderer>()) wanderers.push_back(engine::WeakFrom(*w));
+        for (auto* d : engine.GetScenes().FindObjectsOfType<DragToDeliver>()) deliverers.push_back(engine::WeakFrom(*d));
     }
+    if (PlayFailAndRevive(now)) return;
     // The tutorial holds input and throws the first pickable itself; that throw is not the bot's.
     if (TutorialRunning()) {
         waitingFor.reset();
@@ -206,11 +288,53 @@ void AutoplayBot::Tick() {
     }
     if (levelStarted >= 0.0) {
         if (throws >= settings.maxThrowsPerLevel)
-            return Fail(fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
+            return Fail(
+                fmt::format("the level was not completed within {} throws", settings.maxThrowsPerLevel));
         if (now - levelStarted > settings.maxSecondsPerLevel)
-            return Fail(fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
+            return Fail(
+                fmt::format("the level was not completed within {:.0f} s", settings.maxSecondsPerLevel));
     }
-    Throw();
+    // Drags and throws take turns, so a level with an applicable is not left to drags alone.
+    if (deliveryAttempts > throws || !Deliver()) Throw();
+}
+
+bool AutoplayBot::PlayFailAndRevive(double now) {
+    if (settings.failLevel <= 0) return false;
+    if (FindButton("No thanks")) {
+        if (reviveAnswered) return true;  // the offer waits for its advertisement, or is closing
+        // The offer's controls bump in: the tap waits until they stand still.
+        if (!TapButton(settings.acceptRevive ? "Revive" : "No thanks")) return true;
+        reviveAnswered = true;
+        watchingReviveAd = settings.acceptRevive;
+        std::printf("Level %d revive offered: %s\n", CurrentLevelNumber(0),
+                    settings.acceptRevive ? "accepted" : "declined");
+        std::fflush(stdout);
+        return true;
+    }
+    if (TapButton("Restart")) {
+        // The failed level starts over from its home screen.
+        std::printf("Level %d failed: restarting\n", CurrentLevelNumber(0));
+        std::fflush(stdout);
+        throws = 0;
+        levelStarted = -1.0;
+        flights.clear();
+        corrections.clear();
+        watchingReviveAd = false;
+        return true;
+    }
+    if (!failFired && levelStarted >= 0.0 && now - levelStarted > 1.0 &&
+        CurrentLevelNumber(0) == settings.failLevel) {
+        if (auto* context = engine::di::SceneContext::Latest()) {
+            if (auto bus = context->GetContainer()->TryResolve<engine::SignalBus>()) {
+                failFired = true;
+                std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
+                std::fflush(stdout);
+                bus->Fire(ProcessFail{});
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool AutoplayBot::TutorialRunning() const {
@@ -221,7 +345,8 @@ bool AutoplayBot::TutorialRunning() const {
 std::vector<Pickable*> AutoplayBot::Pickables() const {
     // The spawner knows its pickables; asking it spares a search through the whole level each frame.
     if (auto* context = engine::di::SceneContext::Latest())
-        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>()) return spawner->SpawnedPickables();
+        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>())
+            return spawner->SpawnedPickables();
     return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
@@ -266,8 +391,8 @@ bool AutoplayBot::TapButton(const std::string& label) {
     script.push_back(std::nullopt);
     script.push_back(Step{engine::InputEventType::PointerUp, *centre});
     cooldownFrames = TapCooldownFrames;
-    engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre->x, centre->y,
-                                  engine.GetTime().FrameCount()));
+    engine::Log::Info(fmt::format("Autoplay: tap \"{}\" at ({:.0f}, {:.0f}) in frame {}", label, centre->x,
+                                  centre->y, engine.GetTime().FrameCount()));
     return true;
 }
 
@@ -315,10 +440,11 @@ bool AutoplayBot::Throw() {
         if (d < nearest) nearest = d, target = character;
     }
     if (!target) return false;
-    auto throwSettings = settings.throwSettings ? settings.throwSettings
-                         : engine::di::SceneContext::Latest()
-                             ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
-                             : nullptr;
+    auto throwSettings =
+        settings.throwSettings ? settings.throwSettings
+        : engine::di::SceneContext::Latest()
+            ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
+            : nullptr;
     if (!throwSettings) return Fail("no throw settings are bound"), false;
 
     const glm::vec3 aimed = AimPoint(*target) + corrections[target];
@@ -328,7 +454,8 @@ bool AutoplayBot::Throw() {
     const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
     // Scenery between the origin and the sleeper (an obstacle, the floor, another sleeper) ends a flight;
     // the pickable and the sleeper aimed at do not.
-    const engine::LayerMask solid = engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
+    const engine::LayerMask solid =
+        engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
     const Blocked blocked = [solid, aimedAt = target](glm::vec3 from, glm::vec3 to) {
         const glm::vec3 d = to - from;
         const float length = glm::length(d);
@@ -336,15 +463,26 @@ bool AutoplayBot::Throw() {
         if (length < 1e-5f || !engine::Physics::SphereCast(from, FlightRadius, d / length, hit, length, solid,
                                                            engine::QueryTriggerInteraction::Ignore))
             return false;
+        // An intact prop that shatters on contact gives way (the pickable loses a little speed).
+        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>(); prop && !prop->IsShattered())
+            return false;
         return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
     };
     glm::vec3 force{0.0f};
-    int hold = HoldOptions[0];
+    // The exact bot tries a few very short holds; a person flicks once, for as long as they happen to.
+    std::vector<int> holds(std::begin(HoldOptions), std::end(HoldOptions));
+    if (settings.human) {
+        const float seconds = HumanDurations[std::uniform_int_distribution<std::size_t>(
+                                  0, std::size(HumanDurations) - 1)(humanRandom)] *
+                              std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
+        holds = {std::max(2, static_cast<int>(std::lround(seconds / frame)))};
+    }
+    int hold = holds.front();
     float bestMiss = std::numeric_limits<float>::max();
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
-        for (int frames : HoldOptions) {
+        for (int frames : holds) {
             const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
                                          frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
             const float m = MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
@@ -355,16 +493,22 @@ bool AutoplayBot::Throw() {
 
     // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.
     const float scale = ObjectThrowHandler::DpiScale(settings.dotsPerInch);
-    const glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale), -force.y / (throwSettings->yThrowForce * scale)};
+    glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale),
+                    -force.y / (throwSettings->yThrowForce * scale)};
+    if (settings.human) delta = HumanError(delta);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(origin);
     const glm::vec2 press{onScreen.x, static_cast<float>(camera->PixelSize().y) - onScreen.y};
     script.push_back(Step{engine::InputEventType::PointerDown, press});
-    for (int i = 1; i < hold; ++i)
-        script.push_back(Step{engine::InputEventType::PointerMove,
-                              press + delta * (static_cast<float>(i) / static_cast<float>(hold - 1))});
+    for (int i = 1; i < hold; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(hold - 1);
+        // A thumb speeds up and slows down; the exact bot moves evenly.
+        const float along = settings.human ? t * t * (3.0f - 2.0f * t) : t;
+        script.push_back(Step{engine::InputEventType::PointerMove, press + delta * along});
+    }
     script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
-    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)", throws + 1,
-                                  target->GetGameObject().Name(), force.x, force.y, force.z, hold));
+    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)",
+                                  throws + 1, target->GetGameObject().Name(), force.x, force.y, force.z,
+                                  hold));
     Flight flight;
     flight.pickable = waitingFor;
     flight.target = engine::WeakFrom(*target);
@@ -399,6 +543,74 @@ void AutoplayBot::Track() {
             corrections[target.get()] -= (it->closest - AimPoint(*target)) * 0.8f;
         it = flights.erase(it);
     }
+}
+
+void AutoplayBot::CountInteractables(AutoplayLevelReport& report) const {
+    report.shattered = 0;
+    report.blocked = 0;
+    report.deliveries = 0;
+    // A shattered prop destroys itself a few seconds later: gone counts as shattered.
+    for (const auto& weak : destructibles) {
+        auto prop = weak.lock();
+        report.shattered += !prop || prop->IsDestroyRequested() || prop->IsShattered() ? 1 : 0;
+    }
+    for (const auto& weak : wanderers)
+        if (auto wanderer = weak.lock()) report.blocked += wanderer->BlockedThrows();
+    for (const auto& weak : deliverers)
+        if (auto deliverer = weak.lock()) report.deliveries += deliverer->Deliveries();
+}
+
+bool AutoplayBot::Deliver() {
+    auto* camera = engine::Camera::Main();
+    if (!camera || deliverers.empty()) return false;
+    auto* context = engine::di::SceneContext::Latest();
+    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
+        if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
+    for (const auto& weak : deliverers) {
+        auto deliverer = weak.lock();
+        if (!deliverer || !deliverer->view || deliverer->IsCarrying() || !deliverer->view->CanInteract())
+            continue;
+        auto* view = deliverer->view;
+        if (view->Applicable && view->Applicable->IsFlying()) continue;
+        // Only from where it rests: on its way back it cannot be pressed reliably.
+        if (view->Applicable &&
+            glm::distance(view->GetTransform().WorldPosition(), view->Applicable->InitialPosition) > 0.05f)
+            continue;
+        CharacterView* target = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        const glm::vec3 from = view->GetTransform().WorldPosition();
+        for (auto* character : engine.GetScenes().FindObjectsOfType<CharacterView>()) {
+            if (!Asleep(*character)) continue;
+            const float d = glm::length(character->GetTransform().WorldPosition() - from);
+            if (d < nearest) nearest = d, target = character;
+        }
+        if (!target) return false;
+        auto toScreen = [&](glm::vec3 world) {
+            const glm::vec3 p = camera->WorldToScreenPoint(world);
+            return glm::vec2{p.x, static_cast<float>(camera->PixelSize().y) - p.y};
+        };
+        // Pressed on the middle of its collider; released over the sleeper's ground point at the carrying
+        // height.
+        glm::vec3 centre = from;
+        if (auto* collider = view->GetGameObject().GetComponent<engine::Collider>())
+            centre = view->GetTransform().TransformPoint(collider->Center());
+        const glm::vec3 goal = target->GetTransform().WorldPosition();
+        const glm::vec2 press = toScreen(centre);
+        const glm::vec2 release = toScreen({goal.x, from.y, goal.z});
+        constexpr int steps = 24;
+        script.push_back(Step{engine::InputEventType::PointerDown, press});
+        for (int i = 1; i <= steps; ++i)
+            script.push_back(
+                Step{engine::InputEventType::PointerMove,
+                     press + (release - press) * (static_cast<float>(i) / static_cast<float>(steps))});
+        script.push_back(Step{engine::InputEventType::PointerUp, release});
+        cooldownFrames = 30;
+        ++deliveryAttempts;
+        engine::Log::Info(fmt::format("Autoplay: drag {} onto {}", view->GetGameObject().Name(),
+                                      target->GetGameObject().Name()));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays the game through the window's own input path: it taps the home and level-completed
-// windows' buttons and flicks every pickable at the nearest sleeper still asleep.
+// windows' buttons, flicks every pickable at the nearest sleeper still asleep, and gets through every
+// advertisement as a player would (it waits for the close control and taps it).
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,19 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/runner/WindowEvent.h"
+#include "engine/signals/SignalBus.h"
 
 namespace engine {
 class Engine;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
 class CharacterView;
+class Destructible;
+class DragToDeliver;
+class NavMeshWanderer;
 class Pickable;
 class Tutorial;
 struct ObjectThrowHandlerSettings;
@@ -41,8 +47,18 @@ struct AutoplaySettings {
     double lingerSeconds = 0.0;
     /// Screen density the throw force is scaled with (0: unknown).
     float dotsPerInch = 0.0f;
+    /// The level (as the player numbers it) in which the bot fires ProcessFail once, to reach the revive
+    /// offer; 0: never.
+    int failLevel = 0;
+    /// Whether the bot accepts the revive offer (and watches its advertisement) or declines it.
+    bool acceptRevive = true;
     /// The throw tuning the handler uses; null: the one bound in the latest scene context.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
+    /// Swipe like a person: a flick of 0.08-0.45 s and 80-500 px towards the sleeper, strength judged for
+    /// that duration, with small errors of direction, length and duration. Otherwise the exact aim.
+    bool human = false;
+    /// Seed of the human swipes' choices and errors.
+    std::uint32_t humanSeed = 20;
 };
 
 /// What one completed level took.
@@ -57,6 +73,14 @@ struct AutoplayLevelReport {
     /// Frames over the same stretch and the wall-clock seconds they took (the bot's own work included).
     int frames = 0;
     double wallSeconds = 0.0;
+    /// Whether an advertisement was shown after the level, and how it ended ("Closed", "Watched", ...).
+    bool adShown = false;
+    std::string adResult;
+    /// Props of the level that shattered, throws that a roaming object got in the way of, and
+    /// applicables the bot dragged onto a sleeper.
+    int shattered = 0;
+    int blocked = 0;
+    int deliveries = 0;
 };
 
 /// Plays `settings.levels` levels by sending pointer events to `sink` (the same events a window would
@@ -88,8 +112,8 @@ public:
     /// the camera's world rotation, `velocityPerNewton` the speed one newton gives in one physics step.
     /// With `blocked`, a path ends where it first runs into something (arcs over or around obstacles).
     static glm::vec3 AimForce(const ObjectThrowHandlerSettings& settings, glm::vec3 origin, glm::vec3 target,
-                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
-                              float holdSeconds, const Blocked& blocked = {});
+                              const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                              float drag, float holdSeconds, const Blocked& blocked = {});
 
 private:
     struct Step {
@@ -111,9 +135,23 @@ private:
     std::vector<Pickable*> Pickables() const;
     bool TakesTapFor(const engine::Text& label, glm::vec2 screen) const;
     bool TutorialRunning() const;
+    /// Follows the advertiser's announcements once the game's signal bus exists.
+    void WatchAdvertisements();
+    /// The level number the game is on now, or `fallback` before the level flow exists.
+    int CurrentLevelNumber(int fallback) const;
     bool Throw();
+    /// Drags a waiting applicable onto a sleeper, when the level has one.
+    bool Deliver();
+    /// What the level's interactables did since the level started.
+    void CountInteractables(AutoplayLevelReport& report) const;
+    /// A person's version of the exact swipe `delta`: a little off in direction and length, and within the
+    /// lengths a thumb makes.
+    glm::vec2 HumanError(glm::vec2 delta);
     void Track();
     void Fail(const std::string& why);
+    /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
+    /// it handled this frame.
+    bool PlayFailAndRevive(double now);
 
     engine::Engine& engine;
     engine::InputSink sink;
@@ -123,11 +161,17 @@ private:
     std::list<Flight> flights;
     std::weak_ptr<Pickable> waitingFor;
     std::weak_ptr<Tutorial> tutorial;
+    // The level's interactables, gathered when it starts.
+    std::vector<std::weak_ptr<Destructible>> destructibles;
+    std::vector<std::weak_ptr<NavMeshWanderer>> wanderers;
+    std::vector<std::weak_ptr<DragToDeliver>> deliverers;
     // Keyed by address only, never followed; cleared with every level.
     std::map<const CharacterView*, glm::vec3> corrections;
+    std::mt19937 humanRandom;
     int cooldownFrames = 0;
     int completed = 0;
     int throws = 0;
+    int deliveryAttempts = 0;
     double levelStarted = -1.0;
     double nextSeen = -1.0;
     // Where each label's control was seen on the last frame it was looked for.
@@ -137,6 +181,16 @@ private:
     std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;
+    // After the last level: the number it had; the run ends once the game has moved past it (the level
+    // reached is saved then), which may be after an advertisement.
+    int finishAfterLevel = 0;
+    // Index in `reports` of the level whose advertisement may still come; -1 when none may.
+    int adPendingFor = -1;
+    /// The revive offer: ProcessFail fired in this run, and the offer's answer given.
+    bool failFired = false;
+    bool reviveAnswered = false;
+    bool watchingReviveAd = false;
+    std::vector<engine::ScopedSubscription> adSignals;
     std::string failure;
 };
 

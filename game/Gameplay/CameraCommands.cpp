@@ -34,7 +34,10 @@ engine::Task<> SpawnParticlesCommand::Execute() {
     auto controller = TryGetCamerasController(camerasController);
     if (!controller) co_return;
     try {
-        controller->ShowLevelCompletedFX();
+        auto* fx = controller->ShowLevelCompletedFX();
+        auto* view = levelViewProvider ? levelViewProvider->GetDrowselLevelView() : nullptr;
+        // Confetti still falling over the next level's home screen would belong to no level.
+        if (fx && view) fx->GetTransform().SetParent(&view->GetTransform());
     } catch (const std::exception& error) {
         // A missing effect must not keep the player from the level-completed screen.
         engine::Log::Exception(error);

@@ -65,17 +65,19 @@ protected:
     engine::Transform* Target() const override { return nullptr; }
 };
 
-/// Shows the level-completed effect; completes at once. A failure to show it is logged and the level's
-/// end goes on.
+/// Shows the level-completed effect inside the current level's area, so that it goes with the area;
+/// completes at once. A failure to show it is logged and the level's end goes on.
 class SpawnParticlesCommand final : public corvela::Command {
 public:
     static auto Inject() {
-        return engine::di::Members(engine::di::Optional(&SpawnParticlesCommand::camerasController));
+        return engine::di::Members(engine::di::Optional(&SpawnParticlesCommand::camerasController),
+                                   engine::di::Optional(&SpawnParticlesCommand::levelViewProvider));
     }
     engine::Task<> Execute() override;
 
 private:
     engine::di::Lazy<GameCamerasController> camerasController;
+    std::shared_ptr<ILevelViewProvider> levelViewProvider;
 };
 
 /// The controller behind `handle`, or null when none is bound (no game scene) or the handle was never

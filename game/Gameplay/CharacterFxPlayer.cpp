@@ -51,6 +51,15 @@ void CharacterFxPlayer::StopPlaySleepingFx() {
     sleepingFx.reset();
 }
 
-void CharacterFxPlayer::OnDestroy() { StopPlaySleepingFx(); }
+void CharacterFxPlayer::LateUpdate() {
+    if (!Head) return;
+    if (auto* fx = Alive(sleepingFx)) fx->GetTransform().SetWorldPosition(Head->WorldPosition());
+}
+
+void CharacterFxPlayer::OnDestroy() {
+    StopPlaySleepingFx();
+    if (auto* fx = Alive(currentFx)) engine::Object::Destroy(*fx);
+    currentFx.reset();
+}
 
 }  // namespace game

@@ -11,8 +11,9 @@
 
 namespace game {
 
-/// Effects are templates given by resource path, instantiated unparented at a body point (so they stay
-/// where they began when the character moves). Main thread only.
+/// Effects are templates given by resource path, instantiated unparented at a body point. A hit effect
+/// stays where it began; the sleeping effect keeps to the head as the pose moves it (a lying pose turns
+/// the head far from where it stood). Both go with the character. Main thread only.
 class CharacterFxPlayer final : public engine::Component {
 public:
     static auto Inject() { return engine::di::Members(engine::di::Optional(&CharacterFxPlayer::instantiator)); }
@@ -37,6 +38,7 @@ public:
     engine::GameObject* SleepingFx() const { return Alive(sleepingFx); }
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

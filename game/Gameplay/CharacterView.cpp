@@ -23,6 +23,7 @@ void CharacterView::InitializeTimer() {
 
 void CharacterView::InitializeCharacter() {
     isWokenUp = false;
+    isWon = false;
     if (fxPlayer) fxPlayer->PlaySleepingFx();
     wokenUpSubscriptions.push_back(wokenUp.Subscribe([this] { FallAsleepAfterDelay(); }));
 }
@@ -44,6 +45,7 @@ void CharacterView::HandleInteraction(const std::string& fx, FxTarget fxTarget) 
 
 void CharacterView::FallAsleepAfterDelay() {
     if (!IsActiveAndEnabled()) return;  // routines need a live host; an inactive character stays awake
+    if (isWon) return;
     StopRoutine(countdown);
     countdown = StartRoutine(Delay());
 }
@@ -72,6 +74,10 @@ void CharacterView::OnlevelWin() {
     if (animationHandler) animationHandler->InvokeWin();
     if (fxPlayer) fxPlayer->StopPlaySleepingFx();
     if (!wokenUpSubscriptions.empty()) wokenUpSubscriptions.pop_back();
+    // A sleeper nodding off (and the asleep tone) on the "Everyone is awake" card contradicts the win.
+    isWon = true;
+    StopRoutine(countdown);
+    countdown = {};
 }
 
 void CharacterView::PlayWinAnimation() {

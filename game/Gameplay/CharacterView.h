@@ -38,14 +38,17 @@ public:
     void InitializeCharacter();
     /// A hit carrying effect template `fx` ("" for none) to play at `fxTarget`.
     void HandleInteraction(const std::string& fx, FxTarget fxTarget);
-    /// The level is won: win animation, sleeping effect off, one wake-countdown subscription fewer. A
-    /// countdown already running goes on.
+    /// The level is won: win animation, sleeping effect off, one wake-countdown subscription fewer. The
+    /// countdown stops too, and later hits start none, so the character stays awake on the completed
+    /// screen until its level goes (or the next InitializeCharacter).
     void OnlevelWin();
     /// Sets the "Win" trigger.
     void PlayWinAnimation();
 
     /// True while awake.
     bool IsWokenUp() const { return isWokenUp; }
+    /// True from OnlevelWin until the next InitializeCharacter.
+    bool IsWon() const { return isWon; }
     /// `handler()` on every hit, until the subscription goes away.
     engine::Subscription OnWokenUp(std::function<void()> handler) { return wokenUp.Subscribe(std::move(handler)); }
 
@@ -74,6 +77,7 @@ private:
     float timer = 0;
     float timerStepIncrease = 0;
     bool isWokenUp = false;
+    bool isWon = false;
     engine::Event<> wokenUp;
     std::vector<engine::Subscription> wokenUpSubscriptions;
     engine::RoutineHandle countdown;

@@ -1,5 +1,7 @@
 #pragma once
 // Marker interfaces the level view sorts a level's components by. They have no members.
+#include "game/Gameplay/IRespawnable.h"
+
 namespace game {
 
 /// An applicable that is picked (thrown or carried) by the player.
@@ -12,12 +14,6 @@ public:
 class IInvokable {
 public:
     virtual ~IInvokable() = default;
-};
-
-/// A component that can put its object back where it started.
-class IRespawnable {
-public:
-    virtual ~IRespawnable() = default;
 };
 
 }  // namespace game

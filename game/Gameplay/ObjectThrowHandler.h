@@ -36,6 +36,13 @@ public:
 
     /// True between a press that hit a throwable and its release.
     bool IsObjectPicked() const { return isObjectPicked; }
+    /// The pickable under the current press (null when none, or gone).
+    Pickable* PickedPickable() const { return isObjectPicked ? pickable.lock().get() : nullptr; }
+    /// Engine time (scaled seconds) of the current press.
+    double PressTime() const { return timeStart; }
+    /// The settings and the screen density the throw is computed with (null before injection).
+    const ObjectThrowHandlerSettings* Settings() const { return settings.get(); }
+    float DotsPerInch() const { return screenDpi ? screenDpi->dotsPerInch : 0.0f; }
 
 protected:
     void Start() override;

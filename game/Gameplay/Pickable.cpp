@@ -1,11 +1,14 @@
 #include "game/Gameplay/Pickable.h"
 
 #include "engine/core/GameObject.h"
+#include "framework/Utils/Bump.h"
 
 namespace game {
 
 void Pickable::ThrowFinished() {
     thrown = true;
+    // The pulse says "throw me"; a thrown object stops saying it.
+    if (auto* pulse = GetGameObject().GetComponentInChildren<corvela::Bump>()) pulse->Enabled(false);
     throwFinished.Raise();
     StartRespawnCooldown();
 }

@@ -23,6 +23,7 @@ std::vector<Pickable*> PickableSpawner::SpawnedPickables() const {
 
 void PickableSpawner::OnLevelStarted() {
     respawnDelay = drowselConfigs->ObjectsRespawnConfig.RespawnDelay;
+    throwsThisLevel = 0;
     auto* view = levelViewProvider->GetDrowselLevelView();
     if (!view) {
         engine::Log::Error("<color=red>PickableSpawner: the level has no DrowselLevelView; no pickable spawned</color>");
@@ -42,7 +43,10 @@ void PickableSpawner::Spawn() {
     Pickable& pickable = interactablesFactory->CreatePickable(position, currentLevelType);
     spawnedPickables.push_back(engine::WeakFrom(pickable));
     if (pickable.scaler) pickable.scaler->Shake();
-    throwSubscriptions.push_back(pickable.OnThrowFinished([this] { StartRespawnCountdown(); }));
+    throwSubscriptions.push_back(pickable.OnThrowFinished([this] {
+        ++throwsThisLevel;
+        StartRespawnCountdown();
+    }));
     pickableSpawned.Raise(pickable);
 }
 
@@ -58,6 +62,8 @@ engine::Routine PickableSpawner::RespawnCountdown() {
         co_await engine::NextFrame{};
         t -= time.DeltaTime();
     }
+    // Between the win and LevelEnding a fresh object would only sit on the completed screen.
+    if (auto* view = levelViewProvider->GetDrowselLevelView(); view && view->IsWinCommitted) co_return;
     Spawn();
 }
 

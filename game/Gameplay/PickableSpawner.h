@@ -36,6 +36,8 @@ public:
     }
     /// The pickables of the current level still in the scene, in spawn order.
     std::vector<Pickable*> SpawnedPickables() const;
+    /// Pickables thrown since the last level start (kept after the level ends, for its result screen).
+    int ThrowsThisLevel() const { return throwsThisLevel; }
 
 private:
     void OnLevelStarted();
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<DrowselConfigs> drowselConfigs;
 
     float respawnDelay = 0;
+    int throwsThisLevel = 0;
     LevelType currentLevelType = LevelType::Office;
     engine::RoutineHandle countdown;
     std::vector<std::weak_ptr<Pickable>> spawnedPickables;

@@ -23,12 +23,16 @@ void TutorialHint::Awake() {
     if (!signalBus) throw std::logic_error("TutorialHint was not injected: register it with the component injectors");
     if (container) registration.emplace(container->Bind<TutorialHint>().FromInstance(engine::SharedFrom(*this)));
     levelStarted = signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
-    levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { HideText(); });
+    levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { EndOfPlay(); });
+    // An instruction to throw has no place over the confetti of a won level.
+    levelCompleting =
+        signalBus->SubscribeScoped<LevelCompleting>([this](const LevelCompleting&) { EndOfPlay(); });
 }
 
 void TutorialHint::OnDestroy() {
     levelStarted.Reset();
     levelEnding.Reset();
+    levelCompleting.Reset();
     dragStart.Reset();
     if (registration) registration->Withdraw();
     registration.reset();
@@ -37,15 +41,56 @@ void TutorialHint::OnDestroy() {
 void TutorialHint::OnLevelStarted() {
     if (!inputProvider) return;
     dragStart = inputProvider->OnDragStart([this](const orvane::DragInfo&) { OnDragStart(); });
+    demonstratedThisLevel = false;
+    draggedThisLevel = false;
+    StopRoutine(idleHint);
+    if (idleHintSeconds > 0.0f && IsActiveAndEnabled()) idleHint = StartRoutine(IdleHint());
 }
 
 void TutorialHint::OnDragStart() {
+    draggedThisLevel = true;
     StopTutorial();
     dragStart.Reset();
 }
 
+void TutorialHint::EndOfPlay() {
+    StopRoutine(idleHint);
+    idleHint = {};
+    HideText();
+}
+
+engine::Routine TutorialHint::IdleHint() {
+    co_await engine::WaitForSeconds{idleHintSeconds};
+    // A player who has not touched the pickable yet may not know what to do; one who saw the
+    // demonstration (or is watching it) does.
+    if (draggedThisLevel || demonstratedThisLevel || demonstrating) co_return;
+    if (inputProvider && !inputProvider->IsEnabled()) co_return;
+    ShowHandOnce();
+}
+
+void TutorialHint::ShowHandOnce() {
+    if (!parent || !hand || !initialPoint || !finalPoint) return;
+    panelFade.Kill();
+    parent->GetGameObject().SetActive(true);
+    parent->SetAlpha(0.0f);
+    panelFade = engine::DOFade(*parent, 1.0f, FadeSeconds * 0.5f);
+    auto& handTransform = hand->GetTransform();
+    engine::DOKill(hand->GetGameObject());
+    handTransform.SetWorldPosition(initialPoint->WorldPosition());
+    engine::TweenService::Require(GetGameObject().GetEngine(), "TutorialHint")
+        .Manager()
+        .CreateSequence()
+        .Append(engine::DOMove(handTransform, finalPoint->WorldPosition(), duration).SetEase(ease))
+        .AppendCallback([self = engine::WeakFrom(*this)] {
+            if (auto hint = self.lock(); hint && !hint->IsDestroyRequested() && !hint->demonstrating)
+                hint->StopTutorial();
+        })
+        .SetTarget(engine::TweenKey(hand->GetGameObject()));
+}
+
 void TutorialHint::StartTutorial() {
     demonstrating = true;
+    demonstratedThisLevel = true;
     if (parent) {
         panelFade.Kill();
         parent->GetGameObject().SetActive(true);

@@ -45,6 +45,9 @@ public:
     float duration = 1.0f;
     /// Set in content: easing of one swipe.
     engine::Ease ease = engine::Ease::InOutSine;
+    /// Set in content: scaled seconds without a drag after a level start (and no demonstration in it)
+    /// after which the hand shows the swipe once more; 0 never.
+    float idleHintSeconds = 4.0f;
 
     /// Shows the panel and the instruction and swipes the hand twice; SwipeFinished follows 0.3 s after.
     void StartTutorial();
@@ -54,6 +57,8 @@ public:
     void ShowPraiseText();
     /// Fades the instruction out, then deactivates it.
     void HideText();
+    /// Fades the panel in, swipes the hand once and fades it out again; raises nothing.
+    void ShowHandOnce();
 
     /// `handler()` once the demonstration is over, until the subscription goes away.
     engine::Subscription SwipeFinished(std::function<void()> handler) {
@@ -70,6 +75,8 @@ private:
     void OnLevelStarted();
     void OnDragStart();
     void FinishDemonstration();
+    engine::Routine IdleHint();
+    void EndOfPlay();
 
     std::shared_ptr<orvane::IInputProvider> inputProvider;
     std::shared_ptr<engine::SignalBus> signalBus;
@@ -78,11 +85,16 @@ private:
 
     engine::Event<> swipeFinished;
     bool demonstrating = false;
+    // What the current level has seen, for the idle hint.
+    bool demonstratedThisLevel = false;
+    bool draggedThisLevel = false;
+    engine::RoutineHandle idleHint;
     engine::Tween panelFade;
     engine::Tween textFade;
     engine::Subscription dragStart;
     engine::ScopedSubscription levelStarted;
     engine::ScopedSubscription levelEnding;
+    engine::ScopedSubscription levelCompleting;
 };
 
 }  // namespace game

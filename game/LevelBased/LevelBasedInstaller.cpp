@@ -10,6 +10,7 @@
 #include "game/Gameplay/CameraCommands.h"
 #include "game/Gameplay/DrowselCommands.h"
 #include "game/Gameplay/PauseTracker.h"
+#include "game/Gameplay/ShowAdCommands.h"
 #include "game/LevelBased/LevelCommands.h"
 #include "framework/Input/HotKeyDebug.h"
 #include "game/LevelBased/LevelConfigProvider.h"
@@ -21,6 +22,7 @@
 #include "game/LevelBased/PerFrameTicker.h"
 #include "game/LevelBased/PrefabLevelBuilder.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/ReviveCommand.h"
 #include "game/LevelBased/TimeCounter.h"
 #include "game/LevelBased/TimeCounterController.h"
 #include "game/LevelBased/Windows/GameWindow.h"
@@ -117,11 +119,11 @@ void LevelBasedInstaller::InstallBindings() {
     bus->DeclareSignal<LevelEnding>();
     bus->DeclareSignal<LevelEnded>();
 
-    // Commands of modules not built yet (ads, revive) join their slots when those modules land; signals
+    // Commands of modules not built yet (revive) join their slots when those modules land; signals
     // whose sequences hold nothing else yet stay unbound.
     using corvela::BindSignalToCommand;
     using corvela::SignalWrapper;
-    // The flow table, in its order; the advertising and revive slots join with their modules.
+    // The flow table, in its order; the revive slots join with their module.
     BindSignalToCommand<SwitchingToHome>(c)
         .To<DisableInputCommand>()
         .To<PrepareCurrentLevelCommand>()
@@ -152,16 +154,20 @@ void LevelBasedInstaller::InstallBindings() {
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<WindowCreationWrapper<LevelCompletedWindow>>();
     BindSignalToCommand<LevelCompleted>(c)
+        .To<ShowLevelCompletedAdCommand>()
         .To<MoveToNextLevelCommand>()
         .To<SignalWrapper<LevelEnded>>()
         .To<SignalWrapper<SwitchingToHome>>();
-    BindSignalToCommand<ProcessFail>(c).To<SignalWrapper<LevelFailing>>();
+    BindSignalToCommand<ProcessFail>(c).To<ReviveCommand>().To<SignalWrapper<LevelFailing>>();
     BindSignalToCommand<LevelFailing>(c)
         .To<SignalWrapper<LevelEnding>>()
         .To<WaitAfterLevelFailingCommand>()
         .To<WindowDestructionWrapper<GameWindow>>()
         .To<WindowCreationWrapper<LevelFailedWindow>>();
-    BindSignalToCommand<LevelFailed>(c).To<SignalWrapper<LevelEnded>>().To<SignalWrapper<SwitchingToHome>>();
+    BindSignalToCommand<LevelFailed>(c)
+        .To<ShowLevelFailedAdCommand>()
+        .To<SignalWrapper<LevelEnded>>()
+        .To<SignalWrapper<SwitchingToHome>>();
     BindSignalToCommand<LevelEnding>(c).To<DisableInputCommand>();
     BindSignalToCommand<LevelRestarting>(c)
         .To<SignalWrapper<LevelEnding>>()

@@ -30,6 +30,8 @@ bool IsLoopbackHost(const std::string& host) {
 }
 
 Endpoint ParseEndpoint(const std::string& url) {
+    if (url.empty())
+        throw RemoteConfigError(RemoteConfigErrorCode::NoEndpoint, "No remote config endpoint is configured");
     const auto schemeEnd = url.find("://");
     const std::string scheme = schemeEnd == std::string::npos ? "" : url.substr(0, schemeEnd);
     if (scheme != "http" && scheme != "https") {

@@ -17,6 +17,8 @@ enum class RemoteConfigErrorCode : int {
     ServerError = 4,
     /// The answer was not a JSON object.
     InvalidResponse = 5,
+    /// No endpoint is configured: there is nothing to fetch from.
+    NoEndpoint = 6,
 };
 
 /// A failed remote-config call.

@@ -165,6 +165,21 @@ TEST_P(LevelAreasTest, ANewPickableRestsOnSomethingJustBelowTheThrowOrigin) {
     EXPECT_LE(hit.distance, 0.3f) << "the pickable would drop " << hit.distance << " m";
 }
 
+TEST_P(LevelAreasTest, NoFlickLeavesTheRoom) {
+    const auto* origin = area->GetComponentInChildren<game::ThrowableInitialPoint>();
+    ASSERT_TRUE(origin);
+    const glm::vec3 from = origin->GetTransform().WorldPosition() + glm::vec3(0, 0.5f, 0);
+    // Straight, wide and lobbed flicks, and one back over the player's shoulder.
+    const glm::vec3 directions[] = {{0, 0, 1}, {0, 1, 0},  {0, 1, 1},     {1, 0.3f, 0.2f}, {-1, 0.3f, 0.2f},
+                                    {1, 1, 1}, {-1, 1, 1}, {0, 0.2f, -1}, {0.3f, 0.6f, 1}, {-0.3f, 0.6f, 1}};
+    for (const glm::vec3& d : directions) {
+        engine::RaycastHit hit;
+        EXPECT_TRUE(engine::Physics::Raycast(from, glm::normalize(d), hit, 40.0f, engine::AllLayers,
+                                             engine::QueryTriggerInteraction::Ignore))
+            << "a flick towards (" << d.x << ", " << d.y << ", " << d.z << ") flies out of the room";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Packaged, LevelAreasTest, ::testing::ValuesIn(AreaIds(engine::Resources())),
                          [](const auto& info) { return info.param; });
 

@@ -122,11 +122,20 @@ TEST(RemoteConfigScenario, ServedLevelSettingsAreAppliedAndCached) {
     EXPECT_FALSE(Contains(run.log, "Exception while applying primary config values for key levels_settings"));
 
     // The applied value was reported (only applied values are), and the cache kept it with its meta.
-    std::ifstream outbox(data.Path() / "firebase_analytics.jsonl");
-    std::string line;
-    ASSERT_TRUE(std::getline(outbox, line)) << run.log;
-    EXPECT_EQ(line, R"({"event":"ab_test_config_applied","parameters":{"config_name":"levels_settings",)"
-                    R"("ab_test_name":"pace","variant":"slow"}})");
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        if (!entry.path().filename().string().starts_with("analytics_outbox.")) continue;
+        std::ifstream outbox(entry.path());
+        for (std::string line; std::getline(outbox, line);) {
+            const auto record = nlohmann::json::parse(line, nullptr, false);
+            if (record.is_object() && record["body"].value("name", "") == "ab_test_config_applied")
+                reports.push_back(record["body"].dump());
+        }
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{R"({"kind":"event","name":"ab_test_config_applied","params":)"
+                                                R"({"ab_test_name":"pace","config_name":"levels_settings",)"
+                                                R"("variant":"slow"}})"})
+        << run.log;
     const auto cached = Cached(data, "levels_settings");
     ASSERT_TRUE(cached) << "cache.dat holds the applied value";
     EXPECT_EQ(cached->value, R"({"LevelEndDelay":1.0,"LevelFailDelay":1.5,"LevelCompleteDelay":9.0})");

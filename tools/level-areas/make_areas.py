@@ -207,7 +207,31 @@ def room_shell(theme, back=True):
         walls.append(part(side + "Skirting", (inner, 0.08, z), rbox((0.06, 0.16, length), 0.02, 1), p["skirting"]))
         b.add((x, WALL_HEIGHT / 2, z), size)
     out.append(node("Walls", children=walls))
+    out.append(room_bounds())
     return out, b
+
+
+# Invisible walls and a ceiling: the drawn walls stop at WALL_HEIGHT and leave the front open, so a lob or
+# a wide flick would otherwise fly out of the level. The ceiling sits above the camera so that it never
+# comes between the camera and the level.
+BOUNDS_TOP = CAMERA[1] + 0.8
+BOUNDS_FRONT = CAMERA[2] - 0.8
+BOUNDS_BACK = BACK_Z + 1.0
+
+
+def room_bounds():
+    height = BOUNDS_TOP
+    length = BOUNDS_BACK - BOUNDS_FRONT
+    mid_z = (BOUNDS_BACK + BOUNDS_FRONT) / 2
+    width = 2 * WALL_X + 0.4
+    parts = [
+        node("Ceiling", (0, BOUNDS_TOP + 0.1, mid_z), comps=[collider((width, 0.2, length))]),
+        node("Left", (-WALL_X, height / 2, mid_z), comps=[collider((0.2, height, length))]),
+        node("Right", (WALL_X, height / 2, mid_z), comps=[collider((0.2, height, length))]),
+        node("Back", (0, height / 2, BOUNDS_BACK), comps=[collider((width, height, 0.2))]),
+        node("Front", (0, height / 2, BOUNDS_FRONT), comps=[collider((width, height, 0.2))]),
+    ]
+    return node("Bounds", children=parts)
 
 
 def throw_stand(theme):
@@ -327,8 +351,9 @@ def umbrella(name, pos, height=2.1, radius=0.95, colour=RED, stripe="#F4F0E8"):
 def office_seat(theme, chair_colour, desk_top, desk_legs, items, blockers, x, z, yaw=180):
     """A chair the sleeper sits on and the desk in front of it (towards the throw), as one group."""
     parts = [
-        part("Seat", (0, 0.4, 0.02), rbox((0.6, 0.1, 0.56), 0.04), chair_colour, rim=0.1, shadow=True, ground=0.0),
-        part("Backrest", (0, 0.8, 0.34), rbox((0.58, 0.6, 0.09), 0.04), chair_colour, rim=0.1),
+        # The backrest stands clear of the sleeper's body (radius 0.32, a little more when it cheers).
+        part("Seat", (0, 0.4, 0.06), rbox((0.6, 0.1, 0.64), 0.04), chair_colour, rim=0.1, shadow=True, ground=0.0),
+        part("Backrest", (0, 0.8, 0.42), rbox((0.58, 0.6, 0.09), 0.04), chair_colour, rim=0.1),
         part("Post", (0, 0.2, 0.02), cyl(0.04, 0.34, 10), STEEL, gloss=0.6),
         part("Base", (0, 0.03, 0.02), cyl(0.24, 0.05, 14), DARK),
         part("DeskTop", (0, 0.745, -0.64), rbox((1.3, 0.07, 0.62), 0.025, 1), desk_top, gloss=0.15, shadow=True,
@@ -351,9 +376,10 @@ def toilet_seat(blockers, x, z, partitions):
     parts = [
         part("Bowl", (0, 0.2, 0.0), cyl(0.24, 0.4, 18), "#EEF1F1", gloss=0.5, shadow=True, ground=0.0),
         part("Seat", (0, 0.415, 0.0), cyl(0.26, 0.04, 18), "#DCE3E4", gloss=0.3),
-        part("Tank", (0, 0.66, 0.36), rbox((0.52, 0.5, 0.2), 0.05), "#EEF1F1", gloss=0.5),
-        part("Flush", (0, 0.93, 0.36), cyl(0.05, 0.03, 10), CHROME, gloss=0.9),
-        part("Pipe", (0, 0.3, 0.47), cyl(0.03, 0.6, 8), CHROME, gloss=0.9),
+        # Clear of the sitting sleeper's back, as the office chairs' backrests.
+        part("Tank", (0, 0.66, 0.46), rbox((0.52, 0.5, 0.2), 0.05), "#EEF1F1", gloss=0.5),
+        part("Flush", (0, 0.93, 0.46), cyl(0.05, 0.03, 10), CHROME, gloss=0.9),
+        part("Pipe", (0, 0.3, 0.57), cyl(0.03, 0.6, 8), CHROME, gloss=0.9),
         part("RollHolder", (0.42, 0.7, 0.25), cyl(0.07, 0.12, 12), "#F6F4EE", rot=(0, 0, 90)),
     ]
     colliders = []
@@ -987,6 +1013,242 @@ def front_decor(theme):
     ]
 
 
+# ---------------------------------------------------------------------------------------------- interactables
+
+# Layers: pickables 8 (they shatter props and are counted by roamers), sleepers 9, carried applicables 10,
+# the pieces of shattered props 12.
+PICKABLE_MASK = 1 << 8
+APPLICABLE_LAYER = 10
+APPLICABLE_MASK = 1 << APPLICABLE_LAYER
+DEBRIS_LAYER = 12
+GOLD = "#F2C230"
+
+
+def ref(path, component=None):
+    r = {"$ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def shatterable(name, pos, size, parts, blockers, colour, accent=None, grid=(2, 3, 2)):
+    """A prop with one box collider of `size` (resting on the floor at `pos`) whose first part's renderer is
+    the intact look; its pre-broken pieces (a grid of small blocks filling the box) wait inactive under
+    Fractures and fly apart when a pickable hits it."""
+    blockers.add((pos[0], pos[1] + size[1] / 2, pos[2]), size)
+    nx, ny, nz = grid
+    pieces = []
+    for i in range(nx):
+        for j in range(ny):
+            for k in range(nz):
+                c = ((i + 0.5) / nx - 0.5) * size[0], (j + 0.5) / ny * size[1], ((k + 0.5) / nz - 0.5) * size[2]
+                piece = (size[0] / nx * 0.85, size[1] / ny * 0.85, size[2] / nz * 0.85)
+                pieces.append(node(f"Piece{i}{j}{k}", c, layer=DEBRIS_LAYER, comps=[
+                    renderer(rbox(piece, min(piece) * 0.2, 1), accent if accent and (i + j + k) % 2 else colour,
+                             gloss=0.3),
+                    collider(piece),
+                    {"type": "Rigidbody", "mass": 0.05, "drag": 0.4, "angularDrag": 0.3}]))
+    fractures = node("Fractures", children=pieces)
+    fractures["active"] = False
+    body = parts[0]
+    rest = parts[1:]
+    comps = [collider(size, (0, size[1] / 2, 0))] + body["components"]
+    comps.append({"type": "Destructible", "interactWith": PICKABLE_MASK,
+                  "collider": ref("", "BoxCollider"), "meshRenderer": ref(""),
+                  **({"additionalMeshRenderer": ref("Extra")} if rest else {}),
+                  "fracturesRoot": ref("Fractures"), "unscaleDelay": 2.5, "burstSpeed": 2.2})
+    children = []
+    if rest:
+        extra_parts = node("Extra", comps=rest[0]["components"], pos=rest[0]["transform"]["position"])
+        children.append(extra_parts)
+    children.append(fractures)
+    o = node(name, (pos[0], pos[1] + body.get("transform", {}).get("position", [0, 0, 0])[1], pos[2]), comps=comps,
+             children=children)
+    # The body's own offset moves the whole prop; keep the collider and pieces on the floor.
+    lift = body.get("transform", {}).get("position", [0, 0, 0])[1]
+    comps[0]["center"] = r3((0, size[1] / 2 - lift, 0))
+    for pc in pieces:
+        pc["transform"]["position"][1] = round(pc["transform"]["position"][1] - lift, 3)
+    if rest:
+        ep = extra_parts["transform"]["position"]
+        extra_parts["transform"]["position"] = r3((ep[0], ep[1] - lift, ep[2]))
+    return o
+
+
+def vase(name, pos, blockers, colour="#4C8FD0"):
+    return shatterable(name, pos, (0.34, 0.5, 0.34), [
+        part("Body", (0, 0.22, 0), cyl(0.17, 0.44, 18), colour, gloss=0.6, shadow=True, ground=0.0),
+        part("Neck", (0, 0.47, 0), cyl(0.09, 0.1, 14), "#F3EFE6", gloss=0.6)], blockers, colour, "#F3EFE6")
+
+
+def monitor(name, pos, blockers):
+    return shatterable(name, pos, (0.62, 0.5, 0.2), [
+        part("Screen", (0, 0.32, 0), rbox((0.62, 0.38, 0.06), 0.02, 1), DARK, gloss=0.8, shadow=True, ground=0.0),
+        part("Stand", (0, 0.07, 0.02), rbox((0.26, 0.14, 0.16), 0.02, 1), STEEL)], blockers, DARK, "#7FB8E6",
+        grid=(3, 2, 1))
+
+
+def roll_stack(name, pos, blockers):
+    return shatterable(name, pos, (0.4, 0.6, 0.4), [
+        part("Rolls", (0, 0.3, 0), cyl(0.2, 0.6, 16), "#F6F4EE", gloss=0.1, shadow=True, ground=0.0),
+        part("Band", (0, 0.3, 0), cyl(0.205, 0.06, 16), "#86CDB3")], blockers, "#F6F4EE", "#E8EEEC", grid=(2, 3, 1))
+
+
+def sandcastle(name, pos, blockers):
+    return shatterable(name, pos, (0.6, 0.55, 0.5), [
+        part("Keep", (0, 0.2, 0), rbox((0.6, 0.4, 0.5), 0.05), "#E2C78E", gloss=0.02, shadow=True, ground=0.0),
+        part("Tower", (0, 0.47, 0), cone(0.16, 0.16, 12), "#D9BD88")], blockers, "#E2C78E", "#D9BD88")
+
+
+def trophy(name, pos, blockers):
+    return shatterable(name, pos, (0.3, 0.55, 0.3), [
+        part("Cup", (0, 0.36, 0), cone(0.15, 0.3, 16), GOLD, gloss=0.9, rot=(180, 0, 0), shadow=True, ground=0.0),
+        part("Base", (0, 0.1, 0), rbox((0.24, 0.2, 0.24), 0.02, 1), DARK)], blockers, GOLD, DARK, grid=(2, 2, 2))
+
+
+def pedestal(name, pos, height, blockers, colour):
+    blockers.add((pos[0], height / 2, pos[2]), (0.5, height, 0.5))
+    return group(name, pos, [part("Column", (0, height / 2, 0), rbox((0.5, height, 0.5), 0.04), colour, shadow=True,
+                                  ground=0.0)], colliders=[collider((0.5, height, 0.5), (0, height / 2, 0))])
+
+
+def colour_prop(name, pos, kind, colour_after):
+    """A paint tin or a light panel: a trigger around it recolours its face for good when a pickable passes."""
+    if kind == "tin":
+        parts = [part("Tin", (0, 0.2, 0), cyl(0.18, 0.4, 16), STEEL, gloss=0.6, shadow=True, ground=0.0),
+                 part("Paint", (0, 0.41, 0), cyl(0.16, 0.02, 16), "#F1EEE4", gloss=0.2)]
+        face, trigger, centre = "Paint", (1.0, 1.6, 1.0), (0, 0.8, 0)
+    else:
+        parts = [part("Pole", (0, 0.6, 0), cyl(0.03, 1.2, 8), CHROME, gloss=0.8),
+                 part("Panel", (0, 1.35, 0), rbox((0.8, 0.5, 0.06), 0.03, 1), "#D6DBE2", gloss=0.3, rim=0.2)]
+        face, trigger, centre = "Panel", (1.1, 0.9, 0.9), (0, 1.35, 0)
+    return node(name, pos, comps=[
+        {"type": "BoxCollider", "size": r3(trigger), "center": r3(centre), "isTrigger": True},
+        {"type": "ItemsColorChanger", "meshRenderer": ref(face, "MeshRenderer"),
+         "coloredMateral": {"colour": colour_after, "gloss": 0.5, "rim": 0.3},
+         "colliders": [ref("", "BoxCollider")]}], children=parts)
+
+
+def roamer(name, pos, kind):
+    """Something that roams the navigation mesh as a kinematic body and deflects what hits it."""
+    if kind == "vacuum":
+        size, parts = (0.56, 0.14, 0.56), [
+            part("Disc", (0, 0.07, 0), cyl(0.28, 0.12, 20), DARK, gloss=0.6, shadow=True, ground=0.0),
+            part("Top", (0, 0.135, 0), cyl(0.2, 0.02, 20), "#A8B0B8", gloss=0.8),
+            part("Eye", (0, 0.1, 0.27), box((0.12, 0.03, 0.02)), "#6DBF6A")]
+    elif kind == "crab":
+        size, parts = (0.6, 0.3, 0.4), [
+            part("Body", (0, 0.15, 0), sphere(0.22, 14, 8), RED, scale=(1.3, 0.6, 1), shadow=True, ground=0.0),
+            part("EyeL", (-0.08, 0.3, 0.14), sphere(0.04, 8, 6), DARK),
+            part("EyeR", (0.08, 0.3, 0.14), sphere(0.04, 8, 6), DARK),
+            part("ClawL", (-0.34, 0.14, 0.16), sphere(0.09, 8, 6), RED),
+            part("ClawR", (0.34, 0.14, 0.16), sphere(0.09, 8, 6), RED)]
+    else:
+        size, parts = (0.5, 1.3, 0.4), [
+            part("Body", (0, 0.55, 0), capsule(0.2, 0.9), "#2F4470", rim=0.3, shadow=True, ground=0.0),
+            part("Head", (0, 1.12, 0), sphere(0.16), "#E8B894", rim=0.3),
+            part("Cap", (0, 1.26, 0), cyl(0.17, 0.08, 14), "#2B3D63"),
+            part("Badge", (0.08, 0.75, 0.2), sphere(0.04, 8, 6), GOLD, gloss=0.9)]
+    return node(name, pos, comps=[
+        {"type": "Rigidbody", "mass": 5.0, "isKinematic": True, "useGravity": False},
+        collider(size, (0, size[1] / 2, 0)),
+        {"type": "NavMeshWanderer", "body": ref("", "Rigidbody"), "speed": 0.9, "wanderRadius": 1.2,
+         "pauseSeconds": 0.5, "blockLayers": PICKABLE_MASK}], children=parts)
+
+
+def floater(name, pos, kind):
+    """A hanging or floating thing that drifts on its own (no collider)."""
+    if kind == "balloon":
+        parts = [part("Balloon", (0, 0, 0), sphere(0.26, 16, 10), "#F29CA8", gloss=0.7, rim=0.3, scale=(1, 1.15, 1)),
+                 part("String", (0, -0.6, 0), cyl(0.008, 0.9, 6), "#F1EEE4")]
+    elif kind == "bag":
+        parts = [part("Chain", (0, 0.35, 0), cyl(0.015, 0.7, 6), STEEL, gloss=0.8),
+                 part("Bag", (0, -0.3, 0), capsule(0.22, 0.9), RED, rim=0.2)]
+    else:
+        parts = [part("Cord", (0, 0.3, 0), cyl(0.01, 0.6, 6), DARK),
+                 part("Shade", (0, -0.05, 0), cone(0.3, 0.25, 18), "#F2C230", gloss=0.4, rim=0.2),
+                 part("Bulb", (0, -0.16, 0), sphere(0.08, 10, 6), "#FFF6D6")]
+    return node(name, pos, comps=[{"type": "WanderAround", "TranslateAmplitude": [0.12, 0.08, 0.12],
+                                   "RotateAmplitude": [6, 10, 6], "TimeScale": 0.35}], children=parts)
+
+
+def carried(name, pos, kind):
+    """An applicable the player drags onto a sleeper: an alarm clock or a bucket of water."""
+    if kind == "clock":
+        itype, parts = 1, [
+            part("Case", (0, 0.14, 0), cyl(0.14, 0.1, 18), RED, rot=(90, 0, 0), gloss=0.6, rim=0.3, shadow=True),
+            part("Face", (0, 0.14, -0.055), cyl(0.11, 0.01, 18), "#F4F1E8", rot=(90, 0, 0)),
+            part("BellL", (-0.09, 0.28, 0), sphere(0.05, 10, 6), GOLD, gloss=0.9),
+            part("BellR", (0.09, 0.28, 0), sphere(0.05, 10, 6), GOLD, gloss=0.9)]
+        size = (0.3, 0.34, 0.14)
+    else:
+        itype, parts = 2, [
+            part("Bucket", (0, 0.14, 0), cone(0.16, 0.28, 16), "#3FA7D6", rot=(180, 0, 0), gloss=0.4, rim=0.3,
+                 shadow=True),
+            part("Water", (0, 0.27, 0), cyl(0.15, 0.02, 16), "#8FCFF2", gloss=0.9),
+            part("Handle", (0, 0.3, 0), torus(0.14, 0.012, 16, 6), STEEL, rot=(0, 0, 0))]
+        size = (0.34, 0.32, 0.34)
+    model = node("Model", layer=APPLICABLE_LAYER, children=parts)
+    return node(name, pos, layer=APPLICABLE_LAYER, comps=[
+        {"type": "Rigidbody", "mass": 0.4, "isKinematic": True, "useGravity": False},
+        collider(size, (0, size[1] / 2, 0)),
+        {"type": "Scaler", "scalable": ref("Model")},
+        {"type": "Respawnable", "scaler": ref(""), "rb": ref(""), "model": ref("Model")},
+        {"type": "SingleApplicable", "Type": itype, "fxEffect": "Fx/HitStars", "fxTarget": 0, "throwDuration": 0.8,
+         "throwCurveHeight": 1.2, "rotationDuringThrow": 360, "model": ref("Model"), "respawnable": ref("")},
+        {"type": "CursorFollower", "riseDuration": 0.25, "rotationSpeed": 6, "movementSpeed": 7},
+        {"type": "GitterMover", "movingCube": ref("Model"), "speed": 40, "magnitude": 0.6},
+        {"type": "PickableView", "cursorFollower": ref(""), "rigidbody": ref(""), "gitterMover": ref(""),
+         "Applicable": ref(""), "goBackDuration": 0.5, "respawnable": ref("")},
+        {"type": "DragToDeliver", "view": ref(""), "pressMask": APPLICABLE_MASK, "riseHeight": 1.3,
+         "deliverRadius": 1.1, "respawnDelay": 0.6}], children=[model])
+
+
+def rebase_refs(o, base):
+    """References in content are paths from the area's root: the props above write them from their own."""
+    if isinstance(o, dict):
+        if "$ref" in o and isinstance(o["$ref"], str):
+            o["$ref"] = base + ("/" + o["$ref"] if o["$ref"] else "")
+        for v in o.values():
+            rebase_refs(v, base)
+    elif isinstance(o, list):
+        for v in o:
+            rebase_refs(v, base)
+
+
+def interactables(theme, layout, blockers, parent="Interactables"):
+    """The props of a layout's "props" list: (kind, x, z[, extra]), for the node `parent` of the area root."""
+    out = []
+    makers = {"vase": vase, "monitor": monitor, "rolls": roll_stack, "castle": sandcastle, "trophy": trophy}
+    for i, (kind, x, z, *rest) in enumerate(layout.get("props", []), 1):
+        if x == "lane":
+            # On the way from the throw origin to sleeper number z, at the fraction rest[0] of it.
+            sx, sz = layout["sleepers"][z][0], layout["sleepers"][z][1]
+            f, rest = rest[0], rest[1:]
+            x, z = THROW_ORIGIN[0] + (sx - THROW_ORIGIN[0]) * f, THROW_ORIGIN[2] + (sz - THROW_ORIGIN[2]) * f
+        if kind in makers:
+            height = rest[0] if rest else 0.0
+            if height:
+                out.append(pedestal(f"Pedestal_{i}", (x, 0, z), height, blockers, PALETTE[theme]["stand"]))
+            out.append(makers[kind](f"{kind.capitalize()}_{i}", (x, height, z), blockers))
+        elif kind in ("tin", "panel"):
+            height = rest[0] if rest else 0.0
+            if height:
+                out.append(pedestal(f"Pedestal_{i}", (x, 0, z), height, blockers, PALETTE[theme]["stand"]))
+            out.append(colour_prop(f"{kind.capitalize()}_{i}", (x, height, z), kind, rest[1] if len(rest) > 1 else RED))
+        elif kind in ("vacuum", "crab", "guard"):
+            out.append(roamer(f"{kind.capitalize()}_{i}", (x, 0.0, z), kind))
+        elif kind in ("balloon", "bag", "lamp"):
+            out.append(floater(f"{kind.capitalize()}_{i}", (x, rest[0], z), kind))
+        elif kind in ("clock", "bucket"):
+            height = rest[0] if rest else 0.45
+            out.append(pedestal(f"Stool_{i}", (x, 0, z), height, blockers, PALETTE[theme]["accent"]))
+            out.append(carried(f"{kind.capitalize()}_{i}", (x, height, z), kind))
+    for o in out:
+        rebase_refs(o, parent + "/" + o["name"])
+    return out
+
+
 # ---------------------------------------------------------------------------------------------- levels
 
 # Sleepers as (x, z[, yaw]) of the seat or bed; obstacles as (kind, x, z[, width]). Later levels have
@@ -1027,6 +1289,31 @@ LEVELS = [
     ("Area_School_2", "school_2", "school", dict(
         sleepers=[(-1.8, 1.8), (1.8, 1.8), (0.0, 3.8), (-1.0, 6.0), (1.0, 6.0)],
         obstacles=[("shelf", 0.0, 2.8, 1.3), ("shelf", -1.0, 4.9, 1.3), ("teacher", 1.0, 4.9)])),
+    # Interactable props between the throw origin and the sleepers, and things that move.
+    ("Area_Office_3", "office_3", "office", dict(
+        sleepers=[(-1.7, 1.8), (1.7, 2.6), (-0.6, 5.0), (0.8, 5.7)],
+        props=[("vase", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.6, 0.8), ("lamp", 0.9, 2.6, 2.6),
+               ("vacuum", "lane", 0, 0.85), ("clock", 1.55, -2.0, 0.5)])),
+    ("Area_Toilet_3", "toilet_3", "toilet", dict(
+        sleepers=[(-1.7, 2.0), (1.7, 2.0), (-0.7, 5.0), (0.7, 5.0)],
+        partitions=True,
+        props=[("rolls", "lane", 0, 0.55, 0.75), ("rolls", "lane", 1, 0.55, 0.75), ("panel", "lane", 2, 0.75, 0.0, "#F2C230"), ("vacuum", "lane", 1, 0.85)])),
+    ("Area_Beach_3", "beach_3", "beach", dict(
+        sleepers=[(-1.0, 1.0), (1.1, 2.4), (-1.0, 4.3), (1.0, 5.8)],
+        umbrellas=[(0.1, 6.9, RED), (-2.4, 6.2, "#3FA7D6")],
+        props=[("castle", "lane", 0, 0.6, 0.6), ("vase", "lane", 1, 0.55, 0.8), ("crab", "lane", 1, 0.85), ("balloon", 1.6, 3.6, 2.3), ("bucket", 1.55, -2.0, 0.4)])),
+    ("Area_Police_3", "police_3", "police", dict(
+        sleepers=[(-1.9, 1.8), (1.9, 1.8), (0.0, 3.8), (1.05, 5.6), (-1.1, 6.4)],
+        cell=(-1.3, 5.9, 0.2),
+        props=[("monitor", "lane", 0, 0.55, 0.8), ("monitor", "lane", 1, 0.55, 0.8), ("panel", "lane", 2, 0.7, 0.0, "#F2C230"), ("guard", "lane", 2, 0.6)])),
+    ("Area_Gym_3", "gym_3", "gym", dict(
+        sleepers=[(-1.0, 1.2), (1.1, 2.6), (-1.0, 4.6), (1.0, 6.1)],
+        props=[("trophy", "lane", 0, 0.6, 0.8), ("trophy", "lane", 1, 0.55, 0.8), ("tin", "lane", 1, 0.8, 0.0, "#A6D83A"), ("bag", -0.1, 4.0, 2.4),
+               ("vacuum", "lane", 0, 0.85)])),
+    ("Area_School_3", "school_3", "school", dict(
+        sleepers=[(-1.8, 1.8), (1.8, 1.8), (0.0, 3.8), (-1.0, 6.0), (1.0, 6.0)],
+        props=[("trophy", "lane", 0, 0.55, 0.8), ("vase", "lane", 1, 0.55, 0.8), ("tin", "lane", 2, 0.75, 0.0, "#4C8FD0"), ("lamp", 0.9, 2.8, 2.6),
+               ("vacuum", "lane", 1, 0.85), ("clock", 1.55, -2.0, 0.5)])),
 ]
 
 
@@ -1042,6 +1329,8 @@ def build_area(area_id, level_id, theme, layout):
     ]
     if obstacles:
         children.append(node("Obstacles", children=obstacles))
+    if layout.get("props"):
+        children.append(node("Interactables", children=interactables(theme, layout, blockers)))
     children.append(node("Sleepers", children=sleepers))
     count = len(layout["sleepers"])
     area = {
@@ -1053,7 +1342,7 @@ def build_area(area_id, level_id, theme, layout):
             {"type": "PrefabArea", "areaId": area_id},
             {"type": "DrowselLevelView", "LevelType": LEVEL_TYPE[theme],
              "ThrowableInitialPoint": {"$ref": "ThrowOrigin"}, "CameraTargets": {"$ref": "CameraTargets"}},
-        ],
+        ] + ([{"type": "NavMeshSurface"}] if layout.get("props") else []),
         "children": children,
     }
     pose = POSE[theme]

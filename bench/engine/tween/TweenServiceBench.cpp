@@ -31,6 +31,7 @@ void BM_RunningShortcutTweensFrame(benchmark::State& state) {
 BENCHMARK(BM_RunningShortcutTweensFrame)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(1600)  // 16 times the first: how the per-frame cost (the watch's prune included) grows
     ->ArgName("objects")
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // Per-frame cost of the UI: laying out a full screen of 60 graphics and building its draw list, with
-// nothing changed, with one element moving, and with the whole screen resized; and one raycast.
+// nothing changed, with one element moving, and with the whole screen resized; and one raycast. Each runs
+// at the screen's load and at 16 times it ("load" 16: 960 graphics), to show how the cost grows.
 // Budget: 0.1 ms per frame for the static screen.
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,8 @@ namespace {
 
 using namespace engine;
 
-/// A screen like the game's windows: a panel with rows of buttons (image + label) and icons.
+/// A screen like the game's windows: a panel with rows of buttons (image + label) and icons, 60 graphics
+/// for each unit of `load`.
 struct Screen60 {
     Engine engine;
     EventSystem& events = EventSystem::Get(engine);
@@ -30,7 +32,7 @@ struct Screen60 {
     UiRenderer renderer;
     FrameData frame;
 
-    Screen60() {
+    explicit Screen60(int load) {
         Scene& scene = engine.GetScenes().CreateScene("Bench");
         canvas = GameObject::Create("Canvas", scene);
         canvas->AddComponent<Canvas>();
@@ -41,7 +43,7 @@ struct Screen60 {
         panel->AddComponent<UiImage>().SetShape(ImageShape::Panel);
         panel->AddComponent<CanvasGroup>().SetAlpha(0.9f);
         int graphics = 1;
-        for (int row = 0; graphics < 60; ++row) {
+        for (int row = 0; graphics < 60 * load; ++row) {
             auto button = GameObject::Create("Button" + std::to_string(row), panel->GetTransform());
             auto& rect = button->AddComponent<RectTransform>();
             rect.SetAnchors({0.1f, 1}, {0.9f, 1});
@@ -73,17 +75,17 @@ struct Screen60 {
 };
 
 void BM_UiStaticScreen(benchmark::State& state) {
-    Screen60 screen;
+    Screen60 screen(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         screen.Build();
         benchmark::DoNotOptimize(screen.frame.ui.data());
     }
     state.counters["elements"] = static_cast<double>(screen.frame.ui.size());
 }
-BENCHMARK(BM_UiStaticScreen);
+BENCHMARK(BM_UiStaticScreen)->Arg(1)->Arg(16)->ArgName("load");
 
 void BM_UiOneElementMoving(benchmark::State& state) {
-    Screen60 screen;
+    Screen60 screen(static_cast<int>(state.range(0)));
     float x = 0;
     for (auto _ : state) {
         x = x > 100 ? 0 : x + 1;
@@ -92,10 +94,10 @@ void BM_UiOneElementMoving(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.frame.ui.data());
     }
 }
-BENCHMARK(BM_UiOneElementMoving);
+BENCHMARK(BM_UiOneElementMoving)->Arg(1)->Arg(16)->ArgName("load");
 
 void BM_UiScreenResized(benchmark::State& state) {
-    Screen60 screen;
+    Screen60 screen(static_cast<int>(state.range(0)));
     bool tall = false;
     for (auto _ : state) {
         tall = !tall;
@@ -104,12 +106,12 @@ void BM_UiScreenResized(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.frame.ui.data());
     }
 }
-BENCHMARK(BM_UiScreenResized);
+BENCHMARK(BM_UiScreenResized)->Arg(1)->Arg(16)->ArgName("load");
 
 void BM_UiRaycast(benchmark::State& state) {
-    Screen60 screen;
+    Screen60 screen(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(screen.events.Raycast({540, 400}));
 }
-BENCHMARK(BM_UiRaycast);
+BENCHMARK(BM_UiRaycast)->Arg(1)->Arg(16)->ArgName("load");
 
 }  // namespace

@@ -285,6 +285,7 @@ void WorldImpl::AddCollider(Collider& collider) {
     collider.record = record.get();
     collider.registration = record->sequence;
     colliders.push_back(std::move(record));
+    unsynced = true;
 }
 
 WorldImpl::Side WorldImpl::MakeSide(ColliderRecord& record) const {
@@ -317,6 +318,7 @@ void WorldImpl::RemoveCollider(Collider& collider) {
     Unplace(*record);
     collider.record = nullptr;
     std::erase_if(colliders, [record](const auto& c) { return c.get() == record; });
+    unsynced = true;
 }
 
 void WorldImpl::AddBody(Rigidbody& rigidbody) {
@@ -343,6 +345,7 @@ void WorldImpl::AddBody(Rigidbody& rigidbody) {
     bodyByObject[&object] = record.get();
     ++bodiesVersion;
     bodies.push_back(std::move(record));
+    unsynced = true;
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rigidbody) {
@@ -362,11 +365,13 @@ void WorldImpl::RemoveBody(Rigidbody& rigidbody) {
     bodyByObject.erase(record->gameObject);
     ++bodiesVersion;
     std::erase_if(bodies, [record](const auto& b) { return b.get() == record; });
+    unsynced = true;
 }
 
 void WorldImpl::BodyChanged(BodyRecord& body) {
     body.rebuild = true;
     body.dampingStep = -1;
+    unsynced = true;
 }
 
 BodyRecord* WorldImpl::FindBody(const GameObject& object) const {
@@ -623,6 +628,9 @@ void WorldImpl::Teleport(BodyRecord& body, const glm::vec3& position, const glm:
 // ---- sync ----
 
 void WorldImpl::Sync() {
+    // Queries come in bursts (the bot casts thousands in one frame) between which nothing moves, so a
+    // sync with no move, no re-parenting, no layer change and no change of the world's own makes nothing.
+    if (!unsynced && !filterChanged && syncedSceneChanges == engine.SceneChanges()) return;
     if (filterChanged) {
         // Bullet only filters pairs when they form: everything rejoins so that the new rules apply.
         for (auto& c : colliders) Unplace(*c);
@@ -630,6 +638,8 @@ void WorldImpl::Sync() {
     }
     for (auto& c : colliders) SyncCollider(*c);
     for (auto& b : bodies) SyncBody(*b);
+    unsynced = false;
+    syncedSceneChanges = engine.SceneChanges();
 }
 
 void WorldImpl::SyncCollider(ColliderRecord& record) {
@@ -637,9 +647,9 @@ void WorldImpl::SyncCollider(ColliderRecord& record) {
     const Transform& transform = object.GetTransform();
     // Most colliders are static scenery that never moves: nothing to do while nothing they depend on changed.
     const std::uint64_t version = transform.WorldVersion();
-    if (record.placed && record.body == nullptr && !record.shapeDirty && record.syncedBodies == bodiesVersion &&
-        record.syncedTransformVersion == version && record.layer == object.Layer() &&
-        record.trigger == record.collider->IsTrigger())
+    if (record.placed && record.body == nullptr && !record.shapeDirty &&
+        record.syncedBodies == bodiesVersion && record.syncedTransformVersion == version &&
+        record.layer == object.Layer() && record.trigger == record.collider->IsTrigger())
         return;
     record.syncedTransformVersion = version;
     record.syncedBodies = bodiesVersion;
@@ -931,7 +941,15 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         if (ActivePair* pair = FindPair(event)) pair->announced[self] = true;
     }
 
-    Collision collision;
+    // Delivery never nests (a step cannot start inside one), so one collision and one component list serve
+    // every callback and keep their storage from step to step.
+    Collision& collision = delivered;
+    collision.collider = nullptr;
+    collision.rigidbody = nullptr;
+    collision.gameObject = nullptr;
+    collision.thisCollider = nullptr;
+    collision.contacts.clear();
+    collision.relativeVelocity = collision.impulse = glm::vec3(0.0f);
     if (!event.trigger) {
         collision.collider = other.collider.get();
         collision.rigidbody = other.body.get();
@@ -939,7 +957,6 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         collision.thisCollider = me.collider.get();
         collision.relativeVelocity = other.velocity - me.velocity;
         const float sign = self == 0 ? 1.0f : -1.0f;
-        collision.contacts.reserve(event.points.size());
         for (const RawPoint& p : event.points) {
             collision.contacts.push_back(
                 {p.point, p.normalOnA * sign, p.separation, me.collider.get(), other.collider.get()});
@@ -949,9 +966,15 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
 
     GameObject* receivers[2] = {&me.collider->GetGameObject(), me.body ? &me.body->GetGameObject() : nullptr};
     if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+    // The list holds its components only while they are called: afterwards they live as long as they would.
+    struct Release {
+        std::vector<std::shared_ptr<Component>>& list;
+        ~Release() { list.clear(); }
+    } release{receiving};
     for (GameObject* object : receivers) {
         if (object == nullptr) continue;
-        const std::vector<std::shared_ptr<Component>> components = object->Components();
+        std::vector<std::shared_ptr<Component>>& components = receiving;
+        components.assign(object->Components().begin(), object->Components().end());
         for (const auto& component : components) {
             // A callback may have destroyed or removed either party meanwhile.
             if (lasting && (!StillThere(me) || !StillThere(other))) return;

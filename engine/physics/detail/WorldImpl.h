@@ -13,12 +13,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Collider;
+class Component;
 class Engine;
 class GameObject;
 class Rigidbody;
@@ -129,7 +131,11 @@ public:
     /// The body's mass, drag, gravity or kinematic flag changed.
     void BodyChanged(BodyRecord& body);
 
+    /// Brings Bullet up to date with the scene; does nothing when nothing it reads changed since the last
+    /// one.
     void Sync();
+    /// A collider's shape or trigger flag changed: the next Sync looks at every collider again.
+    void MarkUnsynced() { unsynced = true; }
     void Step(float seconds);
 
     glm::vec3 Gravity() const { return gravity; }
@@ -225,7 +231,13 @@ private:
     std::array<LayerMask, LayerCount> collides;
     bool queriesHitTriggers = true;
     bool filterChanged = false;
+    // Whether anything Sync reads changed outside the scene's transforms and layers since the last Sync,
+    // and the engine's change count that Sync saw.
+    bool unsynced = true;
+    std::uint64_t syncedSceneChanges = ~std::uint64_t{0};
     bool delivering = false;
+    Collision delivered;                                // what DeliverSide hands to collision callbacks
+    std::vector<std::shared_ptr<Component>> receiving;  // the components DeliverSide is calling
     bool stepping = false;
     std::uint64_t stepCount = 0;
     std::uint64_t nextSequence = 1;

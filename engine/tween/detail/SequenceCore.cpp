@@ -61,6 +61,12 @@ bool SequenceCore::Involves(const void* key) const {
                        [key](const Item& item) { return item.tween && item.tween->Involves(key); });
 }
 
+void SequenceCore::CollectTargets(std::unordered_set<const void*>& keys) const {
+    TweenCore::CollectTargets(keys);
+    for (const Item& item : items)
+        if (item.tween) item.tween->CollectTargets(keys);
+}
+
 void SequenceCore::Begin() {
     // Timeline order, insertion order among equal times: callbacks and children fire in the order a
     // reader of the building code expects.

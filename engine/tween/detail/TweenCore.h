@@ -3,6 +3,7 @@
 // Subclasses only say how long one loop is and how to apply the value at a point of a loop.
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -76,6 +77,10 @@ public:
     virtual void Release();
     /// True when this tween or a tween it contains is tagged with `key`.
     virtual bool Involves(const void* key) const { return key != nullptr && target == key; }
+    /// Adds the keys this tween and the tweens it contains are tagged with to `keys`.
+    virtual void CollectTargets(std::unordered_set<const void*>& keys) const {
+        if (target != nullptr) keys.insert(target);
+    }
 
 protected:
     /// Reads start values; called once, when the delay first ends.

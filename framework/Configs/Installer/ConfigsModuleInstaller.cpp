@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "framework/Analytics/AnalyticsServices.h"
 #include "framework/Analytics/AnalyticsWrapper.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/CacheIoWorker.h"
@@ -23,7 +24,6 @@
 #include "framework/Configs/detail/EnginePreferences.h"
 #include "framework/Configs/detail/MemoryPreferences.h"
 #include "framework/RemoteConfiguration.Firebase/FirebaseConfigsServiceProvider.h"
-#include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 #include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
 
 namespace corvela {
@@ -136,15 +136,7 @@ void ConfigsModuleInstaller::InstallBindings() {
     auto analyticsRouter = std::make_shared<ConfigAnalyticsRouter>();
     BindQueuedForInjection<IConfigAnalyticsRouter>(c, analyticsRouter);
     c.Bind<IAnalyticsWrapper>().To<AnalyticsWrapper>().AsSingle();
-    if (!c.HasBinding<sdk::firebase::FirebaseAnalytics>()) {
-        c.Bind<sdk::firebase::FirebaseAnalytics>()
-            .FromMethod<sdk::firebase::FirebaseAnalytics>([](engine::di::Container&) {
-                return std::make_shared<sdk::firebase::FirebaseAnalytics>(
-                    RunningApplication().PersistentDataPath() /
-                    sdk::firebase::FirebaseAnalytics::DefaultOutboxName);
-            })
-            .AsSingle();
-    }
+    BindDefaultAnalyticsServices(c);
 
     const CacheSettings cacheSettings = CacheSettings::Load(resources->Root()).value_or(CacheSettings{});
     std::shared_ptr<IConfigProvider> primary = remoteFetcher;
@@ -153,6 +145,7 @@ void ConfigsModuleInstaller::InstallBindings() {
         primary = configCache;
     }
     auto applier = std::make_shared<BackedUpConfigApplier>(primary, localFetcher, analyticsRouter);
+    c.Bind<BackedUpConfigApplier>().FromInstance(applier);
 
     c.Bind<IConfigProvider>().FromInstance(localFetcher);
     c.Bind<IConfigFetcher>().FromInstance(remoteFetcher).WithId(FetcherId(FetcherOrigin::Remote));

@@ -9,8 +9,9 @@
 
 namespace corvela::detail {
 
-/// The synthesized clip called `name`, rendered on first use. Throws std::invalid_argument for an
-/// unknown name. Thread-safe.
+/// The synthesized clip called `name`; the current engine's sound device (if any) is told to prepare it,
+/// so only a real device ever renders it. Throws std::invalid_argument for an unknown name. Main thread
+/// (the engine's audio is asked).
 std::shared_ptr<const engine::AudioClip> ClipByName(std::string_view name);
 
 }  // namespace corvela::detail

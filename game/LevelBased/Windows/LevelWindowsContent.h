@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers HomeWindow, GameWindow, LevelCompletedWindow, LevelFailedWindow and LevelNumberLabel.
+/// Registers HomeWindow, GameWindow, LevelCompletedWindow, LevelFailedWindow, LevelNumberLabel and
+/// LevelNumberCounter.
 void RegisterLevelWindows(engine::ComponentRegistry& registry);
 
 }  // namespace game

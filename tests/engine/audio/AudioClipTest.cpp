@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -40,4 +42,39 @@ TEST(AudioClip, Int16ConversionClampsAndRoundTrips) {
     // The one value 16 bits hold beyond −32767 must not leave [-1, 1].
     EXPECT_FLOAT_EQ(AudioClip::FromInt16("m", 8000, 1, std::vector<std::int16_t>{-32768}).Samples()[0],
                     -1.0f);
+}
+
+TEST(AudioClip, ADeferredClipRendersOnceForAllItsCopiesAndThreads) {
+    std::atomic<int> renders{0};
+    const AudioClip clip("later", 1000, 2, 3, [&renders] {
+        ++renders;
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+    });
+    const AudioClip copy = clip;
+    EXPECT_EQ(clip.Frames(), 3u);
+    EXPECT_FLOAT_EQ(clip.Length(), 0.003f);
+    EXPECT_EQ(renders, 0);
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&clip] { clip.Render(); });
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(copy.IsRendered());
+    EXPECT_FLOAT_EQ(copy.Samples()[5], 0.6f);
+    EXPECT_FLOAT_EQ(copy.Peak(), 0.6f);
+    EXPECT_EQ(renders, 1);
+}
+
+TEST(AudioClip, ADeferredClipWhoseRecipeMakesTheWrongLengthFailsEveryTime) {
+    int renders = 0;
+    const AudioClip clip("short", 1000, 1, 4, [&renders] {
+        ++renders;
+        return std::vector<float>(3, 0.0f);
+    });
+    EXPECT_THROW(clip.Samples(), std::logic_error);
+    EXPECT_THROW(clip.Samples(), std::logic_error);
+    EXPECT_EQ(renders, 2);
+    EXPECT_FALSE(clip.IsRendered());
+    EXPECT_THROW(AudioClip("none", 1000, 1, 4, nullptr), std::invalid_argument);
+    EXPECT_THROW(AudioClip("mono?", 1000, 3, 4, [] { return std::vector<float>(12); }),
+                 std::invalid_argument);
 }

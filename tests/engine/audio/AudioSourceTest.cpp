@@ -99,6 +99,7 @@ TEST_F(AudioSourceTest, PlaysThroughTheNullBackendUntilTheClipHasPassed) {
     runner.Step();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(service->System().PlayingCount(), 0u);
+    EXPECT_FALSE(service->Clip("pop")->IsRendered()) << "silent output never needs the samples";
 }
 
 TEST_F(AudioSourceTest, StopsWithItsObject) {

@@ -44,6 +44,18 @@ TEST_F(SdlMixerBackendTest, OpensTheDummyDeviceAndPlaysEveryClip) {
     EXPECT_TRUE(log->Texts(engine::LogLevel::Warning).empty());
 }
 
+TEST_F(SdlMixerBackendTest, APreparedClipIsRenderedAheadAndPlaysAsUsual) {
+    SdlMixerBackend backend;
+    ASSERT_TRUE(backend.IsOpen());
+    const auto clip = synth.Get("win");
+    backend.Prepare(clip);
+    clip->Render();  // waits for the worker when it got there first
+    EXPECT_TRUE(clip->IsRendered());
+    EXPECT_NE(backend.Start({clip, AudioGroup::Sound, 1.0f, 1.0f, false}), 0u);
+    backend.Prepare(clip);  // nothing left to do
+    backend.Prepare(nullptr);
+}
+
 TEST_F(SdlMixerBackendTest, ChannelVolumeIsPlaybackVolumeTimesGroupGain) {
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.IsOpen());

@@ -105,6 +105,24 @@ TEST(Synth, CachesByNameAtFirstUse) {
     EXPECT_TRUE(std::equal(first->Samples().begin(), first->Samples().end(), elsewhere->Samples().begin()));
 }
 
+TEST(Synth, HandsOutClipsThatRenderOnlyWhenTheirSamplesAreWanted) {
+    Synth synth;
+    for (const std::string& name : Synth::Names()) {
+        const auto clip = synth.Get(name);
+        const AudioClip made = Synth::Generate(name);
+        EXPECT_FALSE(clip->IsRendered()) << name;
+        // Everything a silent run asks of a clip is known before it is rendered.
+        EXPECT_EQ(clip->Frames(), made.Frames()) << name;
+        EXPECT_EQ(clip->Channels(), made.Channels()) << name;
+        EXPECT_FLOAT_EQ(clip->Length(), made.Length()) << name;
+        EXPECT_FALSE(clip->IsRendered()) << name;
+        ASSERT_EQ(clip->Samples().size(), made.Samples().size()) << name;
+        EXPECT_TRUE(clip->IsRendered()) << name;
+        EXPECT_TRUE(std::equal(made.Samples().begin(), made.Samples().end(), clip->Samples().begin()))
+            << name;
+    }
+}
+
 TEST(Synth, WakeRisesAndAsleepFalls) {
     const AudioClip wake = Synth::Generate("wake");
     EXPECT_GT(CrossingRate(wake, 0.6, 0.75), 1.5 * CrossingRate(wake, 0.1, 0.25));

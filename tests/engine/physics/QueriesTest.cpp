@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +21,7 @@ namespace {
 
 class QueriesTest : public physics_tests::PhysicsFixture {
 protected:
+    std::vector<std::shared_ptr<GameObject>> parents;
     /// A unit box on `layer` whose near face is `distance` along +z from the origin.
     std::shared_ptr<GameObject> Target(const std::string& name, float distance, int layer,
                                        bool trigger = false) {
@@ -137,6 +140,47 @@ TEST_F(QueriesTest, StaticCollidersMovedByCodeAreHitWhereTheyAre) {
     wall->GetTransform().SetParent(&parent->GetTransform());
     parent->GetTransform().SetWorldPosition({-3, 0, 0});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "moving a parent moves the collider";
+}
+
+// Queries between steps skip syncing when nothing moved, so every other kind of change must be seen too.
+TEST_F(QueriesTest, EveryChangeBetweenTwoQueriesIsSeenWithoutAStep) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& wall, GameObject& other)> apply;
+    };
+    const Case cases[] = {
+        {"becomes a trigger",
+         [](GameObject& wall, GameObject&) { wall.GetComponent<engine::BoxCollider>()->SetTrigger(true); }},
+        {"moves to a masked layer", [](GameObject& wall, GameObject&) { wall.SetLayer(5); }},
+        {"is deactivated", [](GameObject& wall, GameObject&) { wall.SetActive(false); }},
+        {"loses its collider",
+         [](GameObject& wall, GameObject&) { wall.GetComponent<engine::BoxCollider>()->SetEnabled(false); }},
+        {"has its centre moved off the ray",
+         [](GameObject& wall, GameObject&) {
+             wall.GetComponent<engine::BoxCollider>()->SetCenter({3, 0, 0});
+         }},
+        {"is joined by a nearer one",
+         [](GameObject&, GameObject& other) { other.AddComponent<engine::BoxCollider>(); }},
+        {"gets a parent that moves it",
+         [this](GameObject& wall, GameObject&) {
+             auto parent = Object("Parent", {0, 0, 0});
+             wall.GetTransform().SetParent(&parent->GetTransform(), false);
+             parent->GetTransform().SetWorldPosition({0, 4, 0});
+             parents.push_back(parent);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto wall = Target("Wall", 3, 0);
+        auto back = Target("Back", 6, 0);
+        auto other = Object("Other", {0, 0, 1.5f});
+        const LayerMask mask = ~LayerMaskOf({5});
+        ASSERT_EQ(FirstHit(mask, QueryTriggerInteraction::Ignore), "Wall");
+        c.apply(*wall, *other);
+        const std::string expected = std::string(c.change) == "is joined by a nearer one" ? "Other" : "Back";
+        EXPECT_EQ(FirstHit(mask, QueryTriggerInteraction::Ignore), expected);
+        for (auto& object : {wall, back, other}) GameObject::DestroyImmediate(*object);
+    }
 }
 
 TEST_F(QueriesTest, ChildCollidersOfABodyKeepTheirOwnLayers) {

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -15,6 +20,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/runner/CreateRunner.h"
 #include "engine/runner/HeadlessRenderRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "tests/support/TestSupport.h"
 
 using engine::GameObject;
@@ -106,6 +112,50 @@ TEST(HeadlessRunnerTest, RunsFramesOnTheVirtualClockWithoutWindowOrGl) {
     EXPECT_FLOAT_EQ(engine::Camera::Main()->Aspect(), 180.0f / 320.0f);
 }
 
+TEST(HeadlessRunnerTest, FrameStatsGetOneRowPerFrameWithEveryPhaseAndTheCostWithoutTheWait) {
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Headless));
+    ASSERT_TRUE(result);
+    // Work that certainly takes time in one phase shows up in that phase's column.
+    auto busy = engine.GetLoop().Add(engine::LoopPhase::LateUpdate,
+                                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    const auto file = dir.Path() / "frames.csv";
+    result.runner->SetFrameStats(std::make_shared<engine::FrameStats>(file));
+    result.runner->RunFrames(3);
+    result.runner->SetFrameStats(nullptr);
+    result.runner->RunFrames(2);
+    EXPECT_EQ(engine.LastPhaseSeconds()[static_cast<size_t>(engine::LoopPhase::LateUpdate)], 0.0)
+        << "not measured once the trace stopped";
+
+    std::ifstream in(file);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header,
+              "frame,started_at_s,Input_ms,FixedUpdate_ms,Update_ms,Routines_ms,NextFrame_ms,PostedWork_ms,"
+              "LateUpdate_ms,EndOfFrameDestroy_ms,Render_ms,overlay_ms,swap_ms,wait_ms,cost_ms");
+    std::vector<std::vector<double>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<double> row;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) row.push_back(std::stod(cell));
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        ASSERT_EQ(row.size(), 15u);
+        EXPECT_EQ(row[0], static_cast<double>(i));
+        EXPECT_GE(row[8], 3.0) << "LateUpdate";
+        double cost = 0.0;
+        for (size_t c = 2; c <= 12; ++c) cost += row[c];  // the phases, overlay and swap
+        EXPECT_NEAR(row[14], cost, 0.01);
+        if (i > 0) {
+            EXPECT_GT(row[1], rows[i - 1][1]) << "frames start in order";
+        }
+    }
+}
+
 TEST(HeadlessRunnerTest, WithoutDrawingEveryFrameNothingIsDrawnYetPickingSeesThePictureSize) {
     engine::Engine engine;
     BuildRedBoxScene(engine);
@@ -152,6 +202,26 @@ TEST(HeadlessRunnerTest, WithoutDisplayScreenshotsAreTheNullRenderersPictureAndS
     EXPECT_TRUE(IsPng(dir / "shot.png"));
     EXPECT_TRUE(log->Contains("no GL context for the screenshot"));
     EXPECT_TRUE(log->Contains("NullRenderer"));
+}
+
+TEST(WindowRunnerTest, AWindowWiderThanAPhoneShowsACentredPortraitPictureOfItsFullHeight) {
+    const struct {
+        glm::ivec2 window;
+        glm::ivec2 picture;
+        glm::ivec2 at;
+    } cases[] = {
+        {{540, 960}, {540, 960}, {0, 0}},       // the phone's own shape
+        {{400, 960}, {400, 960}, {0, 0}},       // narrower: all of it
+        {{2340, 1080}, {608, 1080}, {866, 0}},  // a landscape phone
+        {{1080, 1080}, {608, 1080}, {236, 0}},  // square
+        {{541, 960}, {540, 960}, {0, 0}},       // one pixel too wide: the odd pixel goes to the sides
+        {{0, 0}, {0, 0}, {0, 0}},               // minimised
+    };
+    for (const auto& c : cases) {
+        const auto [picture, at] = engine::WindowRunner::PictureFor(c.window);
+        EXPECT_EQ(picture, c.picture) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(at, c.at) << c.window.x << "x" << c.window.y;
+    }
 }
 
 TEST(CreateRunnerTest, WithoutDisplayOffscreenFallsBackAndAWindowIsAnError) {

@@ -344,6 +344,21 @@ TEST_F(TweenShortcutsTest, ForgetsObjectsThatStoppedTweening) {
     EXPECT_EQ(service->WatchedCount(), 0u);
 }
 
+TEST_F(TweenShortcutsTest, KeepsWatchingObjectsTweenedDeepInsideARunningSequence) {
+    auto first = NewObject();
+    auto later = NewObject();
+    engine::Sequence nested = service->CreateSequence();
+    nested.AppendInterval(1.5f).Append(engine::DOScale(later->GetTransform(), 2.0f, 0.5f));
+    engine::Sequence sequence = service->CreateSequence();
+    sequence.Append(engine::DOMove(first->GetTransform(), {1, 0, 0}, 0.5f)).Append(nested);
+    EXPECT_EQ(service->WatchedCount(), 2u);
+    runner.RunFrames(61);  // a prune, while only the nested sequence's tween is still to come
+    EXPECT_EQ(service->WatchedCount(), 2u);
+    runner.RunFrames(120);  // the sequence has ended before the next prune
+    EXPECT_FLOAT_EQ(later->GetTransform().LocalScale().x, 2.0f);
+    EXPECT_EQ(service->WatchedCount(), 0u);
+}
+
 TEST_F(TweenShortcutsTest, KillCallbacksOfDestroyedObjectsMayStartNewTweens) {
     std::vector<std::shared_ptr<GameObject>> doomed;
     std::vector<std::shared_ptr<GameObject>> heirs;

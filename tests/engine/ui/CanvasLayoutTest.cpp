@@ -54,6 +54,17 @@ TEST_F(CanvasLayout, BadCanvasAndScreenSettingsAreRejected) {
     EXPECT_THROW(events.SetScreenSize({NAN, 100}), std::invalid_argument);
     canvas.SetMatchWidthOrHeight(7.0f);
     EXPECT_EQ(canvas.MatchWidthOrHeight(), 1.0f);
+    EXPECT_THROW(events.SetSafeAreaInsets({0, -1, 0, 0}), std::invalid_argument);
+}
+
+TEST_F(CanvasLayout, SafeAreaIsTheScreenWithoutItsInsets) {
+    EXPECT_EQ(events.SafeArea().size, glm::vec2(1080, 1920)) << "no insets until the runner reports some";
+    events.SetScreenSize({1080, 2340});
+    events.SetSafeAreaInsets({100, 60, 10, 20});
+    EXPECT_EQ(events.SafeArea().min, glm::vec2(10, 60)) << "measured from the bottom-left corner";
+    EXPECT_EQ(events.SafeArea().size, glm::vec2(1050, 2180));
+    events.SetSafeAreaInsets({2000, 2000, 0, 0});
+    EXPECT_EQ(events.SafeArea().size.y, 0.0f) << "insets covering the screen leave an empty area";
 }
 
 TEST_F(CanvasLayout, AnchorsAndPivotsPlaceElementsAtBothAspectRatios) {

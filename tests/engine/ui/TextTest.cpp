@@ -118,6 +118,11 @@ TEST_F(TextLabels, TextOverflowingAnOffScreenRectangleIsStillDrawn) {
     const auto stats = engine::UiRenderer().BuildDrawList(events, frame);
     EXPECT_TRUE(frame.ui.empty());
     EXPECT_EQ(stats.culled, 1);
+    // Each of the measure's inputs counts, not only the text: big enough, the short word reaches in again.
+    text.SetFontSize(300);
+    frame.ui.clear();
+    engine::UiRenderer().BuildDrawList(events, frame);
+    EXPECT_EQ(frame.ui.size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/di/Container.h"
 #include "framework/Analytics/AnalyticsWrapper.h"
 #include "tests/support/TestSupport.h"
@@ -11,17 +9,19 @@ using namespace corvela;
 TEST(AnalyticsWrapper, SendsOneTextParameterPerEntryInOrder) {
     testing_support::TempDir data;
     engine::di::Container container;
-    container.BindInstance(std::make_shared<sdk::firebase::FirebaseAnalytics>(data.Path() / "outbox.jsonl"));
+    auto outbox =
+        std::make_shared<sdk::analytics::Outbox>(sdk::analytics::OutboxSettings{.folder = data.Path()});
+    container.BindInstance(std::make_shared<sdk::firebase::FirebaseAnalytics>(outbox));
     container.Bind<IAnalyticsWrapper>().To<AnalyticsWrapper>().AsSingle();
     container.Resolve<IAnalyticsWrapper>()->SendEvent(
         "ab_test_config_applied",
         {{"config_name", "levels_order"}, {"ab_test_name", "order"}, {"variant", "7"}});
 
-    std::ifstream in(data.Path() / "outbox.jsonl");
-    std::string line;
-    ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, R"({"event":"ab_test_config_applied","parameters":{"config_name":"levels_order",)"
-                    R"("ab_test_name":"order","variant":"7"}})")
+    const auto records = outbox->PendingRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].body.dump(),
+              R"({"kind":"event","name":"ab_test_config_applied","params":{"config_name":)"
+              R"("levels_order","ab_test_name":"order","variant":"7"}})")
         << "texts stay texts, in the order given";
 }
 

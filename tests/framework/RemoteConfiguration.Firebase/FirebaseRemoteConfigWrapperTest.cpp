@@ -95,7 +95,8 @@ TEST_F(FirebaseRemoteConfigWrapperTest, AFailedFetchLogsTheServicesIntegerCode) 
     const Case cases[] = {
         {broken.Url(), "Firebase remote configs error code 4. See next error for exception details."},
         {refusing.Url(), "Firebase remote configs error code 3. See next error for exception details."},
-        {"", "Firebase remote configs error code 2. See next error for exception details."},
+        {"ftp://127.0.0.1/config",
+         "Firebase remote configs error code 2. See next error for exception details."},
     };
     for (const auto& c : cases) {
         log->Clear();
@@ -112,6 +113,21 @@ TEST_F(FirebaseRemoteConfigWrapperTest, AFailedFetchLogsTheServicesIntegerCode) 
         EXPECT_NE((line + 1)->text.find("RemoteConfigError"), std::string::npos) << (line + 1)->text;
         EXPECT_EQ(fetcher->GetConfigOf("greeting"), "packaged") << c.url;
     }
+}
+
+TEST_F(FirebaseRemoteConfigWrapperTest, WithoutAnEndpointOneInformationLineSaysTheDefaultsAreUsed) {
+    auto fetcher = RemoteFetcherOver(ServiceFor(""));
+    fetcher->StartFetching();
+    fetcher->Wait();
+    EXPECT_EQ(fetcher->GetConfigOf("greeting"), "packaged");
+    EXPECT_TRUE(fetcher->IsLoaded());
+    EXPECT_TRUE(log->Texts(LogLevel::Error).empty()) << log->Texts(LogLevel::Error).front();
+    EXPECT_TRUE(log->Texts(LogLevel::Exception).empty());
+    const auto info = log->Texts(LogLevel::Info);
+    EXPECT_EQ(
+        std::count(info.begin(), info.end(),
+                   "Remote config: no endpoint is configured; running on the packaged and cached configs"),
+        1);
 }
 
 TEST_F(FirebaseRemoteConfigWrapperTest, WithoutTheServiceTheFetcherKeepsItsDefaults) {

@@ -49,7 +49,7 @@ TEST_F(LevelWinCheckTest, OneSleeperLeftCompletesNothing) {
     EXPECT_EQ(*completing, 0);
 }
 
-TEST_F(LevelWinCheckTest, CompletesOneSecondAfterTheLastHitOnceEvenIfOneFallsAsleepMeanwhile) {
+TEST_F(LevelWinCheckTest, CompletesOneSecondAfterTheLastHitOnceWithEveryoneKeptAwakeMeanwhile) {
     a->HandleInteraction("", game::FxTarget::Head);
     b->HandleInteraction("", game::FxTarget::Head);
     const double hit = Now();
@@ -59,7 +59,7 @@ TEST_F(LevelWinCheckTest, CompletesOneSecondAfterTheLastHitOnceEvenIfOneFallsAsl
     EXPECT_TRUE(second.IsCompleted());
     ASSERT_TRUE(runner.RunUntil([&] { return *completing > 0; }, 500));
     EXPECT_NEAR(Now() - hit, 1.0, 0.05);
-    EXPECT_FALSE(a->IsWokenUp());  // its 0.5 s ran out, the win stands
+    EXPECT_TRUE(a->IsWokenUp());  // its 0.5 s ran out, but a won level keeps everyone awake
     runner.RunFrames(100);
     EXPECT_EQ(*completing, 1);
 }

@@ -62,33 +62,7 @@ TEST(ObjectThrowForce, AReleaseInThePressFrameGetsTheStrongestPushNotANaN) {
     EXPECT_FLOAT_EQ(ObjectThrowHandler::CameraSpaceForce(s, {0, 0}, 0, 0).z, 0);
 }
 
-/// Stands in for the pointer provider: tests raise its drag events.
-class FakeInput final : public orvane::IInputProvider {
-public:
-    engine::Subscription OnTap(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerDown(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerMove(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnPointerUp(std::function<void(glm::vec2)> h) override { return points.Subscribe(std::move(h)); }
-    engine::Subscription OnDragStart(std::function<void(const orvane::DragInfo&)> h) override { return start.Subscribe(std::move(h)); }
-    engine::Subscription OnDrag(std::function<void(const orvane::DragInfo&)> h) override { return move.Subscribe(std::move(h)); }
-    engine::Subscription OnDragEnd(std::function<void(const orvane::DragInfo&)> h) override { return end.Subscribe(std::move(h)); }
-    bool IsEnabled() const override { return enabled; }
-    glm::vec2 PointerPosition() const override { return {}; }
-    void Enable() override { enabled = true; }
-    void Disable() override { enabled = false; }
-
-    /// Press at `from`, release at `to`.
-    void Swipe(glm::vec2 from, glm::vec2 to, engine::HeadlessRunner& runner, int frames) {
-        const auto drag = orvane::DragInfo::CreateInitialDrag(from);
-        start.Raise(drag);
-        runner.RunFrames(frames);
-        end.Raise(orvane::DragInfo::UpdateDrag(drag, to));
-    }
-
-    engine::Event<glm::vec2> points;
-    engine::Event<const orvane::DragInfo&> start, move, end;
-    bool enabled = true;
-};
+using gameplay_tests::FakeInput;
 
 class ObjectThrowHandlerTest : public gameplay_tests::GameplayFixture {
 protected:

@@ -74,6 +74,14 @@ TEST_F(PickableSpawnerTest, LevelEndingDuringTheCountdownSpawnsNothingAndRemoves
     EXPECT_EQ(factory->types.size(), 1u);
 }
 
+TEST_F(PickableSpawnerTest, AWinCommittedDuringTheCountdownSpawnsNothingMore) {
+    Start(0.5f);
+    spawner->SpawnedPickables()[0]->ThrowFinished();
+    provider->view->IsWinCommitted = true;
+    runner.RunFrames(60);
+    EXPECT_EQ(factory->types.size(), 1u);
+}
+
 TEST(InteractablesFactoryTest, ALevelTypeWithoutARowGetsTheFirstTemplateAndDuplicatesFail) {
     auto settings = std::make_shared<game::PickableObjectsForLevelTypeSettings>();
     settings->PickableObjects = {{game::LevelType::Beach, "Pickables/BeachBall"},

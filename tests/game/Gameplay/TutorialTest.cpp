@@ -1,3 +1,4 @@
+#include "game/Gameplay/ThrowAimPreview.h"
 #include "game/Gameplay/Tutorial.h"
 
 #include <vector>
@@ -67,7 +68,7 @@ protected:
         auto camera = engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>().SetPixelSize({540, 960});
-        Make<game::ObjectThrowHandler>("Thrower");
+        thrower = &Make<game::ObjectThrowHandler>("Thrower");
 
         auto& view = Make<game::DrowselLevelView>("Area");
         view.ThrowableInitialPoint = &Make<game::ThrowableInitialPoint>("Origin", &view.GetTransform());
@@ -138,6 +139,7 @@ protected:
     std::shared_ptr<game::PickableSpawner> spawner;
     TutorialHint* hint = nullptr;
     Tutorial* tutorial = nullptr;
+    game::ObjectThrowHandler* thrower = nullptr;
 };
 
 TEST_F(TutorialTest, InputStaysBlockedUntilTheHandSwipedTwiceThenThePickableFliesAndANewOneFollows) {
@@ -207,8 +209,11 @@ TEST_F(TutorialTest, LevelEndingFadesTheInstructionOutEvenWhenTheDemonstrationNe
     struct Case {
         const char* name;
         bool levelStarted;
+        bool won;
     };
-    const Case cases[] = {{"no level started yet", false}, {"ended within the second before the hand", true}};
+    const Case cases[] = {{"no level started yet", false, false},
+                          {"ended within the second before the hand", true, false},
+                          {"won: gone before the level ends", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Authored visible, as if the instruction had been put up.
@@ -217,6 +222,11 @@ TEST_F(TutorialTest, LevelEndingFadesTheInstructionOutEvenWhenTheDemonstrationNe
         if (c.levelStarted) {
             bus->Fire(game::LevelStarted{});
             runner.RunFrames(25);
+        }
+        if (c.won) {
+            bus->Fire(game::LevelCompleting{});
+            runner.RunFrames(60);
+            EXPECT_FALSE(hint->tutorialText->GetGameObject().ActiveSelf());
         }
         bus->Fire(game::LevelEnding{});
         runner.RunFrames(60);
@@ -249,6 +259,73 @@ TEST_F(TutorialTest, APlayersDragHidesARunningHintAndItsDemonstrationEndsWithout
     runner.RunFrames(120);  // past the fade and past the end the two swipes would have had
     EXPECT_FALSE(hint->parent->GetGameObject().ActiveSelf());
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(TutorialTest, WithoutATutorialTheHandShowsOnceWhenThePlayerHasNotThrownWithinAFewSeconds) {
+    engine::Object::DestroyImmediate(*tutorial);
+    tutorial = nullptr;
+    struct Case {
+        const char* name;
+        bool dragFirst;
+        bool handShown;
+    };
+    const Case cases[] = {{"idle", false, true}, {"thrown at once", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->Fire(game::LevelStarted{});
+        runner.RunFrames(5);
+        if (c.dragFirst) Flick();
+        runner.RunFrames(static_cast<int>(hint->idleHintSeconds * 50) + 10);
+        EXPECT_EQ(hint->parent->GetGameObject().ActiveSelf(), c.handShown);
+        EXPECT_FALSE(hint->IsDemonstrating()) << "a reminder is no demonstration";
+        // Once: the hand swipes and the panel goes again.
+        runner.RunFrames(200);
+        EXPECT_FALSE(hint->parent->GetGameObject().ActiveSelf());
+        bus->Fire(game::LevelEnding{});
+        runner.RunFrames(60);
+    }
+}
+
+TEST_F(TutorialTest, DraggingThePickableShowsItsFlightAsDotsUntilTheRelease) {
+    engine::Object::DestroyImmediate(*tutorial);
+    tutorial = nullptr;
+    auto& object = thrower->GetGameObject();
+    object.SetActive(false);
+    auto& preview = object.AddComponent<game::ThrowAimPreview>();
+    container.Inject(preview);
+    object.SetActive(true);
+    bus->Fire(game::LevelStarted{});
+    runner.RunFrames(1);
+    game::Pickable* ball = Waiting();
+    ASSERT_NE(ball, nullptr);
+    auto shown = [&] {
+        return std::count_if(preview.Dots().begin(), preview.Dots().end(),
+                             [](const auto& dot) { return dot->ActiveSelf(); });
+    };
+    EXPECT_EQ(shown(), 0) << "nothing before a press";
+
+    const glm::vec2 centre{270, 480};
+    inputSystem->Events().InjectPointerMove(centre);
+    runner.Step();
+    inputSystem->Events().InjectPointerDown(centre);
+    runner.Step();
+    inputSystem->Events().InjectPointerMove(centre + glm::vec2(0, -60));
+    runner.Step();
+    runner.Step();
+    ASSERT_GT(shown(), 3);
+    // The release now would push it into the scene and up: the dots run ahead of it, rising at first.
+    const glm::vec3 from = ball->GetTransform().WorldPosition();
+    const glm::vec3 first = preview.Dots()[0]->GetTransform().WorldPosition();
+    const glm::vec3 later = preview.Dots()[3]->GetTransform().WorldPosition();
+    EXPECT_GT(first.z, from.z);
+    EXPECT_GT(later.z, first.z);
+    EXPECT_GT(first.y, from.y - 0.05f);
+
+    inputSystem->Events().InjectPointerUp(centre + glm::vec2(0, -60));
+    runner.Step();
+    runner.Step();
+    EXPECT_TRUE(ball->Thrown());
+    EXPECT_EQ(shown(), 0) << "the flight itself takes over";
 }
 
 }  // namespace

@@ -117,6 +117,47 @@ TEST_F(LevelFlow, TheHomeAndEndCamerasTakeTheirSlotsInTheLoop) {
     engine::Object::DestroyImmediate(*camerasObject);
 }
 
+TEST_F(LevelFlow, LeavingAResultScreenWaitsForTheInterstitialTheAdvertiserAllows) {
+    struct Case {
+        const char* what;
+        bool completed;
+        bool allowed;
+        std::string asked;
+        std::vector<std::string> shows;
+    };
+    const std::vector<Case> cases{
+        {"completed, capped or unavailable", true, false, "LevelCompleted 3", {}},
+        {"completed, allowed", true, true, "LevelCompleted 3", {"interstitial LevelCompleted"}},
+        {"failed, allowed", false, true, "LevelFailed 3", {"interstitial LevelFailed"}},
+    };
+    for (const auto& c : cases) {
+        Restore(3);
+        world.Fire<game::SwitchingToHome>();
+        ASSERT_TRUE(RunUntilState(LevelState::Prepared)) << c.what;
+        auto& ads = *world.advertiser;
+        ads.allow = c.allowed;
+        ads.asked.clear();
+        ads.provider.shows.clear();
+        const int endedBefore = ended;
+        if (c.completed)
+            world.Fire<game::LevelCompleted>();
+        else
+            world.Fire<game::LevelFailed>();
+        // The level number is read before the next level is chosen.
+        EXPECT_EQ(ads.asked, std::vector<std::string>{c.asked}) << c.what;
+        EXPECT_EQ(ads.provider.shows, c.shows) << c.what;
+        if (c.allowed) {
+            world.runner.RunFrames(30);
+            EXPECT_EQ(ended, endedBefore) << c.what << ": nothing goes on while the advertisement plays";
+            EXPECT_EQ(provider->CurrentLevelNumber(), 3) << c.what;
+            ads.provider.Finish(corvela::AdWatchResult::Closed);
+        }
+        EXPECT_EQ(ended, endedBefore + 1) << c.what;
+        EXPECT_EQ(provider->CurrentLevelNumber(), c.completed ? 4 : 3) << c.what;
+        ASSERT_TRUE(RunUntilState(LevelState::Prepared)) << c.what;
+    }
+}
+
 TEST_F(LevelFlow, RestartingAndFailingKeepTheNumberAndRebuildThePlayedArea) {
     Restore(2);
     world.Fire<game::SwitchingToHome>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/async/Timers.h"
+#include "tests/framework/Advertising/AdTestDoubles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
@@ -133,6 +134,8 @@ public:
             saves.InjectMembers(c);
             saves.InstallBindings();
         }
+        // The level-end commands ask this advertiser; it allows nothing unless a test says so.
+        c.Bind<corvela::IAdvertiser>().FromInstance(advertiser);
         // The flow's window commands need the builder; this world has no UI root, so no window opens.
         c.Bind<corvela::UiBuilder>().AsSingle();
         bus->DeclareSignal<game::GameSceneLoaded>();
@@ -206,6 +209,7 @@ public:
     std::shared_ptr<engine::Instantiator> instantiator;
     std::shared_ptr<game::LevelBasedConfigs> configs;
     std::shared_ptr<CountingScheduler> scheduler = std::make_shared<CountingScheduler>();
+    std::shared_ptr<ads_test::ScriptedAdvertiser> advertiser = std::make_shared<ads_test::ScriptedAdvertiser>();
     std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<engine::GameObject> parentObject;

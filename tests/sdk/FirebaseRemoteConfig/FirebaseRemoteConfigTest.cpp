@@ -168,11 +168,13 @@ TEST(FirebaseRemoteConfig, ASilentServerFailsAfterTheReadTimeout) {
 
 TEST(FirebaseRemoteConfig, RejectsEndpointsThatAreNotHttpsOrLoopbackHttp) {
     for (const char* url :
-         {"", "ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://", "http://example.com/config",
+         {"ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://", "http://example.com/config",
           "http://10.0.0.1:8080/config", "http://127.0.0.1.example.com/config"}) {
         FirebaseRemoteConfig config(SettingsFor(url));
         EXPECT_EQ(FetchError(config), RemoteConfigErrorCode::InvalidEndpoint) << url;
     }
+    FirebaseRemoteConfig none(SettingsFor(""));
+    EXPECT_EQ(FetchError(none), RemoteConfigErrorCode::NoEndpoint);
 }
 
 TEST(FirebaseRemoteConfig, TheDefaultInstanceExistsOnlyOnceInitialized) {

@@ -18,6 +18,7 @@
 #include "framework/RemoteConfiguration.Firebase/FirebaseRemoteConfigWrapper.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 #include "tests/sdk/FirebaseRemoteConfig/LoopbackServer.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;
@@ -214,12 +215,11 @@ TEST_F(ConfigsModuleInstallerTest, RemoteValuesAreAppliedReportedAndCached) {
     EXPECT_TRUE(
         log->Contains("Exception while applying primary config values for key objects_respawn_delay"));
 
-    std::ifstream outbox(data.Path() / "firebase_analytics.jsonl");
-    std::string line;
-    ASSERT_TRUE(std::getline(outbox, line));
-    EXPECT_EQ(line, R"({"event":"ab_test_config_applied","parameters":{"config_name":"levels_settings",)"
-                    R"("ab_test_name":"pace","variant":"slow"}})");
-    EXPECT_FALSE(std::getline(outbox, line)) << "one A/B value, one report";
+    const auto reports = container->Resolve<sdk::analytics::Outbox>()->PendingRecords();
+    ASSERT_EQ(reports.size(), 1u) << "one A/B value, one report";
+    EXPECT_EQ(reports[0].service, "firebase");
+    EXPECT_EQ(reports[0].body.dump(), R"({"kind":"event","name":"ab_test_config_applied","params":{"config_name":)"
+                                      R"("levels_settings","ab_test_name":"pace","variant":"slow"}})");
 
     std::ifstream in(cacheFile, std::ios::binary);
     const auto save = CacheSaver::Decode(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));

@@ -15,8 +15,11 @@
 #include "framework/Sounds/ISounds.h"
 #include "framework/Sounds/SoundComponents.h"
 #include "framework/Sounds/SoundModule.h"
-#include "framework/Ui/detail/UiTweens.h"
+#include "framework/Ui.Shared/SlideOutRectangle.h"
+#include "framework/Ui.Shared/UiSharedContent.h"
 #include "framework/Ui/UiFader.h"
+#include "framework/Ui/detail/UiTweens.h"
+#include "framework/Utils/UtilsContent.h"
 #include "game/Gameplay/GameplayContent.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ILevelViewProvider.h"
@@ -52,8 +55,10 @@ public:
 class LevelWindows : public ::testing::Test {
 public:
     void SetUp() override {
+        corvela::RegisterUiSharedContent(world.registry);
         game::RegisterLevelWindows(world.registry);
         game::RegisterGameplayContent(world.registry);
+        corvela::RegisterUtilsContent(world.registry);
         for (auto declare : {&engine::SignalBus::DeclareSignal<game::LevelStarted>,
                              &engine::SignalBus::DeclareSignal<game::LevelCompleted>,
                              &engine::SignalBus::DeclareSignal<game::LevelFailed>,
@@ -155,6 +160,58 @@ TEST_F(LevelWindows, ASecondPressDuringTheFadeFiresNoSecondSignal) {
     EXPECT_EQ(started, 0);
 }
 
+// A hurried player's double tap can land both presses and releases in one frame: the window's button takes
+// the first and ignores the rest, so the flow moves on once (one level further, one restart).
+TEST_F(LevelWindows, ADoubleTapInOneFrameRunsTheButtonOnce) {
+    world.bus->DeclareSignal<game::LevelRestarting>();
+    int restarts = 0;
+    auto counting = world.bus->SubscribeScoped<game::LevelRestarting>([&](const auto&) { ++restarts; });
+    struct Case {
+        const char* button;
+        int* count;
+        std::function<std::shared_ptr<corvela::Window>(corvela::UiBuilder&)> open;
+    };
+    const std::vector<Case> cases{
+        {"Panel/NextButton", &completed,
+         [](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelCompletedWindow>(); }},
+        {"Panel/RestartButton", &failed,
+         [](corvela::UiBuilder& b) { return b.CreateWindow<game::LevelFailedWindow>(); }},
+        {"TopBar/RestartButton", &restarts,
+         [](corvela::UiBuilder& b) { return b.CreateWindow<game::GameWindow>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto window = c.open(*world.builder);
+        world.RunSeconds(0.5);
+        auto* button = window->GetGameObject().Find(c.button);
+        ASSERT_NE(button, nullptr);
+        const auto centre = button->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        for (int tap = 0; tap < 2; ++tap) {
+            world.events->InjectPointerDown(centre);
+            world.events->InjectPointerUp(centre);
+        }
+        world.runner.RunFrames(1);
+        EXPECT_EQ(*c.count, 1);
+        world.RunSeconds(0.5);
+        EXPECT_EQ(*c.count, 1);
+        if (!window->IsDestroyed()) window->Close();
+        world.RunSeconds(0.5);
+    }
+    EXPECT_EQ(started, 0);
+}
+
+TEST_F(LevelWindows, TheCompletedCardCountsUpToTheLevelReached) {
+    auto window = world.builder->CreateWindow<game::LevelCompletedWindow>();
+    auto* number = window->GetGameObject().Find("Panel/Level/Number");
+    ASSERT_NE(number, nullptr);
+    auto* label = number->GetComponent<engine::Text>();
+    EXPECT_EQ(label->GetText(), "0");
+    world.RunSeconds(1.0);
+    EXPECT_EQ(label->GetText(), "1");
+    EXPECT_EQ(window->GetGameObject().Find("Panel/Level/Word")->GetComponent<engine::Text>()->GetText(),
+              "Level");
+}
+
 TEST_F(LevelWindows, ClosingHomeFiresLevelStartedBeforeItsFadeOutWhateverClosesIt) {
     const std::vector<std::pair<const char*, std::function<void(LevelWindows&)>>> closers{
         {"a tap anywhere", [](LevelWindows& t) { t.world.TapAt({540.0f, 1100.0f}); }},
@@ -240,13 +297,26 @@ TEST_F(LevelWindows, HomeSwitchesFlipTheirSettingWithoutStartingTheLevel) {
     auto home = world.builder->FindWindow<game::HomeWindow>();
     ASSERT_NE(home, nullptr);
     world.RunSeconds(0.5);
+    auto* drawerObject = home->GetGameObject().Find("SettingsDrawer");
+    ASSERT_NE(drawerObject, nullptr);
+    auto* drawer = drawerObject->GetComponent<corvela::SlideOutRectangle>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_FALSE(drawer->IsCurrentlyOut());
+    const auto hit =
+        world.events->Raycast(drawerObject->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    EXPECT_TRUE(!hit || !hit->graphic->GetGameObject().IsChildOf(*drawerObject))
+        << "the switches wait off screen";
+    world.Tap(*home->GetGameObject().Find("SettingsButton"));
+    world.RunSeconds(0.5);
+    EXPECT_TRUE(drawer->IsCurrentlyOut());
     auto sounds = world.container->Resolve<corvela::ISounds>();
     struct Case {
         const char* toggle;
         const char* key;
     };
-    for (const Case& c : {Case{"Settings/Music", "local:music"}, Case{"Settings/Sound", "local:sound"},
-                          Case{"Settings/Vibration", "local:vibrations"}}) {
+    for (const Case& c :
+         {Case{"SettingsDrawer/Body/Music", "local:music"}, Case{"SettingsDrawer/Body/Sound", "local:sound"},
+          Case{"SettingsDrawer/Body/Vibration", "local:vibrations"}}) {
         SCOPED_TRACE(c.toggle);
         auto* object = home->GetGameObject().Find(c.toggle);
         ASSERT_NE(object, nullptr);
@@ -267,9 +337,17 @@ TEST_F(LevelWindows, HomeSwitchesFlipTheirSettingWithoutStartingTheLevel) {
     EXPECT_FALSE(sounds->SoundsEnabled());
     EXPECT_EQ(started, 0) << "a switch is not the play control";
 
-    world.Tap(*home->GetGameObject().Find("Settings/Sound"));
+    world.Tap(*home->GetGameObject().Find("SettingsDrawer/Body/Sound"));
     EXPECT_TRUE(sounds->SoundsEnabled());
     EXPECT_EQ(started, 0);
+
+    // With the switches out, a tap beside them puts them away; the next one plays.
+    world.TapAt({540.0f, 1100.0f});
+    EXPECT_EQ(started, 0);
+    world.RunSeconds(0.5);
+    EXPECT_FALSE(drawer->IsCurrentlyOut());
+    world.TapAt({540.0f, 1100.0f});
+    EXPECT_EQ(started, 1);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// A frame-time trace without a profiler: one CSV row per frame with the wall time it started, what each
+// engine phase took, the overlay, the buffer swap and the pacing wait. Runners fill it when asked
+// (`--frame-stats FILE`); the frame-floor tool writes the same columns so the two can be compared.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/PlayerLoop.h"
+
+namespace engine {
+
+/// What one frame took, in seconds of wall time.
+struct FrameTimes {
+    /// Seconds since the Unix epoch when the frame began (to line frames up with a process launch).
+    double startedAt = 0.0;
+    /// Each engine phase, indexed by LoopPhase (the render phase holds the scene's drawing).
+    std::array<double, LoopPhaseCount> phases{};
+    /// Drawing after the scene (the debug panel), before the swap.
+    double overlay = 0.0;
+    /// The buffer swap (where a GL driver usually finishes the frame's work).
+    double swap = 0.0;
+    /// Sleeping for the frame rate; not part of the frame's cost.
+    double wait = 0.0;
+};
+
+/// Writes FrameTimes rows to a CSV file.
+class FrameStats {
+public:
+    /// Opens (truncates) `file` and writes the header; throws std::runtime_error when it cannot be opened.
+    explicit FrameStats(const std::filesystem::path& file);
+
+    /// The current time as FrameTimes::startedAt wants it.
+    static double Now();
+
+    /// Appends one frame's row: its number, start, phases, overlay, swap, wait and cost (all but the wait),
+    /// times in milliseconds.
+    void Record(const FrameTimes& times);
+
+private:
+    std::ofstream out;
+    std::uint64_t frames = 0;
+};
+
+}  // namespace engine

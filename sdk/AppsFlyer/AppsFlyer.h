@@ -1,0 +1,75 @@
+#pragma once
+// A stand-in for the AppsFlyer SDK: in-app events become records of the shared analytics outbox, uploaded
+// in the shape of AppsFlyer's server-to-server events API (POST /inappevent/<app id>, the developer key in
+// the "authentication" header, one event per request with its values as a JSON text). On start it delivers
+// the install's conversion data to the callbacks object, as the real SDK does after its attribution lookup:
+// the sample campaign of its settings (or an organic install), with "is_first_launch" true on the first
+// launch of this data folder only. Main thread, except where noted.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/AnalyticsOutbox/Outbox.h"
+
+namespace sdk::appsflyer {
+
+/// What the SDK reports to the app; the real SDK's conversion-data listener.
+class IAppsFlyerConversionData {
+public:
+    virtual ~IAppsFlyerConversionData() = default;
+    virtual void onConversionDataSuccess(const std::string& conversionData) = 0;
+    virtual void onConversionDataFail(const std::string& error) = 0;
+    virtual void onAppOpenAttribution(const std::string& attributionData) = 0;
+    virtual void onAppOpenAttributionFailure(const std::string& error) = 0;
+};
+
+struct AppsFlyerStandInSettings {
+    /// The data folder (the first-launch marker "appsflyer_first_launch_done" lives there).
+    std::filesystem::path folder;
+    /// The conversion data a first launch reports: a JSON object as AppsFlyer delivers it (a sample
+    /// campaign); empty: an organic install.
+    std::string sampleConversionData;
+    /// The store app id the upload path names (the Android package or "id" + the iOS number).
+    std::string appId;
+    /// Where the SDK's log lines go when debug logging is on (default: standard error).
+    std::function<void(const std::string&)> log;
+};
+
+class AppsFlyer {
+public:
+    static constexpr const char* Service = "appsflyer";
+
+    AppsFlyer(std::shared_ptr<analytics::Outbox> outbox, AppsFlyerStandInSettings settings);
+
+    void setIsDebug(bool enabled) { debug = enabled; }
+    /// Keeps `callbacks` (not owned; it must outlive the SDK or be replaced) for the conversion data.
+    void initSDK(const std::string& devKey, const std::string& appId, IAppsFlyerConversionData* callbacks);
+    /// Starts the SDK: delivers the conversion data to the callbacks object before it returns.
+    void startSDK();
+    /// Records an in-app event. Throws std::system_error when the outbox cannot be written.
+    void sendEvent(const std::string& eventName,
+                   const std::vector<std::pair<std::string, std::string>>& eventValues);
+    void setCurrencyCode(const std::string& currencyCode) { currency = currencyCode; }
+    /// The SDK's own log line ("AppsFlyer: <tag>: <data>"), written when debug logging is on.
+    void AFLog(const std::string& tag, const std::string& data) const;
+
+    bool IsStarted() const { return started; }
+    const std::string& CurrencyCode() const { return currency; }
+
+    /// The shaper of this service's batches: `devKey` goes in the request header, never in a record.
+    static analytics::BatchShaper BatchShaper(std::string appId, std::string devKey);
+
+private:
+    std::shared_ptr<analytics::Outbox> outbox;
+    AppsFlyerStandInSettings settings;
+    IAppsFlyerConversionData* callbacks = nullptr;
+    bool debug = false;
+    bool initialized = false;
+    bool started = false;
+    std::string currency;
+};
+
+}  // namespace sdk::appsflyer
