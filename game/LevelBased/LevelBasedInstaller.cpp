@@ -5,6 +5,7 @@
 #include "framework/Commands/BindSignalCommandToBinder.h"
 #include "framework/Commands/SignalWrapper.h"
 #include "framework/Configs/Parser.h"
+#include "framework/Input/HotKeyDebug.h"
 #include "game/Game.Flow/FlowCommands.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/CameraCommands.h"
@@ -12,7 +13,6 @@
 #include "game/Gameplay/PauseTracker.h"
 #include "game/Gameplay/ShowAdCommands.h"
 #include "game/LevelBased/LevelCommands.h"
-#include "framework/Input/HotKeyDebug.h"
 #include "game/LevelBased/LevelConfigProvider.h"
 #include "game/LevelBased/LevelConfigsValidator.h"
 #include "game/LevelBased/LevelDebugActions.h"
@@ -38,7 +38,9 @@ namespace {
 /// Registers the testers' level hot keys with the hot-key service, when the input module bound one.
 class LevelBasedInitializer final : public corvela::InjectedModuleInitializer<LevelBasedInitializer> {
 public:
-    static auto Inject() { return engine::di::Members(engine::di::Optional(&LevelBasedInitializer::hotKeys)); }
+    static auto Inject() {
+        return engine::di::Members(engine::di::Optional(&LevelBasedInitializer::hotKeys));
+    }
     void Prepare() override {
         if (!hotKeys) return;
         hotKeys->RegisterAction(std::make_shared<LevelCompleteAction>());
