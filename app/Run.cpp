@@ -43,6 +43,7 @@
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
 #include "framework/Saves/ISaveWorker.h"
+#include "framework/Saves/SaveWorker.h"
 #include "framework/TestLabDetector/TestLabDetector.h"
 #include "framework/Ui/UiBuilder.h"
 #include "framework/Utils/UtilityFunctions.h"
@@ -140,6 +141,21 @@ void FinishBackgroundWork(engine::Engine& engine) {
     }
 }
 
+/// Runs frames until no save is being packed or written any more (at most a few seconds of wall time).
+void WaitForSaves(Presentation& presentation) {
+    auto* context = engine::di::SceneContext::Latest();
+    const auto worker = context ? std::dynamic_pointer_cast<corvela::SaveWorker>(
+                                      context->GetContainer()->TryResolve<corvela::ISaveWorker>())
+                                : nullptr;
+    if (!worker) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (worker->SavesInFlight() > 0 && std::chrono::steady_clock::now() < deadline &&
+           !presentation.Runner().Stopped()) {
+        presentation.Runner().RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 /// The exit code of a bounded run that reached its end: 1 after an unhandled error (a failed command
 /// sequence included) or when progress could not be saved, else `code`.
 int BoundedRunResult(int code, const Failures& failures) {
@@ -195,8 +211,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
         outcome->wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
-    // The level the last Next moved to is saved on the following frames.
+    // The level the last Next moved to is saved on the following frames; its packing runs on the thread
+    // pool and its write on a later frame, which a busy machine may delay past those frames.
     presentation.Runner().RunFrames(30);
+    WaitForSaves(presentation);
     services.Preferences().Save();
     FinishBackgroundWork(engine);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))

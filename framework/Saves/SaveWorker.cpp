@@ -1,5 +1,6 @@
 #include "framework/Saves/SaveWorker.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "framework/AsyncTools/AsyncTools.h"
@@ -55,8 +56,21 @@ engine::Task<> SaveWorker::WriteAsync(std::shared_ptr<SaveData> saveData) {
     auto& pool = threadPool ? *threadPool : engine::ThreadPool::Shared();
     auto packing = engine::RunOnThreadPool(
         [packer, parser, saveData] { return packer->Pack(parser->ToJson(*saveData->Result())); }, pool);
-    const std::vector<std::uint8_t> raw = co_await packing;
+    std::vector<std::uint8_t> raw;
+    std::exception_ptr packingFailed;
+    try {
+        raw = co_await packing;
+    } catch (...) {
+        packingFailed = std::current_exception();
+    }
     co_await AsyncTools::ToMainThread();
+    // Counted (on the main thread) on every way out below, so whoever waits for the saves to land is not
+    // left waiting.
+    struct Ended {
+        std::uint64_t& count;
+        ~Ended() { ++count; }
+    } ended{endedSaves};
+    if (packingFailed) std::rethrow_exception(packingFailed);
 
     // Both slots are written on the main thread. A slot may finish its write on a later frame: the lock is
     // awaited, never blocked on, so the frames go on while a newer save waits for the older one's write.

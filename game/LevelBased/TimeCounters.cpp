@@ -10,10 +10,11 @@ namespace game {
 
 void PerFrameTicker::Tick() {
     std::erase_if(tickables, [](const auto& weak) { return weak.expired(); });
-    // A copy, so that a tick that creates a counter does not disturb the walk.
-    const auto current = tickables;
-    for (const auto& weak : current)
-        if (auto tickable = weak.lock()) tickable->Tick();
+    // By index over the entries there are now: a tick that creates a counter appends to the list (which
+    // may move it), and the new counter starts ticking next frame, without a copy of the list each frame.
+    const size_t current = tickables.size();
+    for (size_t i = 0; i < current; ++i)
+        if (auto tickable = tickables[i].lock()) tickable->Tick();
 }
 
 size_t PerFrameTicker::Count() const {

@@ -122,7 +122,9 @@ protected:
 TEST_F(SaveWorkerTest, AnOlderSaveFinishingLastIsNotWrittenOverANewerOne) {
     auto older = worker->WriteAsync(SaveAt(1));
     auto newer = worker->WriteAsync(SaveAt(2));
+    EXPECT_EQ(worker->SavesInFlight(), 2u);
     ASSERT_TRUE(RunUntilDone({older, newer}));
+    EXPECT_EQ(worker->SavesInFlight(), 0u) << "the dropped one has ended too";
     older.Result();
     newer.Result();
     EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{2}});
@@ -161,6 +163,7 @@ TEST_F(SaveWorkerTest, APackingFailureEndsThatWriteAsAnUnhandledError) {
     ASSERT_EQ(unhandled.size(), 1u);
     EXPECT_NE(unhandled[0].find("cannot pack"), std::string::npos);
     EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{6}});
+    EXPECT_EQ(worker->SavesInFlight(), 0u) << "a failed save is over too";
 }
 
 TEST_F(SaveWorkerTest, ASlotFinishingOnALaterFrameHoldsTheNextSaveBackWithoutBlockingTheFrames) {

@@ -125,6 +125,25 @@ TEST(TimeCounter, CountsWhileRunningAndDiesWithItsOwner) {
     ticker.Tick();  // a dead counter is not ticked
 }
 
+TEST(TimeCounter, ACounterMadeDuringATickCountsFromTheNextTick) {
+    game::PerFrameTicker ticker;
+    std::vector<std::shared_ptr<game::TimeCounter>> made;
+    auto maker = game::TimeCounter::Create(ticker, [&] {
+        // Enough new counters that the ticker's list grows while it is being walked.
+        for (int i = 0; i < 8; ++i) made.push_back(game::TimeCounter::Create(ticker, [] { return 1.0f; }));
+        return 0.5f;
+    });
+    ticker.Tick();
+    ASSERT_EQ(made.size(), 8u);
+    for (const auto& counter : made) EXPECT_FLOAT_EQ(counter->Time(), 0.0f);
+    EXPECT_FLOAT_EQ(maker->Time(), 0.5f);
+    ticker.Tick();
+    ASSERT_EQ(made.size(), 16u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(made[i]->Time(), 1.0f);
+    for (size_t i = 8; i < 16; ++i) EXPECT_FLOAT_EQ(made[i]->Time(), 0.0f);
+    EXPECT_FLOAT_EQ(maker->Time(), 1.0f);
+}
+
 TEST(TimeCounterController, GameplayTimeFreezesAtTheEndAndTotalTimeRunsOnRealTime) {
     LevelWorld world;
     world.Install();
