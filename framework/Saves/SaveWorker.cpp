@@ -64,12 +64,6 @@ engine::Task<> SaveWorker::WriteAsync(std::shared_ptr<SaveData> saveData) {
         packingFailed = std::current_exception();
     }
     co_await AsyncTools::ToMainThread();
-    // Counted (on the main thread) on every way out below, so whoever waits for the saves to land is not
-    // left waiting.
-    struct Ended {
-        std::uint64_t& count;
-        ~Ended() { ++count; }
-    } ended{endedSaves};
     if (packingFailed) std::rethrow_exception(packingFailed);
 
     // Both slots are written on the main thread. A slot may finish its write on a later frame: the lock is

@@ -39,7 +39,7 @@ public:
     std::uint64_t PendingWrites() const override { return pendingWrites; }
     std::uint64_t FailedWrites() const override { return failedSaves; }
     /// Saves asked for whose writing (or dropping as stale) has not ended yet; main thread.
-    std::uint64_t SavesInFlight() const { return requestedSaves - endedSaves; }
+    std::uint64_t SavesInFlight() const { return pendingWrites; }
 
 private:
     std::shared_ptr<ISaveIoWorker> localWorker;
@@ -54,7 +54,6 @@ private:
     std::uint64_t completedSaves = 0;
     std::uint64_t pendingWrites = 0;
     std::uint64_t failedSaves = 0;
-    std::uint64_t endedSaves = 0;
 };
 
 }  // namespace corvela
