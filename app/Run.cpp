@@ -1,12 +1,23 @@
 #include "app/Run.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "app/AnalyticsServices.h"
@@ -16,6 +27,7 @@
 #include "app/EngineServices.h"
 #include "app/Modules.h"
 #include "app/Presentation.h"
+#include "engine/async/ThreadPool.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -24,24 +36,112 @@
 #include "engine/core/StateHash.h"
 #include "engine/di/ComponentInjectors.h"
 #include "engine/di/SceneContext.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
 #include "framework/Advertising/EngineClockTimeProvider.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
 #include "framework/Core/AppContext.h"
+#include "framework/Saves/ISaveWorker.h"
 #include "framework/Saves/SaveWorker.h"
 #include "framework/TestLabDetector/TestLabDetector.h"
+#include "framework/Ui/UiBuilder.h"
 #include "framework/Utils/UtilityFunctions.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
 #include "game/LevelBased/RandomSeed.h"
 #include "sdk/ApplovinMax/AdNetworkSettings.h"
+#include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 
 namespace app {
 namespace {
+
+/// drowsel.log's size before it is rotated, and how many older files are kept.
+constexpr std::uintmax_t LogFileBytes = 1u << 20;
+constexpr int KeptLogFiles = 3;
+
+/// The unhandled errors of a run, reported from any thread. Shared with the handler, which may still be
+/// called after Run() has returned (a late failure on a worker).
+class Failures {
+public:
+    void Add(std::string text) {
+        std::lock_guard lock(mutex);
+        if (!first) first = std::move(text);
+    }
+    std::optional<std::string> First() const {
+        std::lock_guard lock(mutex);
+        return first;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<std::string> first;
+};
+
+/// An exclusive hold on the data folder for the life of the run: a second instance on the same folder
+/// would overwrite the other's progress with its own older state.
+class DataFolderLock {
+public:
+    /// Empty `error` when the lock is held.
+    DataFolderLock(const std::filesystem::path& folder, std::string& error) {
+        const auto file = folder / "drowsel.lock";
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error = errno == EWOULDBLOCK
+                        ? "the data folder " + folder.string() + " is in use by another drowsel"
+                        : "cannot lock " + file.string() + ": " + std::strerror(errno);
+        }
+    }
+    ~DataFolderLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+std::shared_ptr<corvela::ISaveWorker> SaveWorkerOfTheRun() {
+    if (auto* context = engine::di::SceneContext::Latest())
+        return context->GetContainer()->TryResolve<corvela::ISaveWorker>();
+    return nullptr;
+}
+
+/// Ends the background work of the run before anything it uses is destroyed: the remote fetch is
+/// cancelled, the saves in flight are written (and flushed to disk), and what they and the fetch post to the
+/// main thread runs.
+/// Bounded, so a stuck worker cannot keep the process alive.
+void FinishBackgroundWork(engine::Engine& engine) {
+    try {
+        sdk::firebase::FirebaseRemoteConfig::DefaultInstance()->CancelFetches();
+    } catch (const std::exception&) {
+        // No remote service was set up: nothing to cancel.
+    }
+    const auto saves = SaveWorkerOfTheRun();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto& queue = engine.GetMainQueue();
+    for (;;) {
+        queue.RunPending();
+        const bool idle = (!saves || saves->PendingWrites() == 0) && engine::ThreadPool::Shared().Idle() &&
+                          engine::ThreadPool::Blocking().Idle() && queue.Pending() == 0;
+        if (idle) {
+            engine::FinishDeferredFlushes();
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            engine::Log::Error("Background work did not finish in time; exiting without it");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 /// Runs frames until no save is being packed or written any more (at most a few seconds of wall time).
 void WaitForSaves(Presentation& presentation) {
@@ -58,6 +158,21 @@ void WaitForSaves(Presentation& presentation) {
     }
 }
 
+/// The exit code of a bounded run that reached its end: 1 after an unhandled error (a failed command
+/// sequence included) or when progress could not be saved, else `code`.
+int BoundedRunResult(int code, const Failures& failures) {
+    if (auto failure = failures.First()) {
+        std::cerr << "drowsel: an error occurred during the run: " << *failure << "\n";
+        return 1;
+    }
+    if (auto saves = SaveWorkerOfTheRun(); saves && saves->FailedWrites() > 0) {
+        std::cerr << "drowsel: progress could not be saved (" << saves->FailedWrites()
+                  << " saves failed; see drowsel.log)\n";
+        return 1;
+    }
+    return code;
+}
+
 /// A line of the run's own summary: on the console whatever its level (information lines show there only
 /// with --verbose), and in the log.
 void Summary(const RunOptions& options, const std::string& text) {
@@ -68,8 +183,7 @@ void Summary(const RunOptions& options, const std::string& text) {
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
-             EngineServices& services, const std::optional<std::string>& firstFailure,
-             AutoplayOutcome* outcome) {
+             EngineServices& services, const Failures& failures, AutoplayOutcome* outcome) {
     game::AutoplaySettings settings;
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
@@ -83,9 +197,10 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     game::AutoplayBot bot(
         engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
     // A level takes at most its time bound; a few hundred frames more cover start-up and the windows.
+    const double levelFrames = options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0;
     const int bound = options.frames > 0
                           ? options.frames
-                          : static_cast<int>(options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0);
+                          : static_cast<int>(std::min(levelFrames, double(std::numeric_limits<int>::max())));
     int ran = 0;
     const auto started = std::chrono::steady_clock::now();
     while (!bot.Finished() && ran < bound && !presentation.Runner().Stopped()) {
@@ -105,10 +220,11 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     presentation.Runner().RunFrames(30);
     WaitForSaves(presentation);
     services.Preferences().Save();
+    FinishBackgroundWork(engine);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))
         std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
-    if (firstFailure) {
-        std::cerr << "drowsel: autoplay stopped by an error: " << *firstFailure << "\n";
+    if (auto failure = failures.First()) {
+        std::cerr << "drowsel: autoplay stopped by an error: " << *failure << "\n";
         return 1;
     }
     if (!bot.Failure().empty() || bot.CompletedLevels() < options.levels) {
@@ -120,7 +236,7 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
                          std::to_string(ran) + " frames");
     Summary(options, "Autoplay state hash: " + StateHashText(stateHash));
-    return 0;
+    return BoundedRunResult(0, failures);
 }
 
 }  // namespace
@@ -137,16 +253,27 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
                                                             : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    engine::Log::SetFile((dataDir / "drowsel.log").string());
+    if (!std::filesystem::is_directory(dataDir)) {
+        std::cerr << "drowsel: the data folder " << dataDir.string() << " cannot be created"
+                  << (ec ? ": " + ec.message() : std::string(" (a file is in the way)")) << "\n";
+        return 2;
+    }
+    std::string lockError;
+    const DataFolderLock folderLock(dataDir, lockError);
+    if (!lockError.empty()) {
+        std::cerr << "drowsel: " << lockError << "\n";
+        return 1;
+    }
+    engine::Log::SetFile((dataDir / "drowsel.log").string(), LogFileBytes, KeptLogFiles);
     // The console is for what needs a look (and the run's own summary); drowsel.log keeps every line.
     engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     // Start-up failures reach the unhandled-error report; the first one is what we tell the player.
-    std::optional<std::string> firstFailure;
-    engine::UnhandledErrors::SetHandler([&](std::exception_ptr error) {
+    auto failures = std::make_shared<Failures>();
+    engine::UnhandledErrors::SetHandler([failures](std::exception_ptr error) {
         auto text = engine::Log::Describe(error);
         engine::Log::Error("Unhandled error: " + text);
-        if (!firstFailure) firstFailure = text;
+        failures->Add(std::move(text));
     });
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
@@ -229,10 +356,23 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 #endif
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
-    if (options.autoplay) return Autoplay(options, engine, presentation, services, firstFailure, outcome);
+    if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);
     // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
     const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
+    // A player's run keeps playing when saving fails, and says so once per failing stretch.
+    std::uint64_t noticed = 0;
+    std::shared_ptr<corvela::ISaveWorker> watched;
+    const auto saveNotice = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&noticed, &watched] {
+        if (!watched) watched = SaveWorkerOfTheRun();
+        const std::uint64_t failed = watched ? watched->FailedWrites() : 0;
+        if (failed == noticed) return;
+        noticed = failed;
+        if (auto* context = engine::di::SceneContext::Latest())
+            if (auto ui = context->GetContainer()->TryResolve<corvela::UiBuilder>())
+                ui->ShowInfoPopUp("Progress cannot be saved on this device right now");
+    });
     const int ran = presentation.Runner().RunFrames(frames);
+    FinishBackgroundWork(engine);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {
         std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
         return 1;
@@ -243,13 +383,16 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>())
             started = awaiter->GameStarted();
     if (!started) {
+        const auto failure = failures->First();
         std::cerr << "drowsel: start-up did not reach the game scene"
-                  << (firstFailure ? ": " + *firstFailure : std::string(" within the frames given")) << "\n";
+                  << (failure ? ": " + *failure : std::string(" within the frames given")) << "\n";
         return 1;
     }
     services.Preferences().Save();
     Summary(options, "Ran " + std::to_string(ran) + " frames");
-    return engine.GetApplication().ExitCode();
+    // A player's window run ends when the player closes it; what it met was shown in the window.
+    if (frames == 0) return engine.GetApplication().ExitCode();
+    return BoundedRunResult(engine.GetApplication().ExitCode(), *failures);
 }
 
 }  // namespace app

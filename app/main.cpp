@@ -2,9 +2,17 @@
 // the game in a window or headless.
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <string>
 
 #include "app/Content.h"
 #include "app/EngineServices.h"
@@ -24,6 +32,9 @@
 #include "game/LevelBased/PrefabLevelsValidator.h"
 
 namespace {
+
+/// The most levels one autoplay run may ask for.
+constexpr int MaxLevels = 100000;
 
 struct Options {
     bool headless = false;
@@ -92,6 +103,38 @@ int ValidateLevels(engine::Resources& resources) {
     }
 }
 
+/// Accepts a whole decimal number in [low, high] and nothing else (no sign games, no fractions, no
+/// exponent), with a message that names the range.
+template <class T>
+CLI::Validator WholeNumber(T low, T high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            T value{};
+            const auto* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+                return "\"" + text + "\" is not a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high);
+            return {};
+        },
+        "whole number " + std::to_string(low) + ".." + std::to_string(high));
+}
+
+/// Accepts a finite decimal number in [low, high].
+CLI::Validator FiniteNumber(double low, double high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            char* stop = nullptr;
+            const double value = std::strtod(text.c_str(), &stop);
+            if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(value) || value < low ||
+                value > high)
+                return "\"" + text + "\" is not a number from " + fmt::format("{}", low) + " to " +
+                       fmt::format("{}", high);
+            return {};
+        },
+        fmt::format("number {}..{}", low, high));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,13 +144,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--validate", options.validate, "install every module, check every dependency and exit");
     cli.add_flag("--validate-levels", options.validateLevels,
                  "report which level configs have no area and which areas no level uses, and exit");
-    cli.add_option("--frames", options.frames,
-                   "stop after this many frames (exit 0 when start-up succeeded)");
+    cli.add_option("--frames", options.frames, "stop after this many frames (exit 0 when start-up succeeded)")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--screenshot", options.screenshot, "write the last frame as PNG");
     cli.add_option("--data-dir", options.dataDir,
                    "persistent data folder (default: the per-user data folder)");
     cli.add_option("--platform", options.platform, "run as this platform: editor, android or ios");
-    auto* seedOption = cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    auto* seedOption = cli.add_option("--seed", options.seed, "seed of the game's random numbers")
+                           ->check(WholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
     cli.add_option(
         "--remote-config", options.remoteConfig,
         "remote-config endpoint (http or https URL answering a JSON object of key -> value texts); "
@@ -122,18 +166,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay,
                  "let a bot play through the real input path; exits 0 once --levels levels are completed");
     cli.add_option("--levels", options.levels, "levels the bot completes before it stops (with --autoplay)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, MaxLevels));
     cli.add_option("--max-throws", options.maxThrows,
                    "throws after which the bot gives a level up (with --autoplay)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, 100000));
     cli.add_option("--linger", options.linger,
                    "seconds the bot leaves each completed screen up (with --autoplay)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNumber(0.0, 3600.0));
     cli.add_option("--frame-stats", options.frameStats,
                    "write each frame's CPU phases, swap and wait (milliseconds) as CSV to this file");
     cli.add_option("--autoplay-fail", options.autoplayFail,
                    "level in which the bot fires ProcessFail and answers the revive offer (with --autoplay)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, MaxLevels));
     cli.add_flag("--decline-revive", options.declineRevive,
                  "with --autoplay-fail: decline the revive offer instead of watching its advertisement");
     cli.add_flag(
@@ -150,7 +194,14 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--safe-area", options.safeArea,
         "screen edges covered by the device, pixels: top,bottom,left,right (overrides --device's)");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return cli.exit(done);
+    } catch (const CLI::ParseError& error) {
+        cli.exit(error);
+        return 2;
+    }
 
     const auto build = corvela::CompiledBuildType();
     auto platform = corvela::DefaultPlatformType();

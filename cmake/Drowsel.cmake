@@ -12,6 +12,12 @@ elseif(DROWSEL_TSAN)
   target_compile_options(drowsel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(drowsel_options INTERFACE -fsanitize=thread)
 endif()
+if(DROWSEL_FUZZ)
+  # clang 14 cannot compile our coroutines with coverage and the function-type check together.
+  target_compile_options(drowsel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                         -fno-omit-frame-pointer)
+  target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
+endif()
 # SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
 # unit's macros the same, so the tests' shared precompiled header fits all of them.
 target_compile_definitions(drowsel_options INTERFACE _REENTRANT _DEFAULT_SOURCE _XOPEN_SOURCE=600)

@@ -1,6 +1,7 @@
 #include "engine/async/ThreadPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/async/UnhandledErrors.h"
 
@@ -31,10 +32,26 @@ ThreadPool::~ThreadPool() {
 
 ThreadPool& ThreadPool::Shared() {
     static ThreadPool pool([] {
+        if (const char* text = std::getenv(SizeVariable)) {
+            char* end = nullptr;
+            const long wanted = std::strtol(text, &end, 10);
+            if (end != text && *end == '\0' && wanted > 0 && wanted <= 256)
+                return static_cast<size_t>(wanted);
+        }
         unsigned hardware = std::thread::hardware_concurrency();
         return hardware > 1 ? size_t{hardware - 1} : size_t{1};
     }());
     return pool;
+}
+
+ThreadPool& ThreadPool::Blocking() {
+    static ThreadPool pool(2);
+    return pool;
+}
+
+bool ThreadPool::Idle() {
+    std::lock_guard lock(mutex);
+    return jobs.empty() && running == 0;
 }
 
 void ThreadPool::Queue(std::function<void()> job) {
@@ -62,6 +79,7 @@ void ThreadPool::Work() {
         }
         auto job = std::move(jobs.front());
         jobs.pop_front();
+        ++running;
         lock.unlock();
         try {
             job();
@@ -70,6 +88,7 @@ void ThreadPool::Work() {
         }
         job = nullptr;  // a job's captures are released outside the lock too
         lock.lock();
+        --running;
     }
 }
 

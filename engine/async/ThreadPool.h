@@ -28,8 +28,15 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    /// The process-wide pool: one worker fewer than the hardware threads, at least one. Joined at exit.
+    /// Name of the environment variable that sets the shared pool's size (a positive number).
+    static constexpr const char* SizeVariable = "DROWSEL_POOL_THREADS";
+
+    /// The process-wide pool for short work (save packing, continuations): one worker fewer than the
+    /// hardware threads, at least one, unless `SizeVariable` says otherwise. Joined at exit.
     static ThreadPool& Shared();
+    /// The process-wide pool for calls that wait on the outside world (network, child processes): they
+    /// must never hold up the shared pool's workers, which pack the saves. Joined at exit.
+    static ThreadPool& Blocking();
 
     /// Runs `job` on a worker, never inline. An exception escaping it goes to `UnhandledErrors`.
     void Queue(std::function<void()> job);
@@ -37,6 +44,8 @@ public:
     bool IsWorkerThread() const noexcept;
     /// Number of workers.
     size_t ThreadCount() const noexcept { return workers.size(); }
+    /// True when no job is queued or running.
+    bool Idle();
 
 private:
     void Work();
@@ -44,6 +53,7 @@ private:
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
+    size_t running = 0;
     bool stopping = false;
     std::vector<std::thread> workers;
 };

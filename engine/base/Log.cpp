@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/base/TypeName.h"
 
@@ -19,11 +21,31 @@ struct LogState {
     bool ansi = isatty(fileno(stderr)) != 0;
     LogLevel consoleLevel = LogLevel::Info;
     std::ofstream file;
+    std::string filePath;
+    std::uintmax_t fileSize = 0;
+    std::uintmax_t maxFileBytes = 0;
+    int keptFiles = 0;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// Shifts "<path>.1" ... to "<path>.2" ..., drops the oldest, and moves the file itself to "<path>.1".
+void Rotate(LogState& s) {
+    std::error_code ec;
+    if (s.file.is_open()) s.file.close();
+    const auto numbered = [&s](int n) { return s.filePath + "." + std::to_string(n); };
+    std::filesystem::remove(numbered(s.keptFiles), ec);
+    for (int n = s.keptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    if (s.keptFiles > 0) {
+        std::filesystem::rename(s.filePath, numbered(1), ec);
+    } else {
+        std::filesystem::remove(s.filePath, ec);
+    }
+    s.file.open(s.filePath, std::ios::app);
+    s.fileSize = 0;
 }
 
 const char* LevelTag(LogLevel level) {
@@ -153,8 +175,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         }
     }
     if (s.file.is_open()) {
+        if (s.maxFileBytes > 0 && s.fileSize + text.size() > s.maxFileBytes) Rotate(s);
         s.file << "[" << LevelTag(level) << "] " << text << "\n";
         s.file.flush();
+        s.fileSize += text.size() + std::char_traits<char>::length(LevelTag(level)) + 4;
     }
     for (auto& sink : s.sinks) sink->Write(record);
 }
@@ -211,11 +235,23 @@ void Log::SetConsoleLevel(LogLevel level) {
     s.consoleLevel = level;
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::uintmax_t maxBytes, int keptFiles) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.filePath = path;
+    s.maxFileBytes = maxBytes;
+    s.keptFiles = std::max(keptFiles, 0);
+    s.fileSize = 0;
+    if (path.empty()) return;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) s.fileSize = size;
+    if (maxBytes > 0 && s.fileSize >= maxBytes) {
+        Rotate(s);
+    } else {
+        s.file.open(path, std::ios::app);
+    }
 }
 
 }  // namespace engine

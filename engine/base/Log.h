@@ -2,6 +2,7 @@
 // The engine's log facade: information, warning, error and exception levels over spdlog.
 // Texts keep the system's rich-text colour tags; the console sink renders them as terminal
 // colours when it writes to a terminal and leaves them as text otherwise. Thread-safe.
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -76,8 +77,10 @@ public:
     static void RemoveSink(const std::shared_ptr<ILogSink>& sink);
     /// Console output on or off (on by default); colour tags become terminal colours when stderr is a tty.
     static void SetConsole(bool enabled);
-    /// Also writes every line to `path` (appending); an empty path stops file logging.
-    static void SetFile(const std::string& path);
+    /// Also writes every line to `path` (appending); an empty path stops file logging. With `maxBytes`, the
+    /// file never grows past about that size: it then becomes "<path>.1" (the older ones "<path>.2" ...,
+    /// up to `keptFiles` of them, the oldest dropped) and a new file begins; also when it opens.
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = 0, int keptFiles = 0);
     /// Lowest level the console prints (files and sinks get everything).
     static void SetConsoleLevel(LogLevel level);
 

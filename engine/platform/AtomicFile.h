@@ -29,10 +29,26 @@ enum class BackupMode {
     KeepBackup,
 };
 
+/// When a write reaches the disk.
+enum class Durability {
+    /// The new file and its folder are flushed before WriteFileAtomically returns.
+    Immediate,
+    /// They are flushed on the flushing thread afterwards, so the caller's thread does not wait for the disk.
+    /// Until that flush has finished the new file does not replace the backup: a power cut may cost the new
+    /// file, never the backup, which then holds the last version that reached the disk.
+    Deferred,
+};
+
 /// Replaces `path` with `bytes` as described above, creating the folder when needed. Throws
 /// std::system_error naming the file and the failed step; `path` is then untouched.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         BackupMode backup = BackupMode::ReplaceBackup);
+                         BackupMode backup = BackupMode::ReplaceBackup,
+                         Durability durability = Durability::Immediate);
+
+/// Waits until every deferred flush has finished (at shutdown). A failed flush is logged.
+void FinishDeferredFlushes();
+/// True while some deferred flush has not finished.
+bool DeferredFlushesPending();
 
 /// What ReadFileWithBackup found.
 struct BackedUpFile {

@@ -158,7 +158,7 @@ engine::Task<int> AsyncTools::GetAwaiter(Process process) {
     if (done < 0) throw std::system_error(errno, std::generic_category(), "waitpid");
     auto* context = engine::SynchronizationContext::Current();
     engine::TaskCompletionSource<int> exited;
-    engine::ThreadPool::Shared().Queue([pid = process.pid, exited, context]() mutable {
+    engine::ThreadPool::Blocking().Queue([pid = process.pid, exited, context]() mutable {
         int st = 0;
         int code = -1;
         if (waitpid(pid, &st, 0) == pid) code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -202,15 +202,18 @@ std::vector<uint8_t> Download(const std::string& address, const std::stop_token&
 engine::Task<std::vector<uint8_t>> AsyncTools::DownloadAsBytesAsync(std::string address,
                                                                     std::stop_token cancellation) {
     return engine::RunOnThreadPool(
-        [address = std::move(address), cancellation] { return Download(address, cancellation); });
+        [address = std::move(address), cancellation] { return Download(address, cancellation); },
+        engine::ThreadPool::Blocking());
 }
 
 engine::Task<std::string> AsyncTools::DownloadAsStringAsync(std::string address,
                                                             std::stop_token cancellation) {
-    return engine::RunOnThreadPool([address = std::move(address), cancellation] {
-        auto bytes = Download(address, cancellation);
-        return std::string(bytes.begin(), bytes.end());
-    });
+    return engine::RunOnThreadPool(
+        [address = std::move(address), cancellation] {
+            auto bytes = Download(address, cancellation);
+            return std::string(bytes.begin(), bytes.end());
+        },
+        engine::ThreadPool::Blocking());
 }
 
 void AsyncTools::WhereAmI(const std::string& text) {

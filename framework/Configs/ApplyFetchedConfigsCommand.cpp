@@ -1,5 +1,6 @@
 #include "framework/Configs/ApplyFetchedConfigsCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -8,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameClock.h"
 #include "framework/AsyncTools/AsyncTools.h"
+#include "framework/Configs/ConfigClassDescriptor.h"
+#include "framework/Configs/detail/ConfigText.h"
 
 namespace corvela {
 
@@ -27,6 +30,7 @@ engine::Task<> ApplyFetchedConfigsCommand::Execute() {
     // The fetch may end on a worker thread; filling belongs to the thread that started the command.
     engine::SynchronizationContext* context = engine::SynchronizationContext::Current();
     bool loaded = false;
+    std::vector<ContractKey> contract;
     try {
         engine::Task<> delay;
         if (FramesRunOnVirtualTime()) {
@@ -44,30 +48,56 @@ engine::Task<> ApplyFetchedConfigsCommand::Execute() {
         co_await back;
         loaded = remoteFetcher->IsLoaded();
         const auto configurables = configurableProvider->Configurables();
+        configTypeFiller->SetValidators(validators);
         for (const auto& configurable : configurables) {
+            for (const auto& property : configurable->ConfigDescriptor().Properties())
+                contract.emplace_back(property.Key(), property.Descriptor().IsMultiConfig);
             configTypeFiller->Fill(*configurable);
         }
     } catch (...) {
         engine::Log::Exception(std::current_exception());
     }
-    UpdateCache(loaded, remoteFetcher, configCache, cacheSaver, context).Forget();
+    UpdateCache(loaded, remoteFetcher, configCache, cacheSaver, std::move(contract), context).Forget();
 }
 
 engine::Task<> ApplyFetchedConfigsCommand::UpdateCache(bool loaded,
                                                        std::shared_ptr<IConfigFetcher> remoteFetcher,
                                                        std::shared_ptr<IConfigCache> configCache,
                                                        std::shared_ptr<ICacheSaver> cacheSaver,
+                                                       std::vector<ContractKey> contract,
                                                        engine::SynchronizationContext* context) {
     if (!loaded) {
         engine::Task<> fetching = remoteFetcher->WaitFetching();
         co_await fetching;
         AsyncTools::Wait back = AsyncTools::GetAwaiter(context);
         co_await back;
+        // Late values are taken under the same rules, for the keys the config objects read; they are checked
+        // when the next start fills with them.
         const auto keys = remoteFetcher->ServiceWrapper()->GetKeys("");
+        std::vector<bool> known(contract.size(), false);
         for (const auto& key : keys) {
-            configCache->GetOrUpdateConfig(key, false);
+            const std::string lower = detail::ToLowerInvariant(key);
+            for (size_t i = 0; i < contract.size(); ++i)
+                if (contract[i].second ? lower.starts_with(contract[i].first) : lower == contract[i].first)
+                    known[i] = true;
+        }
+        for (size_t i = 0; i < contract.size(); ++i) {
+            if (!known[i]) continue;
+            try {
+                configCache->GetOrUpdateConfig(contract[i].first, contract[i].second);
+            } catch (...) {
+                // A key with nothing usable (every value refused) keeps what the cache holds.
+                engine::Log::Exception(std::current_exception());
+            }
         }
     }
+    // Keys no config object reads would only grow the file and every later start-up.
+    CacheSave kept = configCache->Deserialize();
+    std::erase_if(kept.configs, [&contract](const auto& entry) {
+        return std::none_of(contract.begin(), contract.end(),
+                            [&entry](const ContractKey& key) { return key.first == entry.first; });
+    });
+    configCache->Serialize(std::move(kept));
     cacheSaver->Save();
 }
 

@@ -2,6 +2,9 @@
 // Start-up step: waits (bounded) for the remote configs, fills every config object, then brings the config
 // cache up to date and writes it without holding up start-up.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "detail/ICacheSaver.h"
 #include "detail/IConfigCache.h"
@@ -12,6 +15,7 @@
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/FetcherOrigin.h"
 #include "framework/Configs/IConfigFetcher.h"
+#include "framework/Configs/IConfigValidator.h"
 
 namespace corvela {
 
@@ -31,17 +35,23 @@ public:
         return engine::di::Members(
             engine::di::Id(&ApplyFetchedConfigsCommand::remoteFetcher, FetcherId(FetcherOrigin::Remote)),
             &ApplyFetchedConfigsCommand::configTypeFiller, &ApplyFetchedConfigsCommand::configurableProvider,
-            &ApplyFetchedConfigsCommand::cacheSaver, &ApplyFetchedConfigsCommand::configCache);
+            &ApplyFetchedConfigsCommand::cacheSaver, &ApplyFetchedConfigsCommand::configCache,
+            &ApplyFetchedConfigsCommand::validators);
     }
 
     engine::Task<> Execute() override;
 
+    /// A key the config objects read, and whether it is read as a multi-config.
+    using ContractKey = std::pair<std::string, bool>;
+
     /// The cache update: saves at once when the remote configs were loaded in time; otherwise waits for the
-    /// fetch-over step, comes back to `context`, refreshes every key the remote source knows and saves.
-    /// Its failures are the returned task's (a detached run reports them as unhandled errors).
+    /// fetch-over step, comes back to `context`, refreshes the keys of `contract` and saves. Only the keys
+    /// of `contract` are kept in the cache. Its failures are the returned task's (a detached run reports
+    /// them as unhandled errors).
     static engine::Task<> UpdateCache(bool loaded, std::shared_ptr<IConfigFetcher> remoteFetcher,
                                       std::shared_ptr<IConfigCache> configCache,
                                       std::shared_ptr<ICacheSaver> cacheSaver,
+                                      std::vector<ContractKey> contract,
                                       engine::SynchronizationContext* context);
 
 private:
@@ -50,6 +60,7 @@ private:
     std::shared_ptr<IConfigurableProvider> configurableProvider;
     std::shared_ptr<ICacheSaver> cacheSaver;
     std::shared_ptr<IConfigCache> configCache;
+    std::vector<std::shared_ptr<IConfigValidator>> validators;
 };
 
 }  // namespace corvela

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "framework/Configs/detail/IConfigCache.h"
 
 namespace corvela {
 
@@ -22,8 +23,15 @@ BackedUpConfigApplier::BackedUpConfigApplier(std::shared_ptr<IConfigProvider> pr
 void BackedUpConfigApplier::ApplyFrom(IConfigProvider& source, std::string_view key,
                                       const std::function<void(std::string_view)>& action,
                                       bool useMultiConfig, bool isPrimary) {
-    const std::string value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
-    action(value);
+    std::string value;
+    if (auto* cache = dynamic_cast<IConfigCache*>(&source)) {
+        // The cache must hear which of its candidates the action refuses, so that a value that cannot be
+        // used is never kept for later runs.
+        value = cache->GetOrUpdateCheckedConfig(key, useMultiConfig, action);
+    } else {
+        value = useMultiConfig ? source.GetMultiConfigOf(key) : source.GetConfigOf(key);
+        action(value);
+    }
     applied.insert_or_assign(std::string(key), Applied{isPrimary, useMultiConfig, value});
     if (analyticsRouter) {
         analyticsRouter->SendEventAboutAppliedConfig(key, useMultiConfig, value);

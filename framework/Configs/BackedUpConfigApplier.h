@@ -30,8 +30,10 @@ public:
     const std::shared_ptr<IConfigProvider>& Secondary() const { return secondary; }
     const std::shared_ptr<IConfigAnalyticsRouter>& AnalyticsRouter() const { return analyticsRouter; }
 
-    /// Reads `key` (all keys with that prefix when `useMultiConfig`) and calls `action` with the text.
-    /// Logs each failing source; rethrows the secondary's error when both fail.
+    /// Reads `key` (all keys with that prefix when `useMultiConfig`) and calls `action` with the text; an
+    /// action that throws refuses the text. A primary that is the config cache offers its fresh and its
+    /// kept value in turn (see IConfigCache::GetOrUpdateCheckedConfig). Logs each failing source; rethrows
+    /// the secondary's error when both fail.
     void ApplyConfigOf(std::string_view key, const std::function<void(std::string_view)>& action,
                        bool useMultiConfig);
 

@@ -24,11 +24,18 @@ public:
     std::optional<std::vector<std::uint8_t>> Read() const;
     /// The backup's bytes only (used when the file's content turns out to be unusable).
     std::optional<std::vector<std::uint8_t>> ReadBackup() const;
-    /// Replaces the file, keeping the previous one as backup; false (and an error log) on failure.
+    /// Says that what Read() returned decoded correctly. Until then (or until a write succeeded) the
+    /// current file is not trusted and a write leaves the backup as it is: the backup only ever holds a
+    /// version that read back correctly.
+    void ConfirmReadable() const;
+    /// Replaces the file, keeping the previous one as backup when it is trusted; false (and an error log)
+    /// on failure.
     bool Write(const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::filesystem::path file;
+    mutable bool currentIsGood = false;
+    mutable bool readFromBackup = false;
 };
 
 }  // namespace corvela

@@ -75,6 +75,7 @@ void CacheSaver::Load() {
     if (bytes) {
         try {
             configCache->Serialize(Decode(*bytes));
+            ioWorker->ConfirmReadable();
             return;
         } catch (...) {
             engine::Log::Error("Config cache file " + ioWorker->FilePath().string() +

@@ -21,6 +21,10 @@ namespace corvela {
 /// The config cache; a config provider whose answers survive between runs. Main thread only.
 class ConfigCache final : public IConfigCache, public IConfigProvider, public engine::di::IInitializable {
 public:
+    /// The longest value kept: a larger one is refused, fetched or loaded, so one push cannot grow the
+    /// file and every later start-up without bound.
+    static constexpr size_t MaxValueBytes = 1 << 20;
+
     static auto Inject() {
         return engine::di::Members(&ConfigCache::metaExtractor, &ConfigCache::versionProvider);
     }
@@ -44,6 +48,8 @@ public:
     std::string GetMultiConfigOf(std::string_view key) override { return GetOrUpdateConfig(key, true); }
 
     std::string GetOrUpdateConfig(std::string_view key, bool useMultiConfig) override;
+    std::string GetOrUpdateCheckedConfig(std::string_view key, bool useMultiConfig,
+                                         const ValueCheck& check) override;
     std::optional<Config> GetConfig(std::string_view key, bool useMultiConfig) override;
     void Serialize(CacheSave save) override;
     CacheSave Deserialize() const override;
@@ -52,6 +58,9 @@ private:
     std::optional<Config> FetchConfig(std::string_view key, bool useMultiConfig);
     Config* Find(std::string_view key);
     void Store(std::string_view key, Config config);
+    void Erase(std::string_view key);
+    /// The fetched config, unless it is a value refused earlier in this run.
+    std::optional<Config> FetchUsableConfig(std::string_view key, bool useMultiConfig);
 
     std::shared_ptr<IMetaExtractor> metaExtractor;
     std::shared_ptr<IVersionProvider> versionProvider;
@@ -60,6 +69,8 @@ private:
     // Insertion-ordered map: the stored form keeps the order in which keys were first cached.
     std::vector<std::pair<std::string, Config>> configs;
     std::unordered_map<std::string, size_t> index;
+    // Fresh values a check refused, by key: no later lookup may store them.
+    std::unordered_map<std::string, std::string> refused;
 };
 
 }  // namespace corvela

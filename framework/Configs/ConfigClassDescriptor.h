@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/ConfigPropertyInfo.h"
+#include "framework/Configs/ConfigPropertyInfo.h"
 
 namespace corvela {
 

@@ -12,12 +12,17 @@ ConfigPropertyFiller::ConfigPropertyFiller(std::shared_ptr<const IConfigParser> 
     : parser(std::move(parser)), configApplier(std::move(configApplier)) {}
 
 void ConfigPropertyFiller::Fill(AutoConfigurable& obj, const ConfigPropertyInfo& property,
-                                const std::string& key, bool isMultiConfig) {
+                                const std::string& key, bool isMultiConfig, const Check& check) {
     CheckType(property);
     const ParseOperation parse = ChooseParse(property);
     try {
         configApplier->ApplyConfigOf(
-            key, [&](std::string_view text) { parse(obj, text); }, isMultiConfig);
+            key,
+            [&](std::string_view text) {
+                parse(obj, text);
+                if (check) check(obj);
+            },
+            isMultiConfig);
     } catch (const ConfigKeyNotFoundError&) {
         std::throw_with_nested(
             ConfigFillError("No such key in ConfigFetcher: " + key + ". The property will be unassigned."));

@@ -23,7 +23,10 @@ void ConfigTypeFiller::Fill(AutoConfigurable& classToBeFilled) {
     for (const ConfigPropertyInfo* property : properties) {
         try {
             auto filler = fillerFactory->CreateFillerFor(*property);
-            filler->Fill(classToBeFilled, *property, property->Key(), property->Descriptor().IsMultiConfig);
+            filler->Fill(classToBeFilled, *property, property->Key(), property->Descriptor().IsMultiConfig,
+                         [this, property](const AutoConfigurable& filled) {
+                             for (const auto& validator : validators) validator->Check(filled, *property);
+                         });
         } catch (...) {
             engine::Log::Exception(std::current_exception());
         }

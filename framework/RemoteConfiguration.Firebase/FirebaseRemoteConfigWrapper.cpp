@@ -30,7 +30,8 @@ engine::Task<> FirebaseRemoteConfigWrapper::FetchAsync() {
         return engine::Task<>::Completed();
     }
     return engine::RunOnThreadPool(
-        [service = remoteConfig, expiration = GetCacheTime()] { service->Fetch(expiration); });
+        [service = remoteConfig, expiration = GetCacheTime()] { service->Fetch(expiration); },
+        engine::ThreadPool::Blocking());
 }
 
 bool FirebaseRemoteConfigWrapper::ApplyFetched() {

@@ -2,9 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+#include <string>
+
 #include "framework/Saves/detail/JsonValues.h"
 
 namespace corvela {
+
+void LevelSave::CheckValues() const {
+    if (Level < 1) throw std::invalid_argument("LevelSave: level " + std::to_string(Level) + " is below 1");
+}
 
 void to_json(nlohmann::ordered_json& json, const LevelSave& save) {
     json = nlohmann::ordered_json::object();

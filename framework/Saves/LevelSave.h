@@ -17,6 +17,8 @@ struct LevelSave final : ISaveComponent {
     std::int32_t Level = 0;
 
     bool operator==(const LevelSave& other) const { return Level == other.Level; }
+    /// Level numbers start at 1: no level can be built for anything else.
+    void CheckValues() const override;
 };
 
 void to_json(nlohmann::ordered_json& json, const LevelSave& save);

@@ -28,10 +28,10 @@ engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::Read(std
     using Result = std::optional<std::vector<std::uint8_t>>;
     auto file = engine::ReadFileWithBackup(filename);
     if (!file) return engine::Task<Result>::FromResult(Result());
+    readFromBackup = file->fromBackup;
     if (file->fromBackup) {
         engine::Log::WarningF("<color=yellow>{} is missing or unreadable, reading its backup</color>",
                               filename.filename().string());
-        keepBackupOnNextWrite = true;
     }
     return engine::Task<Result>::FromResult(Result(ToBytes(file->bytes)));
 }
@@ -43,18 +43,26 @@ engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::ReadBack
     if (!in) return engine::Task<Result>::FromResult(Result());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return engine::Task<Result>::FromResult(Result());
-    keepBackupOnNextWrite = true;
+    currentIsGood = false;
+    readFromBackup = true;
     return engine::Task<Result>::FromResult(Result(std::move(bytes)));
+}
+
+void LocalSaveWorker::ConfirmReadable() {
+    if (!readFromBackup) currentIsGood = true;
 }
 
 engine::Task<bool> LocalSaveWorker::Write(std::span<const std::uint8_t> data, std::optional<std::string>) {
     try {
         if (filename.empty()) throw std::invalid_argument("destinationFileName is null");
         const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+        // The disk flushes run on the flushing thread: the main thread only writes and renames.
         engine::WriteFileAtomically(
             filename, bytes,
-            keepBackupOnNextWrite ? engine::BackupMode::KeepBackup : engine::BackupMode::ReplaceBackup);
-        keepBackupOnNextWrite = false;
+            currentIsGood ? engine::BackupMode::ReplaceBackup : engine::BackupMode::KeepBackup,
+            engine::Durability::Deferred);
+        currentIsGood = true;
+        readFromBackup = false;
         return engine::Task<bool>::FromResult(true);
     } catch (const std::exception& error) {
         engine::Log::ErrorF("Could not write save file {}: {}", filename.string(), error.what());

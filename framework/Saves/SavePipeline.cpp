@@ -17,7 +17,12 @@ SaveParsingResult SavePipeline::Process(const ISaveIoReader& reader,
     try {
         auto tree = savePacker->Unpack(raw);
         tree = saveConverter->ConvertToLatest(std::move(tree));
-        return SaveParsingResult{saveParser->FromJson(tree), false};
+        auto model = saveParser->FromJson(tree);
+        if (model) {
+            for (const auto& component : model->Components)
+                if (component) component->CheckValues();
+        }
+        return SaveParsingResult{std::move(model), false};
     } catch (const std::exception& error) {
         engine::Log::ErrorF("Error while processing save by {}: {}", engine::Demangle(typeid(reader)),
                             error.what());
@@ -33,11 +38,21 @@ engine::Task<SaveParsingResult> SavePipeline::GetSaveModelAsync(ISaveIoReader& r
     auto readTask = reader.Read(cid);
     const std::optional<std::vector<std::uint8_t>> raw = co_await readTask;
     if (!raw) co_return SaveParsingResult::Empty();
-    SaveParsingResult result = Process(reader, *raw);
-    if (!result.HasErrors) co_return result;
+    auto* backups = dynamic_cast<ISaveBackupReader*>(&reader);
+    // Nothing writes an empty save: zero bytes are a damaged file, not a new game.
+    SaveParsingResult result = SaveParsingResult::Corrupted();
+    if (raw->empty()) {
+        engine::Log::ErrorF("Error while processing save by {}: {}", engine::Demangle(typeid(reader)),
+                            "the save is empty");
+    } else {
+        result = Process(reader, *raw);
+    }
+    if (!result.HasErrors) {
+        if (backups) backups->ConfirmReadable();
+        co_return result;
+    }
 
     // A damaged file is not the end of the player's progress while its previous version is readable.
-    auto* backups = dynamic_cast<ISaveBackupReader*>(&reader);
     if (!backups) co_return result;
     auto backupTask = backups->ReadBackup(cid);
     const std::optional<std::vector<std::uint8_t>> backup = co_await backupTask;

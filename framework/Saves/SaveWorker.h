@@ -3,15 +3,15 @@
 // back on the main thread, the local slot under the process-wide save-file lock, then the remote slot.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "detail/ISaveIoWorker.h"
 #include "detail/ISavePacker.h"
 #include "detail/ISaveParser.h"
-#include "detail/ISaveWorker.h"
+#include "detail/MainThreadLock.h"
 #include "engine/async/Task.h"
 #include "engine/async/ThreadPool.h"
 #include "engine/di/Inject.h"
+#include "framework/Saves/ISaveWorker.h"
 
 namespace corvela {
 
@@ -27,8 +27,8 @@ public:
                                    engine::di::Optional(&SaveWorker::threadPool));
     }
 
-    /// The lock every writer of the save file holds while writing it.
-    static std::mutex& FileLock();
+    /// The lock every writer of the save file holds while writing it; awaited on the main thread.
+    static detail::MainThreadLock& FileLock();
 
     void Write(std::shared_ptr<SaveData> saveData) override;
     /// Write() as a task that completes when both slots were written (or the save was dropped as stale).
@@ -36,8 +36,10 @@ public:
 
     /// Saves whose local write succeeded so far.
     std::uint64_t CompletedSaves() const { return completedSaves; }
+    std::uint64_t PendingWrites() const override { return pendingWrites; }
+    std::uint64_t FailedWrites() const override { return failedSaves; }
     /// Saves asked for whose writing (or dropping as stale) has not ended yet; main thread.
-    std::uint64_t SavesInFlight() const { return requestedSaves - endedSaves; }
+    std::uint64_t SavesInFlight() const { return pendingWrites; }
 
 private:
     std::shared_ptr<ISaveIoWorker> localWorker;
@@ -50,7 +52,8 @@ private:
     std::uint64_t requestedSaves = 0;
     std::uint64_t lastWrittenSave = 0;
     std::uint64_t completedSaves = 0;
-    std::uint64_t endedSaves = 0;
+    std::uint64_t pendingWrites = 0;
+    std::uint64_t failedSaves = 0;
 };
 
 }  // namespace corvela

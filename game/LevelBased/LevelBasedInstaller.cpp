@@ -2,8 +2,10 @@
 
 #include "engine/di/SceneBindings.h"
 #include "engine/signals/SignalBus.h"
+#include "framework/Configs/Parser.h"
 #include "framework/Input/HotKeyDebug.h"
 #include "game/Game.Flow/Scenes.h"
+#include "game/LevelBased/LevelConfigsValidator.h"
 #include "game/LevelBased/LevelDebugActions.h"
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PauseTracker.h"
@@ -50,6 +52,7 @@ void LevelBasedInstaller::InstallBindings() {
     c.BindInterfacesAndSelfTo<LevelProvider>().AsSingle();
     c.Bind<ILevelConfigProvider>().To<LevelConfigProvider>().AsSingle();
     c.Bind<ILevelsValidator>().To<PrefabLevelsValidator>().AsSingle();
+    c.Bind<corvela::IConfigValidator>().To<LevelConfigsValidator>().AsSingle();
     c.BindInterfacesAndSelfTo<LevelStateTracker>().AsSingle();
     c.BindInterfacesAndSelfTo<TimeCounterController>().AsSingle();
     c.Bind<PerFrameTicker>().AsSingle();

@@ -4,12 +4,14 @@
 // from. A fetch within the requested cache expiration of the last successful one serves the cached
 // fetched set without a request. Calls block; callers run them on worker threads. Thread-safe.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,10 +44,13 @@ public:
 
     /// How many requests reached the network (cached fetches do not count).
     std::uint64_t RequestCount() const;
+    /// Ends a request in flight at once and makes every later fetch fail (the app is shutting down).
+    /// Thread-safe.
+    void CancelFetches();
 
 private:
     using Values = std::vector<std::pair<std::string, std::string>>;
-    Values Request() const;
+    Values Request();
     std::chrono::steady_clock::time_point Now() const;
 
     RemoteConfigSettings settings;
@@ -54,8 +59,15 @@ private:
     Values fetched;
     bool fetchedPending = false;
     Values active;
+    // Position of each key in `active`: reading every key stays linear in their number.
+    std::unordered_map<std::string, size_t> activeIndex;
     std::optional<std::chrono::steady_clock::time_point> lastFetch;
     std::uint64_t requestCount = 0;
+    // The request in flight is ended by stopping its client: from the deadline watch or CancelFetches.
+    std::mutex cancelMutex;
+    std::condition_variable cancelled;
+    bool cancelRequested = false;
+    bool requestOver = false;
 };
 
 }  // namespace sdk::firebase

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/Configs/CacheSaver.h"
+#include "framework/Saves/LevelSave.h"
+#include "framework/Saves/detail/SavePacker.h"
+#include "framework/Saves/detail/SaveParser.h"
 #include "tests/sdk/FirebaseRemoteConfig/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,13 +33,26 @@ namespace {
 struct DrowselRun {
     int exitCode = -1;
     std::string log;
+    /// What it printed (stdout and stderr).
+    std::string console;
 };
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 /// Runs drowsel with `arguments` and its data in `data`; waits at most two minutes (generous: a loaded
-/// machine under sanitizers), killing it then.
-DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{DROWSEL_EXECUTABLE, "--headless", "--frames",   "300",
-                                  "--platform",       "android",    "--data-dir", data.Path().string()};
+/// machine under sanitizers), killing it then. With `ownArguments`, `arguments` are the whole command line
+/// (the console still goes to `data`).
+DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<std::string>& arguments,
+                      bool ownArguments = false) {
+    std::vector<std::string> argv{DROWSEL_EXECUTABLE};
+    if (!ownArguments)
+        argv.insert(argv.end(), {"--headless", "--frames", "300", "--platform", "android", "--data-dir",
+                                 data.Path().string()});
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
     for (auto& argument : argv) raw.push_back(argument.data());
@@ -64,10 +84,8 @@ DrowselRun RunDrowsel(const testing_support::TempDir& data, const std::vector<st
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(data.Path() / "drowsel.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    run.log = text.str();
+    run.log = ReadText(data.Path() / "drowsel.log");
+    run.console = ReadText(console);
     return run;
 }
 
@@ -142,4 +160,108 @@ TEST(RemoteConfigScenario, WithNoServerReachableStartUpGoesOnWithTheBackups) {
     const auto cached = Cached(data, "levels_settings");
     ASSERT_TRUE(cached) << "cache.dat is written with the backup values";
     EXPECT_EQ(cached->value, text.str());
+}
+
+TEST(RemoteConfigScenario, APushThatParsesButCannotBePlayedIsRefusedAndNeverCached) {
+    struct Case {
+        const char* name;
+        const char* key;
+        /// The cache key the value reaches the config objects under.
+        const char* cacheKey;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"empty level lists", "levels_order", "levels_order",
+         R"({"TutorialLevelsOrder":[],"MainLevelsOrder":[]})"},
+        {"a level id without config", "levels_order", "levels_order",
+         R"({"MainLevelsOrder":["office_1","nowhere_9"]})"},
+        {"an area that does not exist", "level_01_office", "level_",
+         R"([{"LevelId":"office_1","AreaId":"Area_Nowhere"}])"},
+        {"a cycling start beyond the list", "levels_order", "levels_order",
+         R"({"CyclingEnabled":true,"CyclingStartNumber":99,"MainLevelsOrder":["office_1"]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        const nlohmann::ordered_json answer = {{c.key, c.value}};
+        const auto holdsTheBadValue = [&] {
+            const auto cached = Cached(data, c.cacheKey);
+            return cached && Contains(cached->value, c.value);
+        };
+        {
+            loopback::LoopbackServer server(loopback::Serve(answer.dump()));
+            const DrowselRun first = RunDrowsel(data, {"--remote-config", server.Url()});
+            EXPECT_EQ(first.exitCode, 0) << first.console;
+            EXPECT_TRUE(Contains(first.log, std::string("Refusing the fresh value of config ") + c.cacheKey))
+                << first.log;
+            EXPECT_FALSE(holdsTheBadValue());
+        }
+        const DrowselRun next = RunDrowsel(data, {});
+        EXPECT_EQ(next.exitCode, 0) << next.console;
+        EXPECT_FALSE(holdsTheBadValue());
+    }
+}
+
+TEST(RemoteConfigScenario, AFetchThatNeverEndsHoldsNoSaveBackEvenWithOnePoolWorker) {
+    testing_support::TempDir data;
+    loopback::Gate gate;
+    loopback::LoopbackServer server(gate.Handler());
+    ::setenv("DROWSEL_POOL_THREADS", "1", 1);
+    const DrowselRun run =
+        RunDrowsel(data,
+                   {"--headless", "--platform", "android", "--data-dir", data.Path().string(), "--autoplay",
+                    "--levels", "1", "--remote-config", server.Url()},
+                   true);
+    ::unsetenv("DROWSEL_POOL_THREADS");
+    gate.Release();
+
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    std::ifstream in(data.Path() / "save.dat", std::ios::binary);
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty()) << run.log;
+    const auto model = corvela::SaveParser().FromJson(corvela::SavePacker().Unpack(bytes));
+    ASSERT_TRUE(model);
+    const corvela::LevelSave* level = nullptr;
+    for (const auto& component : model->Components)
+        if (auto* found = dynamic_cast<const corvela::LevelSave*>(component.get())) level = found;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Level, 2) << "the level the bot moved on to";
+}
+
+TEST(RemoteConfigScenario, ASecondInstanceOnTheSameDataFolderSaysSoAndExits) {
+    testing_support::TempDir data;
+    const int held = ::open((data.Path() / "drowsel.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const DrowselRun run = RunDrowsel(data, {});
+    ::close(held);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.console, "is in use by another drowsel")) << run.console;
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "save.dat"));
+}
+
+TEST(RemoteConfigScenario, ABadCommandLineIsRefusedWithAClearMessage) {
+    testing_support::TempDir data;
+    const std::string file = (data.Path() / "a-file").string();
+    std::ofstream(file) << "x";
+    const std::vector<std::vector<std::string>> lines = {
+        {"--levels", "abc"},
+        {"--levels", "199000"},
+        {"--frames", "-1"},
+        {"--frames", "0"},
+        {"--seed", "18446744073709551616"},
+        {"--linger", "nan"},
+        {"--max-throws", "1.5"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line[0] + " " + line[1]);
+        const DrowselRun run = RunDrowsel(data, line, true);
+        EXPECT_EQ(run.exitCode, 2) << run.console;
+        EXPECT_TRUE(Contains(run.console, line[1])) << run.console;
+        EXPECT_LT(run.console.size(), 400u) << run.console;
+    }
+    const DrowselRun blocked = RunDrowsel(data, {"--headless", "--frames", "1", "--data-dir", file}, true);
+    EXPECT_EQ(blocked.exitCode, 2) << blocked.console;
+    EXPECT_TRUE(Contains(blocked.console, "cannot be created")) << blocked.console;
 }

@@ -4,13 +4,16 @@
 // Packing runs on the worker in between and is not counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
+#include "engine/platform/AtomicFile.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
@@ -100,6 +103,8 @@ struct SavingGame {
 
     /// One save: the late tick's time and the posted write's time, in seconds.
     std::pair<double, double> SaveOnce() {
+        // Saves come seconds apart in play: each one starts with the previous one's disk flush done.
+        engine::FinishDeferredFlushes();
         ++level->state.Level;
         level->Changed();
         const auto tickStart = Clock::now();
@@ -130,10 +135,20 @@ struct SavingGame {
 void BM_ScheduledSaveMainThread(benchmark::State& state) {
     const bool write = state.range(0) == 1;
     SavingGame game(state.range(1) == 1);
+    // Percentiles of the whole main-thread share of a save (tick and write together: a fast packing can
+    // put the write inside the tick), which the mean hides.
+    std::vector<double> whole;
     for (auto _ : state) {
         const auto [tick, written] = game.SaveOnce();
+        whole.push_back(tick + written);
         state.SetIterationTime(write ? written : tick);
     }
+    std::sort(whole.begin(), whole.end());
+    const auto at = [&](double fraction) {
+        return whole.empty() ? 0.0 : whole[static_cast<size_t>(fraction * (whole.size() - 1))] * 1e3;
+    };
+    state.counters["save_p50_ms"] = at(0.50);
+    state.counters["save_p95_ms"] = at(0.95);
 }
 BENCHMARK(BM_ScheduledSaveMainThread)
     ->ArgNames({"write", "toFile"})

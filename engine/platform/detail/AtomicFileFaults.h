@@ -6,7 +6,8 @@
 namespace engine::detail {
 
 /// The points after which WriteFileAtomically calls the fault callback.
-enum class AtomicWriteStep { TempWritten, BackupKept, Replaced };
+/// `Flushing` is called on the flushing thread before a deferred flush.
+enum class AtomicWriteStep { TempWritten, BackupKept, Replaced, Flushing };
 
 /// Sets (or clears with an empty function) the callback.
 void SetAtomicWriteFault(std::function<void(AtomicWriteStep)> fault);

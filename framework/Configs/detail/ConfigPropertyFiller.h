@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "ConfigPropertyInfo.h"
 #include "framework/Configs/AutoConfigurable.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
+#include "framework/Configs/ConfigPropertyInfo.h"
 
 namespace corvela {
 
@@ -22,9 +22,13 @@ public:
 
     /// Fills `property` of `obj` from the config `key`. On failure throws `ConfigFillError` ("No such key in
     /// ConfigFetcher: ..." for a missing key, "Failed to fill property with key ..." otherwise) with the
-    /// cause nested; the property then keeps its previous value.
+    /// cause nested; the property then keeps its previous value, or the last source's value when only the
+    /// check refused it.
+    /// `check` runs on `obj` after each assignment and throws when the value cannot be used.
+    using Check = std::function<void(const AutoConfigurable&)>;
+
     void Fill(AutoConfigurable& obj, const ConfigPropertyInfo& property, const std::string& key,
-              bool isMultiConfig);
+              bool isMultiConfig, const Check& check = {});
 
     const std::shared_ptr<const IConfigParser>& Parser() const { return parser; }
     const std::shared_ptr<BackedUpConfigApplier>& ConfigApplier() const { return configApplier; }

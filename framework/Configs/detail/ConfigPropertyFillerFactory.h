@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ConfigPropertyFiller.h"
-#include "ConfigPropertyInfo.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
+#include "framework/Configs/ConfigPropertyInfo.h"
 
 namespace corvela {
 

@@ -17,6 +17,10 @@ public:
     /// write must not turn that content into the backup.
     virtual engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(
         std::optional<std::string> key) = 0;
+    /// Says that what Read() returned decoded correctly. Until this is said (or a write succeeded) the
+    /// current content is not trusted: a write then leaves the backup as it is, so the backup only ever
+    /// holds a version that read back correctly.
+    virtual void ConfirmReadable() = 0;
 };
 
 }  // namespace corvela

@@ -8,6 +8,9 @@ namespace corvela {
 class ISaveComponent {
 public:
     virtual ~ISaveComponent() = default;
+    /// Throws (the reason) when a decoded value cannot be used: the save then counts as damaged and its
+    /// backup is read instead. Nothing to check by default.
+    virtual void CheckValues() const {}
 
 protected:
     ISaveComponent() = default;

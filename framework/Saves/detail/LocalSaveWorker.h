@@ -1,7 +1,8 @@
 #pragma once
 // The save slot kept in "save.dat" in the persistent data folder, replaced crash-safely: the new file is
-// written and flushed as "save.dat.tmp", the previous one is kept as "save.dat.bak" without "save.dat"
-// ever going missing, and the temporary file is renamed over "save.dat". Reading falls back to the backup.
+// written as "save.dat.tmp", the previous one is kept as "save.dat.bak" without "save.dat" ever going
+// missing, and the temporary file is renamed over "save.dat"; the flushes to disk follow on the flushing
+// thread (engine::Durability::Deferred). Reading falls back to the backup.
 #include <filesystem>
 
 #include "ISaveBackupReader.h"
@@ -25,6 +26,7 @@ public:
     /// The backup's bytes only; the next write then keeps that backup.
     engine::Task<std::optional<std::vector<std::uint8_t>>> ReadBackup(
         std::optional<std::string> key) override;
+    void ConfirmReadable() override;
     /// Replaces the file as described above; false (with an error log) when that fails, the previous file
     /// staying in place.
     engine::Task<bool> Write(std::span<const std::uint8_t> data, std::optional<std::string> key) override;
@@ -34,9 +36,12 @@ public:
 
 private:
     std::filesystem::path filename;
-    // Set when the current file was found damaged: replacing the good backup with it would lose the only
-    // usable copy, so the next write leaves the backup alone.
-    bool keepBackupOnNextWrite = false;
+    // Whether the current file is known to be good: confirmed by the reader, or written by us. An
+    // unconfirmed file (empty, damaged, a folder, never read) must not replace the backup: that could lose
+    // the only usable copy.
+    bool currentIsGood = false;
+    // Read() handed out the backup's bytes: confirming them says nothing about the current file.
+    bool readFromBackup = false;
 };
 
 }  // namespace corvela

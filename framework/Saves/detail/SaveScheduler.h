@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "ISaveContext.h"
-#include "ISaveWorker.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "framework/Saves/ISaveScheduler.h"
+#include "framework/Saves/ISaveWorker.h"
 #include "framework/Saves/ISaver.h"
 
 namespace corvela {

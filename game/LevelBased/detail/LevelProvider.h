@@ -1,6 +1,7 @@
 #pragma once
 // The progress keeper: the current level number and level, saved as "LevelSave".
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -24,7 +25,11 @@ public:
 
     int CurrentLevelNumber() const override { return currentLevelNumber; }
     std::shared_ptr<Level> CurrentLevel() const override { return currentLevel; }
-    void MoveToNext() override { MoveTo(currentLevelNumber + 1); }
+    /// The last level number there is replays itself rather than overflowing.
+    void MoveToNext() override {
+        MoveTo(currentLevelNumber < std::numeric_limits<int>::max() ? currentLevelNumber + 1
+                                                                    : currentLevelNumber);
+    }
     void MoveTo(int levelNumber) override;
     std::shared_ptr<Level> GetLevelByNumber(int levelNumber) override {
         return levelBuilder->BuildLevel(levelNumber);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -131,3 +133,34 @@ TEST_F(AtomicFile, FailuresNameTheFileAndLeaveItUntouched) {
 }
 
 }  // namespace
+
+TEST_F(AtomicFile, ADeferredFlushKeepsTheBackupUntilTheNewFileIsOnTheDisk) {
+    WriteFileAtomically(file, "one");
+    WriteFileAtomically(file, "two");
+    // The flushing thread is held before its flush, as a slow disk would hold it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    engine::detail::SetAtomicWriteFault([&](AtomicWriteStep step) {
+        if (step != AtomicWriteStep::Flushing) return;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return open; });
+    });
+    WriteFileAtomically(file, "three", engine::BackupMode::ReplaceBackup, engine::Durability::Deferred);
+    WriteFileAtomically(file, "four", engine::BackupMode::ReplaceBackup, engine::Durability::Deferred);
+    EXPECT_EQ(Read(file), "four");
+    EXPECT_EQ(Read(BackupPathFor(file)), "two")
+        << "three is not known to be on the disk: it must not replace two";
+    EXPECT_TRUE(engine::DeferredFlushesPending());
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    changed.notify_all();
+    engine::FinishDeferredFlushes();
+    EXPECT_FALSE(engine::DeferredFlushesPending());
+    WriteFileAtomically(file, "five", engine::BackupMode::ReplaceBackup, engine::Durability::Deferred);
+    engine::FinishDeferredFlushes();
+    EXPECT_EQ(Read(BackupPathFor(file)), "four");
+    EXPECT_EQ(Read(file), "five");
+}

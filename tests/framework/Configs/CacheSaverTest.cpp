@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -195,6 +197,39 @@ TEST_F(CacheSaverTest, ReadingFallsBackToTheBackup) {
 
     fs::create_directory(file);
     EXPECT_EQ(LoadFresh(), SampleSave()) << "file cannot be read";
+}
+
+TEST_F(CacheSaverTest, ADamagedFileIsRestoredFromTheBackupAndNeverBecomesIt) {
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        {"empty", [&] { WriteBytes(file, Bytes{}); }},
+        {"undecodable", [&] { WriteBytes(file, Utf16("{broken")); }},
+        {"a folder", [&] { fs::create_directory(file); }},
+    };
+    CacheSave newer;
+    newer.configs.push_back({"newer", Config{ConfigMeta{}, "1"}});
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        fs::remove_all(file);
+        fs::remove(backup);
+        SaveNow(SampleSave());
+        SaveNow(SampleSave());
+        const Bytes good = ReadBytes(backup);
+        fs::remove_all(file);
+        damage();
+
+        // A new run: the damaged file is not trusted, so the save after the restore keeps the backup.
+        io = std::make_shared<CacheIoWorker>(dir.Path());
+        auto cache = NewCache();
+        CacheSaver saver(cache, io);
+        saver.Load();
+        EXPECT_EQ(cache->Deserialize(), SampleSave());
+        cache->Serialize(newer);
+        saver.Save();
+        EXPECT_EQ(ReadBytes(backup), good);
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(LoadFresh(), newer);
+        }
+    }
 }
 
 TEST_F(CacheSaverTest, SavingKeepsThePreviousFileAsBackupAndLeavesNoTemporaryFile) {

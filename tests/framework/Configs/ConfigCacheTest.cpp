@@ -125,3 +125,47 @@ TEST(ConfigCache, LookupsBeforeInitializeFailLoudly) {
     cache.SetProvider(std::make_shared<ScriptedProvider>());
     EXPECT_THROW(cache.GetConfigOf("k"), std::logic_error);
 }
+
+TEST_F(ConfigCacheTest, ACheckedLookupNeverKeepsAValueTheCheckRefuses) {
+    // "bad" texts cannot be used; everything else can.
+    const auto check = [](std::string_view value) {
+        if (value.find("bad") != std::string_view::npos) throw std::invalid_argument("unusable");
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> kept;
+        std::string fresh;
+        /// What the lookup yields (none: it fails and the caller falls back).
+        std::optional<std::string> result;
+        /// What the cache holds afterwards (none: the key is gone).
+        std::optional<std::string> heldAfter;
+    };
+    const Case cases[] = {
+        {"a bad first value is never stored", std::nullopt, "[bad]", std::nullopt, std::nullopt},
+        {"a bad replacement leaves the good kept value", "[1]", R"(_meta:{"priority":1}[bad])", "[1]", "[1]"},
+        {"a bad kept value is dropped for a good fresh one", "[bad]", "[2]", "[2]", "[2]"},
+        {"bad on both sides leaves nothing", "[bad]", "[also bad]", std::nullopt, std::nullopt},
+        {"a good replacement is taken as the rules say", "[1]", R"(_meta:{"priority":1}[3])", "[3]", "[3]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CacheSave stored;
+        if (c.kept) stored.configs.push_back({"k", Config{ConfigMeta{}, *c.kept}});
+        cache.Serialize(stored);
+        provider->values["k"] = c.fresh;
+        std::optional<std::string> result;
+        try {
+            result = cache.GetOrUpdateCheckedConfig("k", false, check);
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(result, c.result);
+        std::optional<std::string> held;
+        for (const auto& [key, config] : cache.Deserialize().configs)
+            if (key == "k") held = config.value;
+        EXPECT_EQ(held, c.heldAfter);
+        // Nor does a later unchecked lookup of this run take a refused fresh value.
+        if (c.fresh.find("bad") != std::string::npos && !c.heldAfter) {
+            EXPECT_FALSE(cache.GetConfig("k", false));
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/async/UnhandledErrors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
@@ -28,6 +29,10 @@ struct Board {
     std::vector<Bytes> localWrites;
     std::vector<Bytes> remoteWrites;
     bool localResult = true;
+    // When set, local writes complete only when the test completes them, as a slot that finishes on a
+    // later frame does.
+    bool deferLocal = false;
+    std::vector<engine::TaskCompletionSource<bool>> deferredLocal;
 
     bool WaitForLocalWrite(const Bytes& bytes) {
         std::unique_lock lock(mutex);
@@ -47,6 +52,7 @@ public:
         std::lock_guard lock(board->mutex);
         (local ? board->localWrites : board->remoteWrites).emplace_back(data.begin(), data.end());
         board->changed.notify_all();
+        if (local && board->deferLocal) return board->deferredLocal.emplace_back().GetTask();
         return engine::Task<bool>::FromResult(!local || board->localResult);
     }
 
@@ -160,4 +166,34 @@ TEST_F(SaveWorkerTest, APackingFailureEndsThatWriteAsAnUnhandledError) {
     EXPECT_NE(unhandled[0].find("cannot pack"), std::string::npos);
     EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{6}});
     EXPECT_EQ(worker->SavesInFlight(), 0u) << "a failed save is over too";
+}
+
+TEST_F(SaveWorkerTest, ASlotFinishingOnALaterFrameHoldsTheNextSaveBackWithoutBlockingTheFrames) {
+    board->deferLocal = true;
+    auto first = worker->WriteAsync(SaveAt(3));
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner, [&] { return board->localWrites.size() == 1; }, 30.0));
+    auto second = worker->WriteAsync(SaveAt(4));
+    // The second save is packed and back on the main thread; frames go on while it waits for the slot.
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner,
+        [&] {
+            return pool->Idle() && engineInstance.GetMainQueue().Pending() == 0 &&
+                   worker->PendingWrites() == 2;
+        },
+        30.0));
+    for (int frame = 0; frame < 5; ++frame) runner.Step();
+    EXPECT_EQ(board->localWrites, std::vector<Bytes>{Bytes{3}})
+        << "no second write while the first is unfinished";
+    EXPECT_FALSE(second.IsCompleted());
+
+    board->deferredLocal.front().SetResult(true);
+    ASSERT_TRUE(testing_support::StepUntilRealTime(
+        runner, [&] { return board->deferredLocal.size() == 2; }, 30.0));
+    board->deferredLocal.back().SetResult(true);
+    ASSERT_TRUE(RunUntilDone({first, second}));
+    EXPECT_EQ(board->localWrites, (std::vector<Bytes>{Bytes{3}, Bytes{4}}));
+    EXPECT_EQ(board->remoteWrites, (std::vector<Bytes>{Bytes{3}, Bytes{4}}));
+    EXPECT_EQ(worker->CompletedSaves(), 2u);
+    EXPECT_EQ(worker->PendingWrites(), 0u);
 }

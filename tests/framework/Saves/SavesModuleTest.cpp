@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 #include "engine/async/UnhandledErrors.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
@@ -215,19 +217,47 @@ TEST_F(SavesModuleTest, CorruptedSaveWithoutBackupStartsFreshAndSavingWorks) {
 }
 
 TEST_F(SavesModuleTest, DamagedSaveFallsBackToItsBackupWhichTheNextSaveKeeps) {
+    // Each main file is unusable in its own way; none may cost the progress in the backup, and none may
+    // ever become the backup.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool writable;
+    };
+    const auto bytes = [](Bytes content) {
+        return [content](const std::filesystem::path& f) { WriteBytes(f, content); };
+    };
+    const auto level = [](int n) {
+        return [n](const std::filesystem::path& f) {
+            WriteBytes(f, PackedSave({std::make_shared<LevelSave>(n)}));
+        };
+    };
+    const Case cases[] = {
+        {"undecodable", bytes(Bytes(64, 0xEE)), true},
+        {"empty", bytes(Bytes{}), true},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, false},
+        {"level 0", level(0), true},
+        {"level -1", level(-1), true},
+        {"level INT_MIN", level(std::numeric_limits<int>::min()), true},
+    };
     const auto good = PackedSave({std::make_shared<LevelSave>(9)});
-    WriteBytes(BackupFile(), good);
-    WriteBytes(SaveFile(), Bytes(64, 0xEE));
-    {
-        auto game = Start();
-        EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(9));
-        game->Get<LevelService>()->state = LevelSave(10);
-        game->Get<LevelService>()->Changed();
-        ASSERT_TRUE(game->WaitForSaves(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SaveFile());
+        WriteBytes(BackupFile(), good);
+        c.damage(SaveFile());
+        {
+            auto game = Start();
+            EXPECT_EQ(game->Get<LevelService>()->state, LevelSave(9));
+            game->Get<LevelService>()->state = LevelSave(10);
+            game->Get<LevelService>()->Changed();
+            auto worker = game->Get<ISaveWorker>();
+            ASSERT_TRUE(game->RunUntil([&] { return game->CompletedSaves() + worker->FailedWrites() >= 1; }));
+            EXPECT_EQ(worker->FailedWrites(), c.writable ? 0u : 1u);
+        }
+        EXPECT_EQ(ReadBytes(BackupFile()), good);
+        EXPECT_EQ(LevelOnDisk(), c.writable ? 10 : 9);
     }
-    // The damaged file never became the backup.
-    EXPECT_EQ(ReadBytes(BackupFile()), good);
-    EXPECT_EQ(LevelOnDisk(), 10);
 }
 
 TEST_F(SavesModuleTest, MissingSaveWithABackupContinuesFromTheBackup) {

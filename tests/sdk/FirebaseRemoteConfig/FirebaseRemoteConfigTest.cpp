@@ -90,6 +90,10 @@ TEST(FirebaseRemoteConfig, FailuresCarryAnErrorCodeAndKeepTheSets) {
         {"not found", "", 404, RemoteConfigErrorCode::ServerError},
         {"not JSON", "<html>", 200, RemoteConfigErrorCode::InvalidResponse},
         {"not an object", R"(["k"])", 200, RemoteConfigErrorCode::InvalidResponse},
+        {"nested 100,000 deep", "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}", 200,
+         RemoteConfigErrorCode::InvalidResponse},
+        {"larger than the limit", R"({"k":")" + std::string(2048, 'x') + R"("})", 200,
+         RemoteConfigErrorCode::InvalidResponse},
     };
     for (const auto& c : cases) {
         std::atomic<bool> broken{false};
@@ -99,7 +103,9 @@ TEST(FirebaseRemoteConfig, FailuresCarryAnErrorCodeAndKeepTheSets) {
             else
                 Serve(R"({"k":"good"})")(request, response);
         });
-        FirebaseRemoteConfig config(SettingsFor(server.Url()));
+        auto settings = SettingsFor(server.Url());
+        settings.maxBodyBytes = 1024;
+        FirebaseRemoteConfig config(settings);
         config.Fetch(0s);
         config.Activate();
         broken = true;
@@ -115,6 +121,29 @@ TEST(FirebaseRemoteConfig, AnUnreachableServerFailsWithANetworkError) {
     RefusingPort port;
     FirebaseRemoteConfig config(SettingsFor("http://127.0.0.1:" + std::to_string(port.port) + "/config"));
     EXPECT_EQ(FetchError(config), RemoteConfigErrorCode::Network);
+}
+
+TEST(FirebaseRemoteConfig, ATricklingServerFailsAtTheTotalDeadlineAndACancelEndsAFetchAtOnce) {
+    LoopbackServer server([](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(50ms);  // well inside the read timeout, every time
+            if (offset > 100000) return false;
+            sink.write(offset == 0 ? "{\"k\":\"" : "x", offset == 0 ? 6 : 1);
+            return true;
+        });
+    });
+    auto settings = SettingsFor(server.Url());
+    settings.totalTimeout = 300ms;
+    FirebaseRemoteConfig trickled(settings);
+    EXPECT_EQ(FetchError(trickled), RemoteConfigErrorCode::Network);
+
+    settings.totalTimeout = 60s;
+    FirebaseRemoteConfig cancelled(settings);
+    std::thread fetch([&] { EXPECT_EQ(FetchError(cancelled), RemoteConfigErrorCode::Network); });
+    std::this_thread::sleep_for(200ms);
+    cancelled.CancelFetches();
+    fetch.join();
+    EXPECT_EQ(FetchError(cancelled), RemoteConfigErrorCode::Network) << "later fetches fail at once";
 }
 
 TEST(FirebaseRemoteConfig, ASilentServerFailsAfterTheReadTimeout) {
@@ -137,8 +166,10 @@ TEST(FirebaseRemoteConfig, ASilentServerFailsAfterTheReadTimeout) {
     released.notify_all();
 }
 
-TEST(FirebaseRemoteConfig, RejectsEndpointsThatAreNotHttp) {
-    for (const char* url : {"ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://"}) {
+TEST(FirebaseRemoteConfig, RejectsEndpointsThatAreNotHttpsOrLoopbackHttp) {
+    for (const char* url :
+         {"ftp://127.0.0.1/x", "127.0.0.1:80/config", "http://", "http://example.com/config",
+          "http://10.0.0.1:8080/config", "http://127.0.0.1.example.com/config"}) {
         FirebaseRemoteConfig config(SettingsFor(url));
         EXPECT_EQ(FetchError(config), RemoteConfigErrorCode::InvalidEndpoint) << url;
     }

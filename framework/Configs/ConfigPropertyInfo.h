@@ -6,7 +6,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "ConfigPropertyAttribute.h"
+#include "detail/ConfigPropertyAttribute.h"
 
 namespace corvela {
 
