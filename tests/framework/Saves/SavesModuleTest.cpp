@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -273,7 +275,8 @@ TEST_F(SavesModuleTest, FailedWriteKeepsThePreviousSaveAndTheNextRequestTriesAga
     level->Changed();
     ASSERT_TRUE(game->WaitForSaves(1));
 
-    bool failing = true;
+    // Read on the flushing thread.
+    std::atomic<bool> failing{true};
     engine::detail::SetAtomicWriteFault([&](engine::detail::AtomicWriteStep step) {
         if (failing && step == engine::detail::AtomicWriteStep::BackupKept)
             throw std::runtime_error("disk full");
