@@ -14,7 +14,7 @@ class UiImage;
 namespace corvela {
 
 /// An injectable view: once injected and awake it binds itself in its container (withdrawn again when
-/// destroyed). Starts hidden. Main thread only.
+/// destroyed). Starts hidden; in release (phone) builds its image is removed. Main thread only.
 class FakeBannerPanel final : public engine::Component {
 public:
     /// The density banners are specified at.
