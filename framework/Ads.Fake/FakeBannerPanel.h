@@ -17,7 +17,7 @@ namespace corvela {
 /// destroyed). Starts hidden; in release (phone) builds its image is removed. Main thread only.
 class FakeBannerPanel final : public engine::Component {
 public:
-    /// The density banners are specified at.
+    /// Dots per inch at which a banner is 320 × 50 pixels.
     static constexpr float ReferenceDpi = 163.0f;
 
     static auto Inject() { return engine::di::Members(engine::di::Optional(&FakeBannerPanel::container)); }
