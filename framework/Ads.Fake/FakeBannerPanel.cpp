@@ -4,13 +4,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "framework/Core/ModuleTypes.h"
 
 namespace corvela {
 
 void FakeBannerPanel::Awake() {
     if (container)
         registration.emplace(container->Bind<FakeBannerPanel>().FromInstance(engine::SharedFrom(*this)));
-    if (auto* found = GetComponent<engine::UiImage>()) image = engine::WeakFrom(*found);
+    if (auto* found = GetComponent<engine::UiImage>()) {
+        // A phone build never draws the placeholder: the real banner is the SDK's own view.
+        if (CompiledBuildType() == BuildType::Release)
+            engine::Object::Destroy(*found);
+        else
+            image = engine::WeakFrom(*found);
+    }
     Resize();
     HideBanner();
 }

@@ -14,10 +14,10 @@ class UiImage;
 namespace corvela {
 
 /// An injectable view: once injected and awake it binds itself in its container (withdrawn again when
-/// destroyed). Starts hidden. Main thread only.
+/// destroyed). Starts hidden; in release (phone) builds its image is removed. Main thread only.
 class FakeBannerPanel final : public engine::Component {
 public:
-    /// The density banners are specified at.
+    /// Dots per inch at which a banner is 320 × 50 pixels.
     static constexpr float ReferenceDpi = 163.0f;
 
     static auto Inject() { return engine::di::Members(engine::di::Optional(&FakeBannerPanel::container)); }

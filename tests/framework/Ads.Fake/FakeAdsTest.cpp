@@ -4,10 +4,12 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "framework/Ads.Fake/FakeAdInstaller.h"
 #include "framework/Ads.Fake/FakeAdProvider.h"
 #include "framework/Ads.Fake/FakeAdWindow.h"
 #include "framework/Ads.Fake/FakeAdsContent.h"
+#include "framework/Ads.Fake/FakeBannerPanel.h"
 #include "framework/Advertising.ApplovinMax/ApplovinMaxAdProvider.h"
 #include "framework/Advertising.ApplovinMax/ApplovinMaxAdsInstaller.h"
 #include "framework/Core/CoroutineProvider.h"
@@ -88,6 +90,27 @@ TEST_F(FakeAdsTest, AForcedCloseAnswersClosed) {
     provider->ForceCloseAd();
     ASSERT_TRUE(shown.IsCompleted());
     EXPECT_EQ(shown.Result(), AdWatchResult::Closed);
+}
+
+TEST_F(FakeAdsTest, TheBannerPanelIsABannerAt163DpiInCanvasUnitsAndFollowsShowAndHide) {
+    world.events->SetScreenSize({540, 960});  // half the reference width: one canvas unit is half a pixel
+    auto object = engine::GameObject::Create("Banner", world.root->GetTransform());
+    object->SetActive(false);
+    object->AddComponent<engine::RectTransform>();
+    auto& image = object->AddComponent<engine::UiImage>();
+    auto& panel = object->AddComponent<corvela::FakeBannerPanel>();
+    panel.dotsPerInch = 326;
+    world.container->Inject(panel);
+    object->SetActive(true);
+    world.runner.RunFrames(1);
+    EXPECT_FALSE(image.IsEnabled()) << "hidden until shown";
+    EXPECT_EQ(object->GetComponent<engine::RectTransform>()->SizeDelta(), glm::vec2(1280, 200));
+    provider->ShowBanner();
+    EXPECT_TRUE(image.IsEnabled());
+    provider->HideBanner();
+    EXPECT_FALSE(image.IsEnabled());
+    engine::Object::DestroyImmediate(*object);
+    provider->ShowBanner();  // the panel is gone: nothing to show, nothing to fail
 }
 
 TEST(FakeAdInstallerTest, BindsNothingWhenTheMediationModuleBoundAProvider) {
