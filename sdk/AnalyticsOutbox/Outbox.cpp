@@ -377,6 +377,7 @@ bool Outbox::UploadRound() {
         if (shaper == settings.shapers.end()) {
             if (first == 0) return false;  // waits for a run that knows the service
             read.resize(first);
+            end = read.back().second;
             break;
         }
         std::vector<OutboxRecord> group;
@@ -388,7 +389,8 @@ bool Outbox::UploadRound() {
         }
         first = last;
     }
-    state.offset = read.back().second;
+    // Past the malformed lines read after the last record as well, so they are counted and passed over once.
+    state.offset = end;
     for (const auto& [record, after] : read) state.lastSeq = std::max(state.lastSeq, record.seq);
     SaveState();
     int oldFd = -1;
