@@ -61,6 +61,8 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
              appsFlyerAppId, appsFlyerSettings ? appsFlyerSettings->AppsFlyerDeveloperKey : "")},
         {sdk::facebook::Facebook::Service, sdk::facebook::Facebook::BatchShaper(facebookSettings.AppId)},
     };
+    // The collector (or the service) that takes the batches also answers the first launch's attribution.
+    const std::string conversionEndpoint = outbox.endpoint;
     services->outbox = std::make_shared<sdk::analytics::Outbox>(std::move(outbox));
     services->firebase = std::make_shared<sdk::firebase::FirebaseAnalytics>(services->outbox);
 
@@ -71,6 +73,10 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
     sample.erase("_comment");
     if (!sample.empty()) appsFlyer.sampleConversionData = sample.dump();
     appsFlyer.log = [](const std::string& line) { engine::Log::Info(line); };
+    appsFlyer.conversionEndpoint = conversionEndpoint;
+    appsFlyer.post = [&queue = engine.GetMainQueue()](std::function<void()> work) {
+        queue.Post(std::move(work));
+    };
     services->appsFlyer = std::make_shared<sdk::appsflyer::AppsFlyer>(services->outbox, std::move(appsFlyer));
 
     sdk::facebook::FacebookStandInSettings facebook;

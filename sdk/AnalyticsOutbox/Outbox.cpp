@@ -343,17 +343,15 @@ bool Outbox::UploadRound() {
     std::uint64_t end = 0, malformed = 0;
     auto read =
         ReadRecords(SegmentPath(state.segment), state.offset, limit, settings.batchSize, end, malformed);
-    // Malformed lines count once, when the read position passes them: a failed upload reads them again.
-    auto passMalformed = [&] {
+    {
         std::lock_guard lock(mutex);
         stats.skippedMalformed += malformed;
-    };
+    }
     if (read.empty()) {
         if (end > state.offset) {
             // Only malformed lines: pass over them.
             state.offset = end;
             SaveState();
-            passMalformed();
             return true;
         }
         if (state.segment < active) {
@@ -372,7 +370,6 @@ bool Outbox::UploadRound() {
     client.set_read_timeout(settings.readTimeout);
     client.set_write_timeout(settings.readTimeout);
     size_t first = 0;
-    bool cut = false;
     while (first < read.size()) {
         size_t last = first;
         while (last < read.size() && read[last].first.service == read[first].first.service) ++last;
@@ -380,7 +377,7 @@ bool Outbox::UploadRound() {
         if (shaper == settings.shapers.end()) {
             if (first == 0) return false;  // waits for a run that knows the service
             read.resize(first);
-            cut = true;
+            end = read.back().second;
             break;
         }
         std::vector<OutboxRecord> group;
@@ -392,12 +389,10 @@ bool Outbox::UploadRound() {
         }
         first = last;
     }
-    // A whole read moves past the malformed lines after its last record too; a read cut at a service this run
-    // cannot shape stops at its last delivered record and reads the rest (malformed lines included) again.
-    state.offset = cut ? read.back().second : std::max(read.back().second, end);
+    // Past the malformed lines read after the last record as well, so they are counted and passed over once.
+    state.offset = end;
     for (const auto& [record, after] : read) state.lastSeq = std::max(state.lastSeq, record.seq);
     SaveState();
-    if (!cut) passMalformed();
     int oldFd = -1;
     std::uint64_t appendedBefore = 0;
     const auto old = SegmentPath(state.segment);

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iostream>
 
+#include <httplib.h>
+
 #include <nlohmann/json.hpp>
 
 namespace sdk::appsflyer {
 namespace {
 
-constexpr const char* FirstLaunchMarker = "appsflyer_first_launch_done";
+constexpr const char* ConversionDataFile = "appsflyer_conversion_data.json";
 
 /// "2026-12-25 17:00:00.123" in UTC, as the events API takes its eventTime.
 std::string EventTime(std::int64_t micros) {
@@ -29,9 +31,10 @@ std::string EventTime(std::int64_t micros) {
 AppsFlyer::AppsFlyer(std::shared_ptr<analytics::Outbox> outbox, AppsFlyerStandInSettings settings)
     : outbox(std::move(outbox)), settings(std::move(settings)) {}
 
-void AppsFlyer::initSDK(const std::string& devKey, const std::string& appId,
+void AppsFlyer::initSDK(const std::string& key, const std::string& appId,
                         IAppsFlyerConversionData* listener) {
     (void)appId;  // the upload path takes the store id of the stand-in's settings
+    devKey = key;
     initialized = !devKey.empty();
     callbacks = listener;
 }
@@ -46,30 +49,84 @@ void AppsFlyer::AFLog(const std::string& tag, const std::string& data) const {
     }
 }
 
+AppsFlyer::~AppsFlyer() {
+    *alive = false;
+    if (lookup.joinable()) lookup.join();
+}
+
+std::optional<nlohmann::ordered_json> AppsFlyer::Sample() {
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    if (!settings.sampleConversionData.empty()) {
+        data = nlohmann::ordered_json::parse(settings.sampleConversionData, nullptr, false);
+        if (!data.is_object()) {
+            callbacks->onConversionDataFail("the sample conversion data is no JSON object");
+            return std::nullopt;
+        }
+    }
+    if (!data.contains("af_status")) data["af_status"] = "Organic";
+    return data;
+}
+
+void AppsFlyer::Deliver(nlohmann::ordered_json data, bool firstLaunch) {
+    data["is_first_launch"] = firstLaunch;
+    if (firstLaunch) {
+        // Kept before the callback, so a kill inside it cannot make a second first launch.
+        nlohmann::ordered_json kept = data;
+        kept.erase("is_first_launch");
+        std::ofstream(settings.folder / ConversionDataFile) << kept.dump();
+    }
+    callbacks->onConversionDataSuccess(data.dump());
+}
+
 void AppsFlyer::startSDK() {
     if (!initialized || started) return;
     started = true;
     if (callbacks == nullptr) return;
-    const auto marker = settings.folder / FirstLaunchMarker;
     std::error_code ec;
-    const bool firstLaunch = !std::filesystem::exists(marker, ec);
-    nlohmann::ordered_json data = nlohmann::ordered_json::object();
-    if (!settings.sampleConversionData.empty()) {
-        try {
-            data = nlohmann::ordered_json::parse(settings.sampleConversionData);
-        } catch (const std::exception& error) {
-            callbacks->onConversionDataFail(std::string("the sample conversion data is not JSON: ") +
-                                            error.what());
+    const auto keptPath = settings.folder / ConversionDataFile;
+    if (std::filesystem::exists(keptPath, ec)) {
+        std::ifstream in(keptPath);
+        auto kept = nlohmann::ordered_json::parse(in, nullptr, false);
+        if (kept.is_object()) {
+            Deliver(std::move(kept), false);
             return;
         }
     }
-    if (!data.contains("af_status")) data["af_status"] = "Organic";
-    data["is_first_launch"] = firstLaunch;
-    if (firstLaunch) {
-        // Marked before the callback so a kill inside it cannot make a second first launch.
-        std::ofstream(marker) << "1";
+    if (settings.conversionEndpoint.empty()) {
+        if (auto sample = Sample()) Deliver(std::move(*sample), true);
+        return;
     }
-    callbacks->onConversionDataSuccess(data.dump());
+    // The attribution lookup is a network wait: it runs on its own thread and reports back through `post`.
+    lookup = std::thread([this, endpoint = settings.conversionEndpoint, devKey = devKey,
+                          id = outbox->InstallationId(), weak = std::weak_ptr<bool>(alive)] {
+        std::optional<std::string> answer;
+        try {
+            httplib::Client client(endpoint);
+            client.set_connection_timeout(std::chrono::seconds(2));
+            client.set_read_timeout(std::chrono::seconds(2));
+            auto result = client.Get("/install_data/v4.0/" + settings.appId + "?device_id=" + id,
+                                     httplib::Headers{{"authentication", devKey}});
+            if (result && result->status == 200) answer = result->body;
+        } catch (const std::exception&) {
+            answer.reset();
+        }
+        auto deliver = [this, weak, answer = std::move(answer)] {
+            if (auto token = weak.lock(); !token || !*token) return;
+            if (answer) {
+                auto data = nlohmann::ordered_json::parse(*answer, nullptr, false);
+                if (data.is_object()) {
+                    Deliver(std::move(data), true);
+                    return;
+                }
+            }
+            if (auto sample = Sample()) Deliver(std::move(*sample), true);
+        };
+        if (settings.post) {
+            settings.post(std::move(deliver));
+        } else {
+            deliver();
+        }
+    });
 }
 
 void AppsFlyer::sendEvent(const std::string& eventName,

@@ -2,15 +2,22 @@
 // A stand-in for the AppsFlyer SDK: in-app events become records of the shared analytics outbox, uploaded
 // in the shape of AppsFlyer's server-to-server events API (POST /inappevent/<app id>, the developer key in
 // the "authentication" header, one event per request with its values as a JSON text). On start it delivers
-// the install's conversion data to the callbacks object, as the real SDK does after its attribution lookup:
-// the sample campaign of its settings (or an organic install), with "is_first_launch" true on the first
-// launch of this data folder only. Main thread, except where noted.
+// the install's conversion data to the callbacks object, as the real SDK does after its attribution lookup.
+// The first launch of a data folder asks the conversion endpoint, when one is set
+// (GET /install_data/v4.0/<app id>?device_id=<installation id>, the developer key in the "authentication"
+// header), on its own thread, and falls back to the sample campaign of its settings (or an organic install);
+// what it delivered is kept in the data folder and delivered again, with "is_first_launch" false, on every
+// later launch. Main thread, except where noted.
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
 
@@ -27,7 +34,7 @@ public:
 };
 
 struct AppsFlyerStandInSettings {
-    /// The data folder (the first-launch marker "appsflyer_first_launch_done" lives there).
+    /// The data folder (the first launch's conversion data is kept there, "appsflyer_conversion_data.json").
     std::filesystem::path folder;
     /// The conversion data a first launch reports: a JSON object as AppsFlyer delivers it (a sample
     /// campaign); empty: an organic install.
@@ -36,6 +43,11 @@ struct AppsFlyerStandInSettings {
     std::string appId;
     /// Where the SDK's log lines go when debug logging is on (default: standard error).
     std::function<void(const std::string&)> log;
+    /// Base URL answering the first launch's conversion data ("" for none: the sample is delivered at once).
+    std::string conversionEndpoint;
+    /// Runs the lookup's result on the thread that started the SDK (default: at once, on the lookup's
+    /// thread).
+    std::function<void(std::function<void()>)> post;
 };
 
 class AppsFlyer {
@@ -43,11 +55,16 @@ public:
     static constexpr const char* Service = "appsflyer";
 
     AppsFlyer(std::shared_ptr<analytics::Outbox> outbox, AppsFlyerStandInSettings settings);
+    /// Waits for a conversion lookup still running; its result is then never delivered.
+    ~AppsFlyer();
+    AppsFlyer(const AppsFlyer&) = delete;
+    AppsFlyer& operator=(const AppsFlyer&) = delete;
 
     void setIsDebug(bool enabled) { debug = enabled; }
     /// Keeps `callbacks` (not owned; it must outlive the SDK or be replaced) for the conversion data.
     void initSDK(const std::string& devKey, const std::string& appId, IAppsFlyerConversionData* callbacks);
-    /// Starts the SDK: delivers the conversion data to the callbacks object before it returns.
+    /// Starts the SDK: delivers the conversion data to the callbacks object, before it returns unless the
+    /// first launch asks the conversion endpoint.
     void startSDK();
     /// Records an in-app event. Throws std::system_error when the outbox cannot be written.
     void sendEvent(const std::string& eventName,
@@ -63,13 +80,21 @@ public:
     static analytics::BatchShaper BatchShaper(std::string appId, std::string devKey);
 
 private:
+    /// The sample campaign (or an organic install); nothing when the sample is no JSON object.
+    std::optional<nlohmann::ordered_json> Sample();
+    void Deliver(nlohmann::ordered_json data, bool firstLaunch);
+
     std::shared_ptr<analytics::Outbox> outbox;
     AppsFlyerStandInSettings settings;
     IAppsFlyerConversionData* callbacks = nullptr;
+    std::string devKey;
     bool debug = false;
     bool initialized = false;
     bool started = false;
     std::string currency;
+    std::thread lookup;
+    /// Cleared when the SDK goes away, so a posted lookup result that runs later does nothing.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace sdk::appsflyer

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 
 #include <httplib.h>
@@ -25,12 +26,16 @@ int main(int argc, char** argv) {
     int port = 8787;
     std::string host = "127.0.0.1";
     bool report = false;
+    std::string conversionData;
     CLI::App cli{"Collects the game's analytics batches in an SQLite file and reports on them."};
     cli.add_option("--db", db, "the SQLite database file")->required();
     cli.add_option("--port", port, "port to listen on (loopback; 0: any free port, printed)")
         ->check(CLI::Range(0, 65535));
     cli.add_option("--host", host, "address to listen on (default 127.0.0.1; only loopback is meant)");
     cli.add_flag("--report", report, "print the report of the database and exit");
+    cli.add_option("--conversion-data", conversionData,
+                   "JSON file of AppsFlyer conversion data answered to each installation's first launch")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -67,6 +72,23 @@ int main(int argc, char** argv) {
         server.Post("/mp/collect", collect);
         server.Post(R"(/inappevent/[^/]+)", collect);
         server.Post(R"(/[^/]+/activities)", collect);
+        std::string conversion;
+        if (!conversionData.empty()) {
+            std::ifstream in(conversionData);
+            conversion.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!nlohmann::json::accept(conversion)) {
+                std::cerr << "analytics-collector: " << conversionData << " is no JSON\n";
+                return 2;
+            }
+        }
+        // The attribution an AppsFlyer first launch asks for; without a file the install is organic.
+        server.Get(R"(/install_data/v4\.0/[^/]+)",
+                   [&conversion](const httplib::Request& request, httplib::Response& response) {
+                       std::cout << "answered the conversion data of " << request.get_param_value("device_id")
+                                 << std::endl;
+                       response.set_content(conversion.empty() ? R"({"af_status":"Organic"})" : conversion,
+                                            "application/json");
+                   });
         server.Get("/health", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
         });

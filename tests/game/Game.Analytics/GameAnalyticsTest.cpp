@@ -12,6 +12,7 @@
 #include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/ITimeCounterController.h"
 #include "game/LevelBased/LevelSignals.h"
+#include "tests/support/TestSupport.h"
 
 using namespace game;
 using corvela::AnalyticsParameters;
@@ -187,6 +188,27 @@ TEST_F(GameAnalyticsFixture, EveryWindowOfFramesSendsFPSWithTheFiveValuesInMilli
     ASSERT_EQ(analytics->sent.size(), 2u) << "windows follow each other without overlap";
     EXPECT_NEAR(std::get<float>(analytics->sent[1].parameters[0].second), 10.0f, 0.001f)
         << "the second window starts empty";
+}
+
+TEST_F(GameAnalyticsFixture, AWindowTooShortForThe95thPercentileIsRefusedAndMeasuresNothing) {
+    const struct {
+        int framesCount;
+        bool refused;
+    } cases[] = {{10, true}, {11, false}};
+    for (const auto& c : cases) {
+        analytics->sent.clear();
+        testing_support::LogCapture log;
+        engine::Engine engine;
+        auto object = engine::GameObject::Create("FPSCounter");
+        object->SetActive(false);
+        auto* counter = &object->AddComponent<FPSCounter>();
+        counter->framesCount = c.framesCount;
+        container.Inject(*counter);
+        object->SetActive(true);
+        for (int i = 0; i < 22; ++i) counter->RecordFrame(0.02f);
+        EXPECT_EQ(log->Contains("it must be at least 11"), c.refused) << c.framesCount;
+        EXPECT_EQ(analytics->sent.size(), c.refused ? 0u : 2u) << c.framesCount;
+    }
 }
 
 TEST(FPSCounter, AnalysePicksTheMedianAndTheNearestPercentileIndices) {

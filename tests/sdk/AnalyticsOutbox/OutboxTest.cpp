@@ -183,6 +183,30 @@ TEST(Outbox, ALineCutShortIsPassedOverAndTheRestIsKept) {
     EXPECT_EQ(outbox.Stats().skippedMalformed, 1u);
 }
 
+TEST(Outbox, AKillBetweenSwitchingSegmentsAndSavingTheStateResendsNothing) {
+    // What a kill leaves there: the delivered segment still named by the state, and the next one begun.
+    testing_support::TempDir data;
+    const std::string delivered = R"({"id":"inst-1","seq":1,"service":"a","time":1,"body":{}})"
+                                  "\n";
+    std::ofstream(data.Path() / "analytics_installation_id") << "inst";
+    std::ofstream(data.Path() / "analytics_outbox.0.jsonl") << delivered;
+    std::ofstream(data.Path() / "analytics_outbox.1.jsonl")
+        << R"({"id":"inst-2","seq":2,"service":"b","time":2,"body":{}})"
+        << "\n";
+    std::ofstream(data.Path() / "analytics_outbox.state")
+        << R"({"segment":0,"offset":)" << delivered.size() << R"(,"lastSeq":1})";
+
+    Receiver receiver;
+    Outbox outbox(Settings(data.Path(), receiver.Endpoint()));
+    EXPECT_EQ(IdsOf(outbox.PendingRecords()), std::vector<std::string>{"inst-2"});
+    const auto id = outbox.Append("a", {});
+    EXPECT_EQ(id, "inst-3");
+    ASSERT_TRUE(outbox.WaitUntilDelivered(std::chrono::seconds(10)));
+    EXPECT_EQ(receiver.Ids(), (std::vector<std::string>{"inst-2", "inst-3"}));
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "analytics_outbox.0.jsonl"))
+        << "the delivered segment goes";
+}
+
 TEST(Outbox, ConcurrentAppendsStayWholeRecordsWithDistinctIds) {
     testing_support::TempDir data;
     Outbox outbox(Settings(data.Path()));
