@@ -104,6 +104,8 @@ struct GlState {
     bool present = true;
     int width = 0;
     int height = 0;
+    glm::ivec2 windowSize{0};
+    glm::ivec2 presentAt{0};
     int samples = 0;
     bool hasFrame = false;
     RenderStats stats;
@@ -647,9 +649,25 @@ void GlRenderer::Render(const FrameData& frame) {
     // The UI smooths its own edges, so it goes on after the resolve: one sample per pixel instead of four.
     s.DrawUi();
     if (s.present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const bool framed =
+            s.windowSize.x > 0 && s.windowSize.y > 0 && s.windowSize != glm::ivec2(s.width, s.height);
+        if (framed) {
+            // The sides of a letterboxed frame get the scene's own sky, so the frame reads as a phone's
+            // screen.
+            glViewport(0, 0, s.windowSize.x, s.windowSize.y);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(s.backgroundProgram);
+            glUniform3fv(s.backgroundTop, 1, glm::value_ptr(frame.backgroundTop));
+            glUniform3fv(s.backgroundBottom, 1, glm::value_ptr(frame.backgroundBottom));
+            glBindVertexArray(s.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        const glm::ivec2 at = framed ? s.presentAt : glm::ivec2(0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, s.width, s.height, at.x, at.y, at.x + s.width, at.y + s.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -693,6 +711,11 @@ void GlRenderer::Resize(int width, int height) {
     s.height = height;
     s.hasFrame = false;
     s.CreateTargets();
+}
+
+void GlRenderer::SetPresentation(glm::ivec2 windowSize, glm::ivec2 at) {
+    gl->windowSize = glm::max(windowSize, glm::ivec2(0));
+    gl->presentAt = at;
 }
 
 const RenderStats& GlRenderer::Stats() const {

@@ -47,6 +47,10 @@ public:
     void Resize(int width, int height) override;
     const RenderStats& Stats() const override;
 
+    /// Where a presented frame goes in the window: a window of `windowSize` pixels shows the frame (of the
+    /// renderer's size) with its lower-left corner at `at`, and the rest of the window is filled with the
+    /// frame's background gradient. A zero size (the default) presents the frame over the whole window.
+    void SetPresentation(glm::ivec2 windowSize, glm::ivec2 at);
     /// The multisample count in use (0 for none).
     int Samples() const;
     /// Blocks until the GPU has finished every submitted command (for frame-time measurements).

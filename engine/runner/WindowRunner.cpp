@@ -1,6 +1,8 @@
 #include "engine/runner/WindowRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -40,7 +42,8 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     auto created = Window::Create(WindowFor(desc));
     if (!created) throw std::runtime_error(created.error);
     window = std::move(created.window);
-    size = window->DrawableSize();
+    windowSize = window->DrawableSize();
+    size = PictureFor(windowSize).first;
 
     auto meshes = std::make_shared<MeshLibrary>();
     GlRendererDesc rendererDesc;
@@ -52,15 +55,8 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     rendererDesc.present = !window->Hidden();
     renderer = std::make_shared<GlRenderer>(rendererDesc);
     scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
-    scene->SetViewportSize(size);
-
-    events.onResize = [this](glm::ivec2 newSize) {
-        renderer->Resize(newSize.x, newSize.y);
-        if (newSize.x > 0 && newSize.y > 0) {
-            size = newSize;
-            scene->SetViewportSize(newSize);
-        }
-    };
+    Fit(windowSize);
+    events.onResize = [this](glm::ivec2 newSize) { Fit(newSize); };
 
     if (desc.fixedFrameSeconds > 0.0) {
         virtualClock = std::make_shared<VirtualFrameClock>();
@@ -72,6 +68,38 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     Log::InfoF("Runner: {} window {}x{}, {} driver, {}, vsync {}, dpi {}", window->Hidden() ? "hidden" : "visible",
                size.x, size.y, window->VideoDriver(), GlRenderer::ContextDescription(),
                window->VsyncActive() ? "on" : "off", window->DisplayDpi());
+}
+
+std::pair<glm::ivec2, glm::ivec2> WindowRunner::PictureFor(glm::ivec2 window) {
+    // Wider than 9:16: a portrait picture of the full height.
+    if (window.x <= 0 || window.y <= 0 || static_cast<long>(window.x) * 16 <= static_cast<long>(window.y) * 9)
+        return {window, glm::ivec2(0)};
+    const int width = std::max(1, static_cast<int>(std::lround(window.y * 9.0 / 16.0)));
+    return {glm::ivec2(width, window.y), glm::ivec2((window.x - width) / 2, 0)};
+}
+
+void WindowRunner::Fit(glm::ivec2 newWindowSize) {
+    if (newWindowSize.x <= 0 || newWindowSize.y <= 0) return;  // minimised: keep the last picture
+    windowSize = newWindowSize;
+    const auto [picture, at] = PictureFor(windowSize);
+    size = picture;
+    pictureAt = at;
+    renderer->Resize(picture.x, picture.y);
+    renderer->SetPresentation(windowSize, at);
+    scene->SetViewportSize(picture);
+}
+
+void WindowRunner::SetInputSink(InputSink sink) {
+    if (!sink) {
+        events.input = nullptr;
+        return;
+    }
+    // Pointer positions come from the window, top-left origin; the game's picture starts pictureAt.x in.
+    events.input = [this, sink = std::move(sink)](const WindowEvent& event) {
+        WindowEvent inPicture = event;
+        inPicture.position.x -= static_cast<float>(pictureAt.x);
+        sink(inPicture);
+    };
 }
 
 WindowRunner::~WindowRunner() {

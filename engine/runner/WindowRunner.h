@@ -1,8 +1,11 @@
 #pragma once
 // Runs an Engine in an SDL window with the GL renderer: real (steady) time or a fixed virtual step, vsync
 // and the application's target frame rate, pause on focus loss and minimise, quit on close, resize to the
-// renderer and the cameras, and input events to a sink. A hidden window renders off-screen. Main thread only.
+// renderer and the cameras, and input events to a sink. A hidden window renders off-screen. A window wider
+// than a portrait phone screen shows a portrait picture, centred, its sides filled with the scene's sky;
+// the game (cameras, UI, pointer positions) sees only that picture. Main thread only.
 #include <memory>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -28,8 +31,12 @@ public:
     SceneRenderer& GetSceneRenderer() override { return *scene; }
     IRenderer& Renderer() override { return *renderer; }
     bool DrawsWithGl() const override { return true; }
-    void SetInputSink(InputSink sink) override { events.input = std::move(sink); }
+    void SetInputSink(InputSink sink) override;
+    /// The picture's size: the window's, or the portrait part of a wider window.
     glm::ivec2 DrawableSize() const override { return size; }
+    /// The picture a window of `window` pixels shows: the whole window up to the portrait aspect (9:16),
+    /// else the centred portrait part of it, full height. Returns the picture's size and lower-left corner.
+    static std::pair<glm::ivec2, glm::ivec2> PictureFor(glm::ivec2 window);
     float DisplayDpi() const override { return window->DisplayDpi(); }
     ScreenInsets SafeAreaInsets() const override { return desc.safeArea; }
 
@@ -42,6 +49,7 @@ public:
 
 private:
     void RunOneFrame();
+    void Fit(glm::ivec2 windowSize);
     void WaitForNextFrame(double frameStart);
 
     Engine& engine;
@@ -54,6 +62,9 @@ private:
     std::shared_ptr<VirtualFrameClock> virtualClock;
     detail::WindowEventRouter events;
     glm::ivec2 size{0};
+    // Lower-left corner of the picture in the window, pixels from the bottom left.
+    glm::ivec2 pictureAt{0};
+    glm::ivec2 windowSize{0};
     double lastFrameTime = -1.0;
     bool stopped = false;
 };

@@ -351,8 +351,9 @@ def umbrella(name, pos, height=2.1, radius=0.95, colour=RED, stripe="#F4F0E8"):
 def office_seat(theme, chair_colour, desk_top, desk_legs, items, blockers, x, z, yaw=180):
     """A chair the sleeper sits on and the desk in front of it (towards the throw), as one group."""
     parts = [
-        part("Seat", (0, 0.4, 0.02), rbox((0.6, 0.1, 0.56), 0.04), chair_colour, rim=0.1, shadow=True, ground=0.0),
-        part("Backrest", (0, 0.8, 0.34), rbox((0.58, 0.6, 0.09), 0.04), chair_colour, rim=0.1),
+        # The backrest stands clear of the sleeper's body (radius 0.32, a little more when it cheers).
+        part("Seat", (0, 0.4, 0.06), rbox((0.6, 0.1, 0.64), 0.04), chair_colour, rim=0.1, shadow=True, ground=0.0),
+        part("Backrest", (0, 0.8, 0.42), rbox((0.58, 0.6, 0.09), 0.04), chair_colour, rim=0.1),
         part("Post", (0, 0.2, 0.02), cyl(0.04, 0.34, 10), STEEL, gloss=0.6),
         part("Base", (0, 0.03, 0.02), cyl(0.24, 0.05, 14), DARK),
         part("DeskTop", (0, 0.745, -0.64), rbox((1.3, 0.07, 0.62), 0.025, 1), desk_top, gloss=0.15, shadow=True,
@@ -375,9 +376,10 @@ def toilet_seat(blockers, x, z, partitions):
     parts = [
         part("Bowl", (0, 0.2, 0.0), cyl(0.24, 0.4, 18), "#EEF1F1", gloss=0.5, shadow=True, ground=0.0),
         part("Seat", (0, 0.415, 0.0), cyl(0.26, 0.04, 18), "#DCE3E4", gloss=0.3),
-        part("Tank", (0, 0.66, 0.36), rbox((0.52, 0.5, 0.2), 0.05), "#EEF1F1", gloss=0.5),
-        part("Flush", (0, 0.93, 0.36), cyl(0.05, 0.03, 10), CHROME, gloss=0.9),
-        part("Pipe", (0, 0.3, 0.47), cyl(0.03, 0.6, 8), CHROME, gloss=0.9),
+        # Clear of the sitting sleeper's back, as the office chairs' backrests.
+        part("Tank", (0, 0.66, 0.46), rbox((0.52, 0.5, 0.2), 0.05), "#EEF1F1", gloss=0.5),
+        part("Flush", (0, 0.93, 0.46), cyl(0.05, 0.03, 10), CHROME, gloss=0.9),
+        part("Pipe", (0, 0.3, 0.57), cyl(0.03, 0.6, 8), CHROME, gloss=0.9),
         part("RollHolder", (0.42, 0.7, 0.25), cyl(0.07, 0.12, 12), "#F6F4EE", rot=(0, 0, 90)),
     ]
     colliders = []

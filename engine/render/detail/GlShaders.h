@@ -106,7 +106,12 @@ out vec4 fragColour;
 void main() {
     float r = length(vCorner);
     float a = 1.0 - smoothstep(0.55, 1.2, r);
-    fragColour = vec4(uShadowColour.rgb, uShadowColour.a * a * vStrength);
+    // A soft edge spread over many pixels darkens the floor by less than one 8-bit step per pixel: without
+    // noise it shows as rings on a large screen (the same interleaved gradient noise as the background).
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
+    float alpha = uShadowColour.a * a * vStrength;
+    alpha = a > 0.0 ? clamp(alpha + noise * (4.0 / 255.0), 0.0, 1.0) : 0.0;
+    fragColour = vec4(uShadowColour.rgb, alpha);
 }
 )";
 

@@ -15,6 +15,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/runner/CreateRunner.h"
 #include "engine/runner/HeadlessRenderRunner.h"
+#include "engine/runner/WindowRunner.h"
 #include "tests/support/TestSupport.h"
 
 using engine::GameObject;
@@ -152,6 +153,26 @@ TEST(HeadlessRunnerTest, WithoutDisplayScreenshotsAreTheNullRenderersPictureAndS
     EXPECT_TRUE(IsPng(dir / "shot.png"));
     EXPECT_TRUE(log->Contains("no GL context for the screenshot"));
     EXPECT_TRUE(log->Contains("NullRenderer"));
+}
+
+TEST(WindowRunnerTest, AWindowWiderThanAPhoneShowsACentredPortraitPictureOfItsFullHeight) {
+    const struct {
+        glm::ivec2 window;
+        glm::ivec2 picture;
+        glm::ivec2 at;
+    } cases[] = {
+        {{540, 960}, {540, 960}, {0, 0}},       // the phone's own shape
+        {{400, 960}, {400, 960}, {0, 0}},       // narrower: all of it
+        {{2340, 1080}, {608, 1080}, {866, 0}},  // a landscape phone
+        {{1080, 1080}, {608, 1080}, {236, 0}},  // square
+        {{541, 960}, {540, 960}, {0, 0}},       // one pixel too wide: the odd pixel goes to the sides
+        {{0, 0}, {0, 0}, {0, 0}},               // minimised
+    };
+    for (const auto& c : cases) {
+        const auto [picture, at] = engine::WindowRunner::PictureFor(c.window);
+        EXPECT_EQ(picture, c.picture) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(at, c.at) << c.window.x << "x" << c.window.y;
+    }
 }
 
 TEST(CreateRunnerTest, WithoutDisplayOffscreenFallsBackAndAWindowIsAnError) {
