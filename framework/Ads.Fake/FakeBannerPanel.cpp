@@ -13,10 +13,11 @@ void FakeBannerPanel::Awake() {
         registration.emplace(container->Bind<FakeBannerPanel>().FromInstance(engine::SharedFrom(*this)));
     if (auto* found = GetComponent<engine::UiImage>()) {
         // A phone build never draws the placeholder: the real banner is the SDK's own view.
-        if (CompiledBuildType() == BuildType::Release)
+        if (CompiledBuildType() == BuildType::Release) {
             engine::Object::Destroy(*found);
-        else
+        } else {
             image = engine::WeakFrom(*found);
+        }
     }
     Resize();
     HideBanner();
