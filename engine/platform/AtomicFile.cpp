@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +11,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
@@ -95,8 +98,14 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (::fsync(fd.Get()) != 0 && errno != EINVAL) Fail("cannot flush the folder", folder);
 }
 
+using Rename = int (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+
+int PlainRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
 // Makes "<path>.bak" a copy of the current file without ever moving the file itself away.
-void KeepBackup(const std::filesystem::path& path) {
+void KeepBackup(const std::filesystem::path& path, Rename rename) {
     const auto backup = BackupPathFor(path);
     const auto staging = std::filesystem::path(backup.string() + ".tmp");
     ::unlink(staging.c_str());
@@ -106,7 +115,7 @@ void KeepBackup(const std::filesystem::path& path) {
         if (!content) Fail("cannot read", path);
         WriteAndSync(staging, *content);
     }
-    if (::rename(staging.c_str(), backup.c_str()) != 0) {
+    if (rename(staging, backup) != 0) {
         const int error = errno;
         ::unlink(staging.c_str());
         Fail("cannot keep the backup", backup, error);
@@ -130,43 +139,64 @@ public:
         std::lock_guard lock(mutex);
         ++pending[file.string()];
         queue.push_back(file);
-        if (!worker.joinable()) worker = std::thread([this] { Work(); });
-        wake.notify_all();
+        Start();
+    }
+    /// Removes `name` (a spare name of a replaced file) with the next burst.
+    void Drop(const std::filesystem::path& name) {
+        std::lock_guard lock(mutex);
+        drops.push_back(name);
+        ++dropsInFlight;
+        Start();
     }
     bool Pending(const std::filesystem::path& file) {
         std::lock_guard lock(mutex);
         return pending.contains(file.string());
     }
+    /// True the first time it is asked about `file`.
+    bool FirstReplacement(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex);
+        return replaced.insert(file.string()).second;
+    }
     bool AnyPending() {
         std::lock_guard lock(mutex);
-        return !pending.empty();
+        return !pending.empty() || dropsInFlight > 0;
     }
     void Finish() {
         std::unique_lock lock(mutex);
-        idle.wait(lock, [this] { return pending.empty(); });
+        idle.wait(lock, [this] { return pending.empty() && dropsInFlight == 0; });
     }
 
 private:
+    // Called with the mutex held.
+    void Start() {
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+        wake.notify_all();
+    }
+
     void Work() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
-            if (queue.empty()) return;
-            // Writes come in bursts (both save slots write the same file at once): waiting for a quiet moment
+            wake.wait(lock, [this] { return stopping || !queue.empty() || !drops.empty(); });
+            if (queue.empty() && drops.empty()) return;
+            // Writes come in bursts (a save's files, saves of consecutive frames): waiting for a quiet moment
             // flushes a burst once, and keeps the flush off the disk while the writer is still using it.
-            for (size_t seen = 0; !stopping && seen != queue.size();) {
-                seen = queue.size();
+            for (size_t seen = 0; !stopping && seen != queue.size() + drops.size();) {
+                seen = queue.size() + drops.size();
                 wake.wait_for(lock, QuietTime);
             }
             std::map<std::string, int> burst;
             for (const auto& file : queue) ++burst[file.string()];
             queue.clear();
+            std::vector<std::filesystem::path> dropping;
+            dropping.swap(drops);
             lock.unlock();
             for (const auto& [file, writes] : burst) Flush(file);
+            for (const auto& name : dropping) ::unlink(name.c_str());
             lock.lock();
             for (const auto& [file, writes] : burst)
                 if ((pending[file] -= writes) <= 0) pending.erase(file);
-            if (pending.empty()) idle.notify_all();
+            dropsInFlight -= dropping.size();
+            if (pending.empty() && dropsInFlight == 0) idle.notify_all();
         }
     }
 
@@ -189,6 +219,9 @@ private:
     std::condition_variable idle;
     std::deque<std::filesystem::path> queue;
     std::map<std::string, int> pending;
+    std::vector<std::filesystem::path> drops;
+    std::set<std::string> replaced;
+    std::size_t dropsInFlight = 0;
     bool stopping = false;
     std::thread worker;
 };
@@ -196,6 +229,37 @@ private:
 Flusher& Flushes() {
     static Flusher flusher;
     return flusher;
+}
+
+// Spare names a replaced file may take ("<name>.old", "<name>.old1", ...): a save writes its file twice in
+// a row, and saves of consecutive frames come before the flushing thread has dropped the earlier ones.
+constexpr int SpareNames = 4;
+
+std::filesystem::path SpareName(const std::filesystem::path& path, int index) {
+    return path.string() + ".old" + (index == 0 ? std::string() : std::to_string(index));
+}
+
+// Renaming onto a file's last name makes the kernel free that file inside rename(), which a journalling file
+// system may take milliseconds over. Given a spare name first, the old file is only unnamed by the rename
+// and freed when the flushing thread drops the spare name. Spare names are never anything but such files:
+// one found in place (not dropped yet) is dropped too and the next one tried, and those a crash left
+// behind go with the file's first replacement in this process.
+int RenameFreeingLater(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (Flushes().FirstReplacement(to))
+        for (int index = 0; index < SpareNames; ++index) Flushes().Drop(SpareName(to, index));
+    struct stat target {};
+    if (::stat(to.c_str(), &target) == 0 && target.st_nlink == 1) {
+        for (int index = 0; index < SpareNames; ++index) {
+            const auto spare = SpareName(to, index);
+            if (::link(to.c_str(), spare.c_str()) == 0) {
+                Flushes().Drop(spare);
+                break;
+            }
+            if (errno != EEXIST) break;
+            Flushes().Drop(spare);
+        }
+    }
+    return ::rename(from.c_str(), to.c_str());
 }
 
 }  // namespace
@@ -232,14 +296,16 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     const auto temp = TempPathFor(path);
     try {
         const bool deferred = durability == Durability::Deferred;
+        // A writer that does not wait for the disk does not wait for freeing replaced files either.
+        const Rename rename = deferred ? RenameFreeingLater : PlainRename;
         WriteAndSync(temp, bytes, !deferred);
         Step(detail::AtomicWriteStep::TempWritten);
         // A file whose flush is still pending may not be on the disk yet: the backup it would replace is.
         if (backup == BackupMode::ReplaceBackup && std::filesystem::exists(path, ec) &&
             !Flushes().Pending(path))
-            KeepBackup(path);
+            KeepBackup(path, rename);
         Step(detail::AtomicWriteStep::BackupKept);
-        if (::rename(temp.c_str(), path.c_str()) != 0) Fail("cannot replace", path);
+        if (rename(temp, path) != 0) Fail("cannot replace", path);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;

@@ -35,7 +35,9 @@ enum class Durability {
     Immediate,
     /// They are flushed on the flushing thread afterwards, so the caller's thread does not wait for the disk.
     /// Until that flush has finished the new file does not replace the backup: a power cut may cost the new
-    /// file, never the backup, which then holds the last version that reached the disk.
+    /// file, never the backup, which then holds the last version that reached the disk. The files a write
+    /// replaces are freed on that thread too: until then they keep a spare name ("<name>.old"), which a
+    /// crash may leave behind and a later write removes.
     Deferred,
 };
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
@@ -163,4 +166,58 @@ TEST_F(AtomicFile, ADeferredFlushKeepsTheBackupUntilTheNewFileIsOnTheDisk) {
     engine::FinishDeferredFlushes();
     EXPECT_EQ(Read(BackupPathFor(file)), "four");
     EXPECT_EQ(Read(file), "five");
+}
+
+TEST_F(AtomicFile, DeferredWritesLeaveNothingButTheFileAndItsBackup) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> leftovers;  // spare names a crash left behind
+        int writes;
+        bool diskHeld;  // the flushing thread waits until all writes are done
+    };
+    for (const Case& c :
+         {Case{"one write", {}, 1, false}, Case{"a burst longer than the spare names", {}, 8, true},
+          Case{"spare names left by a crash",
+               {"save.dat.old", "save.dat.bak.old", "save.dat.old3"},
+               1,
+               false}}) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own: this process has not replaced that file before, as after a restart.
+        const auto saved = dir.Path() / c.name / "save.dat";
+        WriteFileAtomically(saved, "zero");
+        WriteFileAtomically(saved, "base");
+        for (const auto& name : c.leftovers) std::ofstream(saved.parent_path() / name) << "stale";
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = !c.diskHeld;
+        engine::detail::SetAtomicWriteFault([&](AtomicWriteStep step) {
+            if (step != AtomicWriteStep::Flushing) return;
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return open; });
+        });
+        std::vector<std::string> earlier{"base"};
+        for (int i = 1; i <= c.writes; ++i) {
+            const std::string bytes = "write " + std::to_string(i);
+            WriteFileAtomically(saved, bytes, engine::BackupMode::ReplaceBackup,
+                                engine::Durability::Deferred);
+            ASSERT_EQ(Read(saved), bytes);
+            if (i < c.writes) earlier.push_back(bytes);
+        }
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        engine::FinishDeferredFlushes();
+        engine::detail::SetAtomicWriteFault({});
+
+        EXPECT_EQ(Read(saved), "write " + std::to_string(c.writes));
+        const auto backup = Read(BackupPathFor(saved));
+        ASSERT_TRUE(backup);
+        EXPECT_NE(std::find(earlier.begin(), earlier.end(), *backup), earlier.end()) << *backup;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(saved.parent_path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"save.dat", "save.dat.bak"}));
+    }
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/async/UnhandledErrors.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/detail/AtomicFileFaults.h"
 #include "framework/Saves/SaveDebugOptions.h"
 #include "framework/Saves/detail/SavePacker.h"
@@ -53,7 +54,11 @@ protected:
             if (step == engine::detail::AtomicWriteStep::Replaced) writes.push_back(ReadBytes(SaveFile()));
         });
     }
-    ~SavesModuleTest() override { engine::detail::SetAtomicWriteFault(nullptr); }
+    ~SavesModuleTest() override {
+        engine::detail::SetAtomicWriteFault(nullptr);
+        // The folder goes away with the test: its flushes must not fail later, in another test's log.
+        engine::FinishDeferredFlushes();
+    }
 
     std::filesystem::path SaveFile() const { return dir.Path() / "save.dat"; }
     std::filesystem::path BackupFile() const { return dir.Path() / "save.dat.bak"; }
