@@ -103,6 +103,10 @@ public:
     /// Every T on this object and its descendants, depth-first in hierarchy order (same skipping rule).
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// GetComponentsInChildren appended to `out`: a caller that keeps its vector lists them without
+    /// allocating.
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     /// The first T on this object or the nearest ancestor that has one; inactive objects are skipped
     /// unless `includeInactive`.
     template <class T>
@@ -125,8 +129,6 @@ public:
 private:
     Engine* OwningEngine() const override { return engine; }
     void AttachComponent(std::shared_ptr<Component> component);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     std::string name;
     std::string tag = "Untagged";
@@ -198,35 +200,29 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy) return;
-    if (auto* t = detail::ComponentAs<T>(transformComponent)) {
-        out.push_back(t);
-        if (firstOnly) return;
-    }
-    for (const auto& c : components) {
-        if (auto* typed = detail::ComponentAs<T>(c.get())) {
-            out.push_back(typed);
-            if (firstOnly) return;
-        }
-    }
-    for (const auto& child : children) {
-        child->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    if (auto* t = detail::ComponentAs<T>(transformComponent)) out.push_back(t);
+    for (const auto& c : components)
+        if (auto* typed = detail::ComponentAs<T>(c.get())) out.push_back(typed);
+    for (const auto& child : children) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (auto* t = detail::ComponentAs<T>(transformComponent)) return t;
+    for (const auto& c : components)
+        if (auto* typed = detail::ComponentAs<T>(c.get())) return typed;
+    for (const auto& child : children)
+        if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    AppendComponentsInChildren(out, includeInactive);
     return out;
 }
 

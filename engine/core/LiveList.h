@@ -22,9 +22,14 @@ public:
     /// Those of `engine`.
     static std::vector<T*> Of(const Engine& engine) {
         std::vector<T*> out;
+        CollectOf(engine, out);
+        return out;
+    }
+    /// Of() into `out` (cleared first): a caller that keeps its vector lists them without allocating.
+    static void CollectOf(const Engine& engine, std::vector<T*>& out) {
+        out.clear();
         for (T* component : Items())
             if (IsOf(*component, engine)) out.push_back(component);
-        return out;
     }
     static bool IsOf(const T& component, const Engine& engine) {
         return &component.GetGameObject().GetEngine() == &engine;

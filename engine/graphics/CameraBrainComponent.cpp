@@ -19,7 +19,9 @@ void CameraBrainComponent::ManualUpdate(float dt) {
     const Camera* camera = GetComponent<Camera>();
     const float aspect = camera != nullptr ? camera->Aspect() : 9.0f / 16.0f;
     // The live virtual cameras are listed, not searched for through every scene each frame.
-    auto cameras = LiveList<VirtualCameraComponent>::Of(GetGameObject().GetEngine());
+    // Copied into a vector kept between frames rather than walked in place: the live list changes as
+    // cameras are enabled or destroyed, which the walk below must not see.
+    LiveList<VirtualCameraComponent>::CollectOf(GetGameObject().GetEngine(), cameras);
     for (VirtualCameraComponent* virtualCamera : cameras) {
         if (!virtualCamera->IsActiveAndEnabled()) continue;
         virtualCamera->Sync(aspect);

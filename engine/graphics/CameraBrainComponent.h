@@ -4,6 +4,7 @@
 // the camera library's CameraBrain pick and blend, and writes the result into its object's transform and
 // the Camera's lens. Main thread only.
 #include <memory>
+#include <vector>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Component.h"
@@ -43,6 +44,7 @@ private:
     CameraBrain brain;
     Subscription lateUpdate;
     std::weak_ptr<VirtualCameraComponent> shown;
+    std::vector<VirtualCameraComponent*> cameras;  // this frame's live virtual cameras
 };
 
 }  // namespace engine

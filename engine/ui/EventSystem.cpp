@@ -185,9 +185,9 @@ void EventSystem::Handle(const PointerInput& input) {
     data.pressPosition = state.pressPosition;
     state.position = input.position;
 
-    const auto hits = Cast(input.position, true);
-    Component* handler = hits.empty() ? nullptr : hits.front().handler;
-    const bool interactable = !hits.empty() && hits.front().interactable;
+    const auto hit = Cast(input.position, nullptr);
+    Component* handler = hit ? hit->handler : nullptr;
+    const bool interactable = hit && hit->interactable;
 
     switch (input.action) {
         case PointerAction::Down: {
@@ -200,7 +200,7 @@ void EventSystem::Handle(const PointerInput& input) {
             state.hovering = true;
             state.pressPosition = input.position;
             data.pressPosition = input.position;
-            state.pressOnUi = !hits.empty();
+            state.pressOnUi = hit.has_value();
             if (state.pressOnUi) pressTakenThisFrame = true;
             UpdateHover(state, data, handler);
             const bool takesKeys =
@@ -250,15 +250,14 @@ void EventSystem::UpdateHover(PointerState& state, const PointerEventData& data,
     if (handler != nullptr) AsPointerHandler(handler)->OnPointerEnter(data);
 }
 
-std::vector<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
-    std::vector<UiRaycastHit> hits;
-    if (!UiRect{glm::vec2(0.0f), screenSize}.Contains(screen)) return hits;
-    const std::vector<Canvas*> drawn = Canvases();
-    std::vector<detail::UiNode> nodes;
-    for (auto canvas = drawn.rbegin(); canvas != drawn.rend(); ++canvas) {
-        nodes.clear();
-        detail::UiTree::Collect(**canvas, nodes);
-        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+std::optional<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, std::vector<UiRaycastHit>* all) {
+    if (!UiRect{glm::vec2(0.0f), screenSize}.Contains(screen)) return std::nullopt;
+    // Casts run for every pointer event and every over-the-UI question, so their lists are kept.
+    CollectCanvases(castCanvases);
+    for (auto canvas = castCanvases.rbegin(); canvas != castCanvases.rend(); ++canvas) {
+        castNodes.clear();
+        detail::UiTree::Collect(**canvas, castNodes);
+        for (auto node = castNodes.rbegin(); node != castNodes.rend(); ++node) {
             if (!node->graphic->RaycastTarget() || !node->blocksRaycasts) continue;
             if (!node->layoutRect.Contains(screen)) continue;
             UiRaycastHit hit;
@@ -266,23 +265,24 @@ std::vector<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, bool firstOnly) {
             hit.canvas = *canvas;
             hit.handler = FindHandler(*node->graphic, **canvas);
             hit.interactable = hit.handler != nullptr && AsPointerHandler(hit.handler)->IsInteractable();
-            hits.push_back(hit);
-            if (firstOnly) return hits;
+            if (all == nullptr) return hit;
+            all->push_back(hit);
         }
     }
-    return hits;
+    if (all == nullptr || all->empty()) return std::nullopt;
+    return all->front();
 }
 
 std::optional<UiRaycastHit> EventSystem::Raycast(glm::vec2 screen) {
     LayoutAll();
-    auto hits = Cast(screen, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return Cast(screen, nullptr);
 }
 
 std::vector<UiRaycastHit> EventSystem::RaycastAll(glm::vec2 screen) {
     LayoutAll();
-    return Cast(screen, false);
+    std::vector<UiRaycastHit> hits;
+    Cast(screen, &hits);
+    return hits;
 }
 
 bool EventSystem::IsPointerOverUi(glm::vec2 screen) {
@@ -292,7 +292,7 @@ bool EventSystem::IsPointerOverUi(glm::vec2 screen) {
 bool EventSystem::IsPointerOverUi() {
     LayoutAll();
     for (const auto& [id, state] : pointers) {
-        if ((state.down || state.hovering) && !Cast(state.position, true).empty()) return true;
+        if ((state.down || state.hovering) && Cast(state.position, nullptr)) return true;
     }
     return false;
 }

@@ -30,6 +30,7 @@
 #include <glm/vec2.hpp>
 
 #include "detail/IKeyboardHandler.h"
+#include "detail/UiTree.h"
 #include "engine/base/ScreenInsets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
@@ -144,7 +145,8 @@ private:
     void LayoutAll();
     void Handle(const PointerInput& input);
     void UpdateHover(PointerState& state, const PointerEventData& data, Component* handler);
-    std::vector<UiRaycastHit> Cast(glm::vec2 screen, bool firstOnly);
+    /// The topmost hit under `screen`; with `all`, every hit is appended to it, topmost first.
+    std::optional<UiRaycastHit> Cast(glm::vec2 screen, std::vector<UiRaycastHit>* all);
 
     glm::vec2 screenSize{1080.0f, 1920.0f};
     ScreenInsets safeAreaInsets;
@@ -155,6 +157,8 @@ private:
     // that lay out again), kept so that each frame's walk reuses them.
     std::deque<std::vector<Canvas*>> layoutLists;
     std::size_t layoutDepth = 0;
+    std::vector<Canvas*> castCanvases;
+    std::vector<detail::UiNode> castNodes;
     std::uint64_t nextSequence = 1;
     std::vector<QueuedEvent> queue;
     std::map<std::int64_t, PointerState> pointers;

@@ -779,7 +779,13 @@ void WorldImpl::Step(float seconds) {
     ++stepCount;
     WriteBack();
 
-    std::vector<ContactEvent> events = std::move(pendingExits);
+    std::vector<ContactEvent>& events = stepEvents;
+    struct Clear {
+        std::vector<ContactEvent>& events;
+        ~Clear() { events.clear(); }
+    } clear{events};
+    events.clear();
+    for (auto& exit : pendingExits) events.push_back(std::move(exit));
     pendingExits.clear();
     CollectContacts(events);
     Deliver(events);
@@ -840,16 +846,22 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
                 point.normalOnA = -point.normalOnA;
                 point.impulseOnA = -point.impulseOnA;
             }
-            touches.push_back({a, b, trigger, point});
+            touches.push_back({a, b, trigger, point, touches.size()});
         }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return PairLess(x.a, x.b, x.trigger, y.a, y.b, y.trigger);
+    // Ordered as a stable sort would, without the buffer std::stable_sort allocates.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        if (PairLess(x.a, x.b, x.trigger, y.a, y.b, y.trigger)) return true;
+        if (PairLess(y.a, y.b, y.trigger, x.a, x.b, x.trigger)) return false;
+        return x.order < y.order;
     });
 
     // Walk the old and the new pairs together: only in the old ones ended, only in the new ones began.
-    std::vector<ContactEvent> enters;
-    std::vector<ContactEvent> stays;
+    std::vector<ContactEvent>& enters = enterEvents;
+    std::vector<ContactEvent>& stays = stayEvents;
+    enters.clear();
+    stays.clear();
+    eventPoints.clear();
     nextPairs.clear();
     size_t old = 0;
     size_t t = 0;
@@ -869,17 +881,18 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
         }
         ContactEvent event{newFirst ? EventKind::Enter : EventKind::Stay,
                            touch->trigger,
-                           {MakeSide(*touch->a), MakeSide(*touch->b)},
-                           {}};
+                           {MakeSide(*touch->a), MakeSide(*touch->b)}};
+        event.firstPoint = eventPoints.size();
         event.sequences = {touch->a->sequence, touch->b->sequence};
         const ColliderRecord* a = touch->a;
         const ColliderRecord* b = touch->b;
         const bool trigger = touch->trigger;
         while (t < touches.size() && touches[t].a == a && touches[t].b == b &&
                touches[t].trigger == trigger) {
-            if (!trigger) event.points.push_back(touches[t].point);
+            if (!trigger) eventPoints.push_back(touches[t].point);
             ++t;
         }
+        event.pointCount = eventPoints.size() - event.firstPoint;
         nextPairs.push_back({touch->a, touch->b, trigger,
                              newFirst ? std::array<bool, 2>{false, false} : previous->announced});
         if (!newFirst) ++old;
@@ -888,12 +901,14 @@ void WorldImpl::CollectContacts(std::vector<ContactEvent>& events) {
     pairs.swap(nextPairs);
     for (auto& e : enters) events.push_back(std::move(e));
     for (auto& e : stays) events.push_back(std::move(e));
+    enters.clear();
+    stays.clear();
 }
 
 // ---- delivery ----
 
 WorldImpl::ContactEvent WorldImpl::ExitOf(const ActivePair& pair) const {
-    ContactEvent exit{EventKind::Exit, pair.trigger, {MakeSide(*pair.a), MakeSide(*pair.b)}, {}};
+    ContactEvent exit{EventKind::Exit, pair.trigger, {MakeSide(*pair.a), MakeSide(*pair.b)}};
     exit.sequences = {pair.a->sequence, pair.b->sequence};
     exit.announced = pair.announced;
     return exit;
@@ -957,7 +972,8 @@ void WorldImpl::DeliverSide(const ContactEvent& event, int self) {
         collision.thisCollider = me.collider.get();
         collision.relativeVelocity = other.velocity - me.velocity;
         const float sign = self == 0 ? 1.0f : -1.0f;
-        for (const RawPoint& p : event.points) {
+        for (std::size_t i = 0; i < event.pointCount; ++i) {
+            const RawPoint& p = eventPoints[event.firstPoint + i];
             collision.contacts.push_back(
                 {p.point, p.normalOnA * sign, p.separation, me.collider.get(), other.collider.get()});
             collision.impulse += p.impulseOnA * sign;

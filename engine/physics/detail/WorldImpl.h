@@ -194,13 +194,16 @@ private:
         ColliderRecord* b;
         bool trigger;
         RawPoint point;
+        std::size_t order;  // the manifold walk's order, kept among equal pairs
     };
     enum class EventKind { Enter, Stay, Exit };
     struct ContactEvent {
         EventKind kind;
         bool trigger;
         std::array<Side, 2> sides;
-        std::vector<RawPoint> points;
+        // Its contact points: a range of the step's eventPoints (none for triggers and exits).
+        std::size_t firstPoint = 0;
+        std::size_t pointCount = 0;
         std::array<std::uint64_t, 2> sequences{0, 0};
         std::array<bool, 2> announced{false, false};  // Exit: who heard of the contact
     };
@@ -261,6 +264,12 @@ private:
     std::vector<ContactEvent> pendingExits;  // contacts ended by colliders that left
     std::vector<Touch> touches;              // scratch of CollectContacts
     std::vector<ActivePair> nextPairs;       // scratch of CollectContacts
+    // The step's events and their points, kept so that steps reuse their storage; emptied after delivery
+    // so that no collider or body outlives its step through them.
+    std::vector<ContactEvent> stepEvents;
+    std::vector<ContactEvent> enterEvents;
+    std::vector<ContactEvent> stayEvents;
+    std::vector<RawPoint> eventPoints;
 };
 
 }  // namespace engine::detail
