@@ -1,8 +1,10 @@
 #include "game/Autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
@@ -60,25 +62,67 @@ constexpr float FlightRadius = 0.1f;
 // about a metre); a worse open-air arc has the scenery searched.
 constexpr float ClearMiss = 0.3f;
 
+constexpr float FlightStep = 0.02f;
+constexpr int FlightSteps = 150;
+
+/// How near a simulated flight comes to its target, and after how many steps it is nearest (0: at the
+/// origin).
+struct FlightMiss {
+    float distance = 0.0f;
+    int nearestStep = 0;
+};
+
+struct NeverBlocked {
+    bool operator()(glm::vec3, glm::vec3) const { return false; }
+};
+
+/// Flies at most `steps` steps; with `blocked`, the flight ends at the first step that `blocked` says runs
+/// into scenery. The open flight and a blocked one take the very same points up to where the blocked one
+/// ends, which is what lets the aim search skip the dear casts without changing its choice.
+template <class Block>
+FlightMiss Fly(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag,
+               int steps, const Block& blocked) {
+    glm::vec3 p = origin;
+    FlightMiss miss{glm::length(p - target), 0};
+    for (int i = 0; i < steps; ++i) {
+        velocity += gravity * FlightStep;
+        velocity /= 1.0f + drag * FlightStep;
+        const glm::vec3 next = p + velocity * FlightStep;
+        if (blocked(p, next)) break;
+        p = next;
+        const float d = glm::length(p - target);
+        if (d < miss.distance) miss = {d, i + 1};
+        // Past the target and moving away: nothing nearer comes.
+        if (p.y < target.y - 3.0f || d > miss.distance + 1.5f) break;
+    }
+    return miss;
+}
+
+/// The flight's nearest distance to `target` with nothing in the way: never more than with scenery in the
+/// way, since a blocked flight is a prefix of the open one.
+FlightMiss OpenMiss(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag) {
+    return Fly(origin, velocity, target, gravity, drag, FlightSteps, NeverBlocked{});
+}
+
+/// The nearest distance of the flight whose open miss is `open`, ending where `blocked` says it runs into
+/// scenery. Steps after the open flight's nearest point cannot bring it nearer, so they are not cast.
+float BlockedMiss(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag,
+                  FlightMiss open, const AutoplayBot::Blocked& blocked) {
+    if (!blocked) return open.distance;
+    return Fly(origin, velocity, target, gravity, drag, open.nearestStep, blocked).distance;
+}
+
 /// The simulated flight's nearest distance to `target`. With `blocked`, the flight ends at the first step
 /// that `blocked` says runs into scenery.
 float MissDistance(glm::vec3 origin, glm::vec3 velocity, glm::vec3 target, glm::vec3 gravity, float drag,
                    const AutoplayBot::Blocked& blocked = {}) {
-    constexpr float step = 0.02f;
-    glm::vec3 p = origin;
-    float best = glm::length(p - target);
-    for (int i = 0; i < 150; ++i) {
-        velocity += gravity * step;
-        velocity /= 1.0f + drag * step;
-        const glm::vec3 next = p + velocity * step;
-        if (blocked && blocked(p, next)) break;
-        p = next;
-        const float d = glm::length(p - target);
-        best = std::min(best, d);
-        // Past the target and moving away: nothing nearer comes.
-        if (p.y < target.y - 3.0f || d > best + 1.5f) break;
-    }
-    return best;
+    return BlockedMiss(origin, velocity, target, gravity, drag,
+                       OpenMiss(origin, velocity, target, gravity, drag), blocked);
+}
+
+/// The forward throw force of a release `holdSeconds` after the press, as the handler computes it.
+float ForwardForce(const ObjectThrowHandlerSettings& s, float holdSeconds) {
+    return std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
 }
 
 /// The aim point of a character: the centre of its first hit volume as the pose has put it (the drawn
@@ -98,9 +142,8 @@ bool Asleep(const CharacterView& c) {
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
     : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
-    // Before the UI event system (-100) and the input system read this frame's events.
     tick = engine.GetLoop().Add(
-        engine::LoopPhase::Input, [this] { Tick(); }, -200);
+        engine::LoopPhase::Input, [this] { Tick(); }, TickOrder);
 }
 
 AutoplayBot::~AutoplayBot() = default;
@@ -108,25 +151,45 @@ AutoplayBot::~AutoplayBot() = default;
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
                                 const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
                                 float drag, float holdSeconds, const Blocked& blocked) {
-    const float z =
-        std::clamp(s.zThrowForce / std::max(holdSeconds, 1e-4f), s.zThrowClampMin, s.zThrowClampMax);
-    auto miss = [&](float x, float y) {
-        return MissDistance(origin, rotation * glm::vec3(x, y, z) * velocityPerNewton, target, gravity, drag,
-                            blocked);
+    const float z = ForwardForce(s, holdSeconds);
+    auto velocity = [&](glm::vec2 force) {
+        return rotation * glm::vec3(force.x, force.y, z) * velocityPerNewton;
     };
-    // A coarse grid over the reachable forces, then a finer search around the best cell.
-    glm::vec2 best{0.0f, s.yThrowClampMin};
-    float bestMiss = std::numeric_limits<float>::max();
+    // A coarse grid over the reachable forces, then a finer search around the best cell. The first cell
+    // of the nearest miss wins. A flight's open miss bounds its blocked one from below, so the cells are
+    // cast in the order of their open miss and the search stops at the first that cannot win.
     constexpr int cells = 24;
+    struct Cell {
+        glm::vec2 force;
+        FlightMiss open;
+        int index;
+    };
+    std::array<Cell, (cells + 1) * (cells + 1)> grid;
     for (int i = 0; i <= cells; ++i) {
         for (int j = 0; j <= cells; ++j) {
-            const float x =
-                s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells;
-            const float y =
-                s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells;
-            const float m = miss(x, y);
-            if (m < bestMiss) bestMiss = m, best = {x, y};
+            const glm::vec2 force{
+                s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells,
+                s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells};
+            const int index = i * (cells + 1) + j;
+            grid[static_cast<size_t>(index)] = {
+                force, OpenMiss(origin, velocity(force), target, gravity, drag), index};
         }
+    }
+    const auto before = [](float miss, int index, float otherMiss, int otherIndex) {
+        return miss < otherMiss || (miss == otherMiss && index < otherIndex);
+    };
+    if (blocked)
+        std::sort(grid.begin(), grid.end(), [&](const Cell& a, const Cell& b) {
+            return before(a.open.distance, a.index, b.open.distance, b.index);
+        });
+    glm::vec2 best{0.0f, s.yThrowClampMin};
+    float bestMiss = std::numeric_limits<float>::max();
+    int bestIndex = std::numeric_limits<int>::max();
+    for (const Cell& cell : grid) {
+        if (blocked && !before(cell.open.distance, cell.index, bestMiss, bestIndex)) break;
+        const float m = BlockedMiss(origin, velocity(cell.force), target, gravity, drag, cell.open, blocked);
+        if (before(m, cell.index, bestMiss, bestIndex))
+            bestMiss = m, bestIndex = cell.index, best = cell.force;
     }
     glm::vec2 span{(s.xThrowClampMax - s.xThrowClampMin) / cells,
                    (s.yThrowClampMax - s.yThrowClampMin) / cells};
@@ -135,7 +198,9 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
             glm::vec2 c = best + d * span;
             c.x = std::clamp(c.x, s.xThrowClampMin, s.xThrowClampMax);
             c.y = std::clamp(c.y, s.yThrowClampMin, s.yThrowClampMax);
-            const float m = miss(c.x, c.y);
+            const FlightMiss open = OpenMiss(origin, velocity(c), target, gravity, drag);
+            if (open.distance >= bestMiss) continue;
+            const float m = BlockedMiss(origin, velocity(c), target, gravity, drag, open, blocked);
             if (m < bestMiss) bestMiss = m, best = c;
         }
         span *= 0.6f;
@@ -360,12 +425,13 @@ std::optional<glm::vec2> AutoplayBot::FindButton(const std::string& label) const
     // as long as it belongs to the label's own window: a press there must not land on another window's
     // control (the game window's restart button while one window fades into the next).
     // Only what a canvas shows can be read and tapped; the canvases hold far fewer objects than the level.
-    std::vector<engine::Text*> texts;
+    // The lists are kept: the bot reads the screen every frame, and what it allocates would blur the
+    // game's own count in the allocation benchmark.
+    std::vector<engine::Text*>& texts = screenTexts;
+    texts.clear();
     if (auto* events = engine::EventSystem::Find(engine)) {
-        for (auto* canvas : events->Canvases()) {
-            auto found = canvas->GetGameObject().GetComponentsInChildren<engine::Text>();
-            texts.insert(texts.end(), found.begin(), found.end());
-        }
+        events->CollectCanvases(screenCanvases);
+        for (auto* canvas : screenCanvases) canvas->GetGameObject().AppendComponentsInChildren(texts);
     } else {
         texts = engine.GetScenes().FindObjectsOfType<engine::Text>();
     }
@@ -488,13 +554,28 @@ bool AutoplayBot::Throw() {
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
+        // Short holds all clamp to the strongest forward push: the search depends on the hold only through
+        // that push, so each push is searched once.
+        struct Searched {
+            float forward;
+            glm::vec3 force;
+            float miss;
+        };
+        std::vector<Searched> searched;
         for (int frames : holds) {
-            const glm::vec3 f =
-                AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
-                         frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
-            const float m =
-                MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
-            if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+            const float holdSeconds = frame * static_cast<float>(frames);
+            const float forward = ForwardForce(*throwSettings, holdSeconds);
+            auto known = std::find_if(searched.begin(), searched.end(),
+                                      [forward](const Searched& e) { return e.forward == forward; });
+            if (known == searched.end()) {
+                const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity,
+                                             body->Drag(), holdSeconds, avoid ? blocked : Blocked{});
+                searched.push_back(
+                    {forward, f,
+                     MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked)});
+                known = std::prev(searched.end());
+            }
+            if (known->miss < bestMiss - 0.01f) bestMiss = known->miss, force = known->force, hold = frames;
         }
         if (bestMiss < ClearMiss) break;
     }

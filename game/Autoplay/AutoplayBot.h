@@ -21,6 +21,7 @@
 #include "engine/signals/SignalBus.h"
 
 namespace engine {
+class Canvas;
 class Engine;
 class Text;
 }  // namespace engine
@@ -87,6 +88,10 @@ struct AutoplayLevelReport {
 /// send), from its own callback at the start of every frame's input phase. Main thread only.
 class AutoplayBot {
 public:
+    /// Order of the bot's callback in the Input phase: before the UI event system and the input system
+    /// read the frame's events (lower orders run first).
+    static constexpr int TickOrder = -200;
+
     /// Starts playing on the next frame of `engine` (kept by reference; must outlive this).
     AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings);
     ~AutoplayBot();
@@ -178,6 +183,9 @@ private:
     std::map<std::string, glm::vec2> seenAt;
     AutoplayLevelReport current;
     std::chrono::steady_clock::time_point lastTick{};
+    // FindButton's lists of the screen's canvases and labels.
+    mutable std::vector<engine::Canvas*> screenCanvases;
+    mutable std::vector<engine::Text*> screenTexts;
     std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;
