@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "app/AnalyticsServices.h"
 #ifdef DROWSEL_DEBUG_BUILD
 #include "app/DebugPages.h"
@@ -277,6 +279,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     });
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
+    if (options.engineCreated) options.engineCreated(engine);
     Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
     if (!options.frameStats.empty())
         presentation.Runner().SetFrameStats(std::make_shared<engine::FrameStats>(options.frameStats));
@@ -354,6 +357,23 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         debugPages.emplace(*panel, container, dataDir);
     }
 #endif
+
+    // Start-up's length, from launch to the first frame with the game scene, goes to the log for whoever
+    // measures it.
+    const auto launched = options.launched == std::chrono::steady_clock::time_point{}
+                              ? std::chrono::steady_clock::now()
+                              : options.launched;
+    engine::Subscription startupMark;
+    startupMark = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&engine, &startupMark, launched] {
+        auto* context = engine::di::SceneContext::Latest();
+        auto awaiter = context ? context->GetContainer()->TryResolve<game::GameStartedAwaiter>() : nullptr;
+        if (!awaiter || !awaiter->GameStarted()) return;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+        engine::Log::Info(fmt::format("Game scene reached {:.1f} ms after launch, in frame {}", ms,
+                                      engine.GetTime().FrameCount()));
+        startupMark.Reset();
+    });
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);

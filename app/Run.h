@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: boots the engine through the real scenes and plays, in a window or headless, by a
 // person or by the autoplay bot.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class Engine;
 class Resources;
 }  // namespace engine
 
@@ -46,6 +48,12 @@ struct RunOptions {
     std::string frameStats;
     /// Called after every frame (benchmarks count per-frame work); null for none.
     std::function<void()> afterFrame;
+    /// When the process started (the first line of main): start-up times are reported from then; the
+    /// default is the call of Run.
+    std::chrono::steady_clock::time_point launched{};
+    /// Called once the run's engine exists, before its first frame (benchmarks hook into its loop); null for
+    /// none.
+    std::function<void(engine::Engine&)> engineCreated;
     /// The level in which the bot fires ProcessFail to reach the revive offer (0: never), and whether it
     /// accepts the offer.
     int autoplayFail = 0;

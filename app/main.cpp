@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -138,6 +139,7 @@ CLI::Validator FiniteNumber(double low, double high) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     Options options;
     CLI::App cli{"Drowsel: flick an object, wake every sleeper of the level at once."};
     cli.add_flag("--headless", options.headless, "run without a window, on a virtual clock");
@@ -236,6 +238,7 @@ int main(int argc, char** argv) {
     run.acceptRevive = !options.declineRevive;
     run.human = options.human;
     run.verbose = options.verbose;
+    run.launched = launched;
     if (!options.device.empty()) {
         const auto* device = engine::FindSimulatedDevice(options.device);
         if (device == nullptr) {

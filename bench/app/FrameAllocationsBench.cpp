@@ -1,7 +1,8 @@
 // Heap allocations per frame of the whole game, headless: a counting operator new over the process, read
 // after every frame while the bot plays the first levels. Steady play should allocate nothing; what
 // remains shows up here as allocations per frame (median and worst), with the home screen's idle frames
-// counted apart from play. Bullet allocates through malloc and is not counted.
+// counted apart from play. The bot's own allocations (its reading of the screen, its aim) are counted apart
+// from the game's: the game is what ships. Bullet allocates through malloc and is not counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "app/Content.h"
 #include "app/Run.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
@@ -96,11 +99,28 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         options.dataDir = dataDir.string();
         options.seed = 1;
         std::vector<std::uint64_t> perFrame;
+        std::vector<std::uint64_t> botPerFrame;
         std::uint64_t before = allocations.load();
+        std::uint64_t botStarted = 0;
+        std::uint64_t bot = 0;
+        // Two callbacks just around the bot's tick read the counter before and after it.
+        options.engineCreated = [&](engine::Engine& engine) {
+            constexpr int botOrder = game::AutoplayBot::TickOrder;
+            engine.GetLoop()
+                .Add(
+                    engine::LoopPhase::Input, [&] { botStarted = allocations.load(); }, botOrder - 1)
+                .Release();
+            engine.GetLoop()
+                .Add(
+                    engine::LoopPhase::Input, [&] { bot += allocations.load() - botStarted; }, botOrder + 1)
+                .Release();
+        };
         options.afterFrame = [&] {
             const std::uint64_t now = allocations.load();
-            perFrame.push_back(now - before);
-            before = allocations.load();  // the push itself is not the game's
+            perFrame.push_back(now - before - bot);
+            botPerFrame.push_back(bot);
+            bot = 0;
+            before = allocations.load();  // the pushes themselves are nobody's
         };
         const int code = app::Run(options, resources, registry);
         std::filesystem::remove_all(dataDir);
@@ -109,8 +129,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
             return;
         }
         // Start-up (loading scenes and levels) allocates by design; the second half of the run is play.
-        const std::vector<std::uint64_t> play(
-            perFrame.begin() + static_cast<std::ptrdiff_t>(perFrame.size() / 2), perFrame.end());
+        const auto half = static_cast<std::ptrdiff_t>(perFrame.size() / 2);
+        const std::vector<std::uint64_t> play(perFrame.begin() + half, perFrame.end());
+        const std::vector<std::uint64_t> botPlay(botPerFrame.begin() + half, botPerFrame.end());
         state.counters["frames"] = static_cast<double>(play.size());
         state.counters["allocs_p50"] = Percentile(play, 0.5);
         state.counters["allocs_p90"] = Percentile(play, 0.9);
@@ -120,6 +141,12 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
                                static_cast<double>(play.size());
         state.counters["frames_with_none"] =
             static_cast<double>(std::count(play.begin(), play.end(), std::uint64_t{0}));
+        state.counters["bot_allocs_p50"] = Percentile(botPlay, 0.5);
+        state.counters["bot_allocs_mean"] =
+            botPlay.empty()
+                ? 0.0
+                : static_cast<double>(std::accumulate(botPlay.begin(), botPlay.end(), std::uint64_t{0})) /
+                      static_cast<double>(botPlay.size());
     }
 }
 BENCHMARK(BM_AllocationsPerFrame)->Arg(2)->ArgName("levels")->Iterations(1)->Unit(benchmark::kSecond);

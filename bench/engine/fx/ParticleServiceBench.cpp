@@ -1,5 +1,6 @@
-// A level's effects in one headless frame: 40 sleepers' SleepingZ and a few hit bursts, followed and
-// simulated by the ParticleService, then collected for the renderer as it would each frame.
+// A level's effects in one headless frame: the sleepers' SleepingZ and a few hit bursts, followed and
+// simulated by the ParticleService, then collected for the renderer as it would each frame. 160 and 640
+// sleepers are 16 times the 10 and 40 cases: the cost should grow with the load, not faster.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,6 +44,12 @@ void BM_LevelEffectsFrame(benchmark::State& state) {
     state.counters["effects"] = static_cast<double>(service->ComponentCount());
     state.counters["particles"] = static_cast<double>(particles.size());
 }
-BENCHMARK(BM_LevelEffectsFrame)->Arg(10)->Arg(40)->ArgName("sleepers")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelEffectsFrame)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
+    ->Arg(640)
+    ->ArgName("sleepers")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
