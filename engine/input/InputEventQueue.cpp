@@ -62,4 +62,9 @@ std::vector<RawInputEvent> InputEventQueue::TakeAll() {
     return std::exchange(events, {});
 }
 
+void InputEventQueue::TakeAll(std::vector<RawInputEvent>& out) {
+    out.clear();
+    out.swap(events);
+}
+
 }  // namespace engine

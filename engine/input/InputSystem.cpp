@@ -69,8 +69,10 @@ void InputSystem::Update() {
     } guard{this};
 
     ++hub->updateCount;
-    std::vector<detail::ControlChange> changes;
-    for (const RawInputEvent& event : queue.TakeAll()) {
+    // Both lists are kept between updates (an update never nests), so input costs no allocation.
+    std::vector<detail::ControlChange>& changes = updateChanges;
+    queue.TakeAll(updateEvents);
+    for (const RawInputEvent& event : updateEvents) {
         try {
             beforeEvent.Raise(event);
         } catch (...) {

@@ -115,6 +115,8 @@ private:
     Event<const RawInputEvent&> beforeEvent;
     Subscription loopCallback;
     bool updating = false;
+    std::vector<RawInputEvent> updateEvents;
+    std::vector<detail::ControlChange> updateChanges;
     bool pointerOverUi = false;
 
     glm::vec2 mousePosition{0.0f};

@@ -146,8 +146,20 @@ void EventSystem::InjectKey(UiKey key) {
 
 void EventSystem::Process() {
     pressTakenThisFrame = false;
-    auto batch = std::move(queue);
-    queue.clear();
+    // The queue and the batch trade storage each frame, so queueing events allocates nothing once both
+    // have grown (a nested call only goes without the kept storage).
+    std::vector<QueuedEvent> batch;
+    batch.swap(spareBatch);
+    batch.clear();
+    batch.swap(queue);
+    struct Keep {
+        std::vector<QueuedEvent>& batch;
+        std::vector<QueuedEvent>& spare;
+        ~Keep() {
+            batch.clear();
+            spare.swap(batch);
+        }
+    } keep{batch, spareBatch};
     LayoutAll();
     for (const QueuedEvent& event : batch) {
         // One failing handler must not lose the events after it.

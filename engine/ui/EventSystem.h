@@ -161,6 +161,7 @@ private:
     std::vector<detail::UiNode> castNodes;
     std::uint64_t nextSequence = 1;
     std::vector<QueuedEvent> queue;
+    std::vector<QueuedEvent> spareBatch;
     std::map<std::int64_t, PointerState> pointers;
     bool pressTakenThisFrame = false;
     std::weak_ptr<Component> selected;

@@ -17,12 +17,20 @@ T* Alive(const std::weak_ptr<T>& weak) {
     return locked && !locked->IsDestroyed() ? locked.get() : nullptr;
 }
 
+// Asked every frame while an effect plays: walks the hierarchy without listing it.
+bool AnyAlive(const engine::GameObject& object) {
+    for (const auto& component : object.Components())
+        if (auto* system = dynamic_cast<const engine::ParticleSystemComponent*>(component.get());
+            system && system->IsAlive())
+            return true;
+    for (const auto& child : object.Children())
+        if (AnyAlive(*child)) return true;
+    return false;
+}
+
 bool PlayedOut(const std::weak_ptr<engine::GameObject>& fx) {
     auto object = fx.lock();
-    if (!object || object->IsDestroyRequested()) return true;
-    for (auto* system : object->GetComponentsInChildren<engine::ParticleSystemComponent>(true))
-        if (system->IsAlive()) return false;
-    return true;
+    return !object || object->IsDestroyRequested() || !AnyAlive(*object);
 }
 
 // Polled with NextFrame rather than WaitUntil: GCC 12 destroys the temporary WaitUntil of a co_await twice,

@@ -117,8 +117,8 @@ void ThrowAimPreview::ShowFor(Pickable& pickable) {
                                                           engine::QueryTriggerInteraction::Ignore);
     };
     const int steps = static_cast<int>(ArcSeconds / std::max(step, 1e-3f));
-    const auto path = Flight(body->WorldCenterOfMass(), velocity, engine::Physics::Gravity(), body->Drag(),
-                             step, steps, blocked);
+    Flight(body->WorldCenterOfMass(), velocity, engine::Physics::Gravity(), body->Drag(), step, steps,
+           blocked, path);
     const int stride = std::max(1, steps / std::max(dots, 1));
     std::size_t shownDots = 0;
     for (std::size_t i = stride - 1; i < path.size() && shownDots < dotObjects.size();

@@ -35,11 +35,12 @@ public:
     float maxLeanDegrees = 16.0f;
 
     /// Points of a flight from `from` at `velocity` (m/s) under `gravity` with linear `drag`, one per
-    /// `step` seconds, `count` at most; the flight ends before the first segment `blocked` reports.
+    /// `step` seconds, `count` at most, into `points` (cleared first); the flight ends before the first
+    /// segment `blocked` reports.
     template <class Blocked>
-    static std::vector<glm::vec3> Flight(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float drag,
-                                         float step, int count, const Blocked& blocked) {
-        std::vector<glm::vec3> points;
+    static void Flight(glm::vec3 from, glm::vec3 velocity, glm::vec3 gravity, float drag, float step,
+                       int count, const Blocked& blocked, std::vector<glm::vec3>& points) {
+        points.clear();
         glm::vec3 p = from;
         for (int i = 0; i < count; ++i) {
             velocity += gravity * step;
@@ -48,7 +49,6 @@ public:
             if (blocked(p, next)) break;
             points.push_back(p = next);
         }
-        return points;
     }
 
     /// The dots drawn now (inactive ones are hidden).
@@ -70,6 +70,7 @@ private:
     engine::Subscription dragEnd;
     glm::vec2 overallDelta{0.0f};
     std::vector<std::shared_ptr<engine::GameObject>> dotObjects;
+    std::vector<glm::vec3> path;  // the shown flight, kept: it is redrawn every frame of a drag
     // The picked object's model and its own pose, restored at the release.
     std::weak_ptr<engine::GameObject> model;
     glm::vec3 modelPosition{0.0f};

@@ -35,6 +35,9 @@ public:
 
     /// Removes and returns every waiting event, oldest first.
     std::vector<RawInputEvent> TakeAll();
+    /// TakeAll() into `out` (its old content dropped): the queue keeps `out`'s storage for the next events,
+    /// so a caller that keeps its vector takes events without allocating.
+    void TakeAll(std::vector<RawInputEvent>& out);
     /// Number of waiting events.
     size_t Size() const { return events.size(); }
     bool Empty() const { return events.empty(); }

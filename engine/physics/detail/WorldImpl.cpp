@@ -181,11 +181,13 @@ public:
             hits.push_back(hit);
             return m_closestHitFraction;
         }
-        hits.assign(1, hit);
+        closest = hit;
         m_closestHitFraction = result.m_hitFraction;
         return result.m_hitFraction;
     }
-    std::vector<QueryHit> hits;
+    std::vector<QueryHit> hits;  // every hit, when all are collected
+    std::optional<QueryHit>
+        closest;  // otherwise the nearest (no list: a ray cast per frame allocates nothing)
 
 private:
     QueryFilter filter;
@@ -1107,8 +1109,8 @@ bool WorldImpl::Raycast(const glm::vec3& origin, const glm::vec3& direction, Ray
                                  : triggers == QueryTriggerInteraction::Collide;
     RayCollector collector({mask, hitTriggers}, false);
     dynamics->rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
-    if (collector.hits.empty()) return false;
-    if (hit != nullptr) *hit = ToHit(collector.hits.front(), origin, unit, length);
+    if (!collector.closest) return false;
+    if (hit != nullptr) *hit = ToHit(*collector.closest, origin, unit, length);
     return true;
 }
 
