@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
@@ -44,6 +45,34 @@ struct Font::Face {
     int lineGap = 0;
 
     float Scale(float sizePx) const { return stbtt_ScaleForMappingEmToPixels(&info, sizePx); }
+
+    /// Advance of `cp` in font units.
+    int Advance(char32_t cp) const {
+        if (cp < Cached && advances[cp] != Unknown) return advances[cp];
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+        if (cp < Cached) advances[cp] = advance;
+        return advance;
+    }
+    /// Kerning between `a` and `b` in font units.
+    int Kern(char32_t a, char32_t b) const {
+        const bool cached = a < Cached && b < Cached;
+        if (cached) {
+            if (kerns.empty()) kerns.assign(Cached * Cached, Unknown);
+            if (const int known = kerns[a * Cached + b]; known != Unknown) return known;
+        }
+        const int kern = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+        if (cached) kerns[a * Cached + b] = kern;
+        return kern;
+    }
+
+    // Every label's layout looks up the same few characters (each frame that measures one): the advances
+    // of the ASCII characters and the kerning of their pairs are kept once looked up.
+    static constexpr char32_t Cached = 128;
+    static constexpr int Unknown = std::numeric_limits<int>::min();
+    mutable std::vector<int> advances = std::vector<int>(Cached, Unknown);
+    mutable std::vector<int> kerns;  // Cached × Cached, made on first use
 };
 
 struct Font::Bucket {
@@ -164,16 +193,10 @@ TextLayout Font::Layout(std::string_view text, const TextStyle& style) const {
             if (cp == U'\t') {
                 cp = U' ';
             }
-            int advanceUnits = 0;
-            int bearing = 0;
-            stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advanceUnits, &bearing);
-            const float advance = static_cast<float>(advanceUnits) * scale;
+            const float advance = static_cast<float>(face.Advance(cp)) * scale;
             float kern = 0.0f;
-            if (previous != 0 && previousBold == run.bold) {
-                kern = static_cast<float>(stbtt_GetCodepointKernAdvance(
-                           &face.info, static_cast<int>(previous), static_cast<int>(cp))) *
-                       scale;
-            }
+            if (previous != 0 && previousBold == run.bold)
+                kern = static_cast<float>(face.Kern(previous, cp)) * scale;
             Line* line = &lines.back();
             if (style.wrapWidth > 0.0f && cp != U' ' && !line->items.empty() &&
                 pen + kern + advance > style.wrapWidth) {
