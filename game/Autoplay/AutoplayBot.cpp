@@ -1,7 +1,6 @@
 #include "game/Autoplay/AutoplayBot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -138,54 +137,54 @@ bool Asleep(const CharacterView& c) {
     return !c.IsWokenUp() && c.GetGameObject().ActiveInHierarchy() && !c.IsDestroyRequested();
 }
 
-}  // namespace
+constexpr int AimCells = 24;
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
-    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
-    tick = engine.GetLoop().Add(
-        engine::LoopPhase::Input, [this] { Tick(); }, TickOrder);
-}
+/// One cell of the aim search's coarse grid: its force and its flight with nothing in the way.
+struct AimCell {
+    glm::vec2 force{0.0f};
+    FlightMiss open;
+    int index = 0;
+};
+using AimGrid = std::vector<AimCell>;
 
-AutoplayBot::~AutoplayBot() = default;
-
-glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
-                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
-                                float drag, float holdSeconds, const Blocked& blocked) {
-    const float z = ForwardForce(s, holdSeconds);
+/// AutoplayBot::AimForce for the forward push `z`, with the open misses of its grid in `grid` (made when
+/// empty, reordered when `blocked`).
+glm::vec3 SearchForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
+                      const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity, float drag,
+                      float z, const AutoplayBot::Blocked& blocked, AimGrid& grid) {
     auto velocity = [&](glm::vec2 force) {
         return rotation * glm::vec3(force.x, force.y, z) * velocityPerNewton;
     };
     // A coarse grid over the reachable forces, then a finer search around the best cell. The first cell
-    // of the nearest miss wins. A flight's open miss bounds its blocked one from below, so the cells are
-    // cast in the order of their open miss and the search stops at the first that cannot win.
-    constexpr int cells = 24;
-    struct Cell {
-        glm::vec2 force;
-        FlightMiss open;
-        int index;
-    };
-    std::array<Cell, (cells + 1) * (cells + 1)> grid;
-    for (int i = 0; i <= cells; ++i) {
-        for (int j = 0; j <= cells; ++j) {
-            const glm::vec2 force{
-                s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells,
-                s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells};
-            const int index = i * (cells + 1) + j;
-            grid[static_cast<size_t>(index)] = {
-                force, OpenMiss(origin, velocity(force), target, gravity, drag), index};
+    // of the nearest miss wins, whatever the order the cells are looked at in. A flight's open miss bounds
+    // its blocked one from below, so the cells are cast in the order of their open miss and the search
+    // stops at the first that cannot win.
+    constexpr int cells = AimCells;
+    // The open misses of a forward push are the same in both passes of a throw's search: made once.
+    if (grid.empty()) {
+        grid.resize((cells + 1) * (cells + 1));
+        for (int i = 0; i <= cells; ++i) {
+            for (int j = 0; j <= cells; ++j) {
+                const glm::vec2 force{
+                    s.xThrowClampMin + (s.xThrowClampMax - s.xThrowClampMin) * static_cast<float>(i) / cells,
+                    s.yThrowClampMin + (s.yThrowClampMax - s.yThrowClampMin) * static_cast<float>(j) / cells};
+                const int index = i * (cells + 1) + j;
+                grid[static_cast<size_t>(index)] = {
+                    force, OpenMiss(origin, velocity(force), target, gravity, drag), index};
+            }
         }
     }
     const auto before = [](float miss, int index, float otherMiss, int otherIndex) {
         return miss < otherMiss || (miss == otherMiss && index < otherIndex);
     };
     if (blocked)
-        std::sort(grid.begin(), grid.end(), [&](const Cell& a, const Cell& b) {
+        std::sort(grid.begin(), grid.end(), [&](const AimCell& a, const AimCell& b) {
             return before(a.open.distance, a.index, b.open.distance, b.index);
         });
     glm::vec2 best{0.0f, s.yThrowClampMin};
     float bestMiss = std::numeric_limits<float>::max();
     int bestIndex = std::numeric_limits<int>::max();
-    for (const Cell& cell : grid) {
+    for (const AimCell& cell : grid) {
         if (blocked && !before(cell.open.distance, cell.index, bestMiss, bestIndex)) break;
         const float m = BlockedMiss(origin, velocity(cell.force), target, gravity, drag, cell.open, blocked);
         if (before(m, cell.index, bestMiss, bestIndex))
@@ -206,6 +205,24 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
         span *= 0.6f;
     }
     return {best.x, best.y, z};
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
+    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
+    tick = engine.GetLoop().Add(
+        engine::LoopPhase::Input, [this] { Tick(); }, TickOrder);
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
+                                const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
+                                float drag, float holdSeconds, const Blocked& blocked) {
+    AimGrid grid;
+    return SearchForce(s, origin, target, rotation, velocityPerNewton, gravity, drag,
+                       ForwardForce(s, holdSeconds), blocked, grid);
 }
 
 void AutoplayBot::WatchAdvertisements() {
@@ -553,9 +570,10 @@ bool AutoplayBot::Throw() {
     float bestMiss = std::numeric_limits<float>::max();
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
+    std::vector<std::pair<float, AimGrid>> grids;
     for (const bool avoid : {false, true}) {
         // Short holds all clamp to the strongest forward push: the search depends on the hold only through
-        // that push, so each push is searched once.
+        // that push, so each push is searched once per pass.
         struct Searched {
             float forward;
             glm::vec3 force;
@@ -568,8 +586,12 @@ bool AutoplayBot::Throw() {
             auto known = std::find_if(searched.begin(), searched.end(),
                                       [forward](const Searched& e) { return e.forward == forward; });
             if (known == searched.end()) {
-                const glm::vec3 f = AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity,
-                                             body->Drag(), holdSeconds, avoid ? blocked : Blocked{});
+                auto grid = std::find_if(grids.begin(), grids.end(),
+                                         [forward](const auto& entry) { return entry.first == forward; });
+                if (grid == grids.end()) grid = grids.insert(grids.end(), {forward, AimGrid{}});
+                const glm::vec3 f =
+                    SearchForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+                                forward, avoid ? blocked : Blocked{}, grid->second);
                 searched.push_back(
                     {forward, f,
                      MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked)});
