@@ -102,11 +102,11 @@ void ConfigsModuleInstaller::InstallBindings() {
         .FromMethod<VersionProvider>([](engine::di::Container& container) {
             // The last seen version lives in the device's preferences store, when one is bound; without one
             // it lasts for this run only.
-            std::shared_ptr<detail::IPreferences> preferences;
+            std::shared_ptr<IPreferences> preferences;
             if (auto store = container.TryResolve<engine::Preferences>()) {
-                preferences = std::make_shared<detail::EnginePreferences>(store);
+                preferences = std::make_shared<EnginePreferences>(store);
             } else {
-                preferences = std::make_shared<detail::MemoryPreferences>();
+                preferences = std::make_shared<MemoryPreferences>();
             }
             return std::make_shared<VersionProvider>(preferences, RunningApplication().Version());
         })
