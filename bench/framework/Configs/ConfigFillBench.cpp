@@ -48,10 +48,12 @@ BENCHMARK(BM_FillAllConfigObjects)->Unit(benchmark::kMicrosecond);
 void BM_ParseSameTextsWithNlohmannOnly(benchmark::State& state) {
     auto backups = Backups();
     std::vector<std::string> texts;
-    for (const auto& object : ProgramConfigurables())
-        for (const auto& property : object->ConfigDescriptor().Properties())
+    for (const auto& object : ProgramConfigurables()) {
+        for (const auto& property : object->ConfigDescriptor().Properties()) {
             texts.push_back(property.Descriptor().IsMultiConfig ? backups->GetMultiConfigOf(property.Key())
                                                                 : backups->GetConfigOf(property.Key()));
+        }
+    }
     for (auto _ : state) {
         for (const auto& text : texts) {
             auto document = nlohmann::json::parse(text);
