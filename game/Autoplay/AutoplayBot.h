@@ -16,7 +16,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "engine/runner/WindowEvent.h"
 #include "engine/signals/SignalBus.h"
 
@@ -190,7 +190,7 @@ private:
     bool failFired = false;
     bool reviveAnswered = false;
     bool watchingReviveAd = false;
-    std::vector<engine::ScopedSubscription> adSignals;
+    std::vector<engine::Subscription> adSignals;
     std::string failure;
 };
 
