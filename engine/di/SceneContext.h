@@ -30,9 +30,6 @@ public:
     /// The container (null before Run()).
     const std::shared_ptr<Container>& GetContainer() const { return container; }
 
-    /// The scene context that ran last and is still alive (for tools such as --validate).
-    static SceneContext* Latest();
-
 protected:
     void OnDestroy() override;
 

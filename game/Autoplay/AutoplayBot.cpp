@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/di/SceneContext.h"
+#include "engine/di/Container.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -96,14 +96,25 @@ bool Asleep(const CharacterView& c) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
-    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
+AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings,
+                         GameServices services)
+    : engine(engine),
+      sink(std::move(sink)),
+      settings(settings),
+      services(std::move(services)),
+      humanRandom(settings.humanSeed) {
     // Before the UI event system (-100) and the input system read this frame's events.
     tick = engine.GetLoop().Add(
         engine::LoopPhase::Input, [this] { Tick(); }, -200);
 }
 
 AutoplayBot::~AutoplayBot() = default;
+
+template <class T>
+std::shared_ptr<T> AutoplayBot::Service() const {
+    engine::di::Container* container = services ? services() : nullptr;
+    return container ? container->TryResolve<T>() : nullptr;
+}
 
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
                                 const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
@@ -145,8 +156,7 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
 
 void AutoplayBot::WatchAdvertisements() {
     if (!adSignals.empty()) return;
-    auto* context = engine::di::SceneContext::Latest();
-    auto bus = context ? context->GetContainer()->TryResolve<engine::SignalBus>() : nullptr;
+    auto bus = Service<engine::SignalBus>();
     if (!bus || !bus->IsDeclared<corvela::InterstitialAdWatched>()) return;
     adSignals.push_back(bus->SubscribeScoped<corvela::InterstitialAdWatched>([this](const auto& watched) {
         if (adPendingFor < 0) return;
@@ -161,9 +171,7 @@ void AutoplayBot::WatchAdvertisements() {
 }
 
 int AutoplayBot::CurrentLevelNumber(int fallback) const {
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>())
-            return levels->CurrentLevelNumber();
+    if (auto levels = Service<ILevelProvider>()) return levels->CurrentLevelNumber();
     return fallback;
 }
 
@@ -329,14 +337,12 @@ bool AutoplayBot::PlayFailAndRevive(double now) {
     }
     if (!failFired && levelStarted >= 0.0 && now - levelStarted > 1.0 &&
         CurrentLevelNumber(0) == settings.failLevel) {
-        if (auto* context = engine::di::SceneContext::Latest()) {
-            if (auto bus = context->GetContainer()->TryResolve<engine::SignalBus>()) {
-                failFired = true;
-                std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
-                std::fflush(stdout);
-                bus->Fire(ProcessFail{});
-                return true;
-            }
+        if (auto bus = Service<engine::SignalBus>()) {
+            failFired = true;
+            std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
+            std::fflush(stdout);
+            bus->Fire(ProcessFail{});
+            return true;
         }
     }
     return false;
@@ -349,9 +355,7 @@ bool AutoplayBot::TutorialRunning() const {
 
 std::vector<Pickable*> AutoplayBot::Pickables() const {
     // The spawner knows its pickables; asking it spares a search through the whole level each frame.
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>())
-            return spawner->SpawnedPickables();
+    if (auto spawner = Service<PickableSpawner>()) return spawner->SpawnedPickables();
     return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
@@ -415,8 +419,7 @@ bool AutoplayBot::Throw() {
     auto* camera = engine::Camera::Main();
     if (!camera) return false;
     // The aim reads the main camera's pose: wait until it has settled on the play camera.
-    auto* context = engine::di::SceneContext::Latest();
-    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
+    if (auto cameras = Service<GameCamerasController>())
         if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
     Pickable* pickable = nullptr;
     for (auto* candidate : Pickables())
@@ -446,10 +449,7 @@ bool AutoplayBot::Throw() {
     }
     if (!target) return false;
     auto throwSettings =
-        settings.throwSettings ? settings.throwSettings
-        : engine::di::SceneContext::Latest()
-            ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
-            : nullptr;
+        settings.throwSettings ? settings.throwSettings : Service<ObjectThrowHandlerSettings>();
     if (!throwSettings) return Fail("no throw settings are bound"), false;
 
     const glm::vec3 aimed = AimPoint(*target) + corrections[target];
@@ -571,8 +571,7 @@ void AutoplayBot::CountInteractables(AutoplayLevelReport& report) const {
 bool AutoplayBot::Deliver() {
     auto* camera = engine::Camera::Main();
     if (!camera || deliverers.empty()) return false;
-    auto* context = engine::di::SceneContext::Latest();
-    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
+    if (auto cameras = Service<GameCamerasController>())
         if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
     for (const auto& weak : deliverers) {
         auto deliverer = weak.lock();

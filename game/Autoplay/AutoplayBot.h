@@ -24,6 +24,9 @@ namespace engine {
 class Engine;
 class Text;
 }  // namespace engine
+namespace engine::di {
+class Container;
+}  // namespace engine::di
 
 namespace game {
 
@@ -52,7 +55,7 @@ struct AutoplaySettings {
     int failLevel = 0;
     /// Whether the bot accepts the revive offer (and watches its advertisement) or declines it.
     bool acceptRevive = true;
-    /// The throw tuning the handler uses; null: the one bound in the latest scene context.
+    /// The throw tuning the handler uses; null: the one bound in the game's container.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
     /// Swipe like a person: a flick of 0.08-0.45 s and 80-500 px towards the sleeper, strength judged for
     /// that duration, with small errors of direction, length and duration. Otherwise the exact aim.
@@ -87,8 +90,15 @@ struct AutoplayLevelReport {
 /// send), from its own callback at the start of every frame's input phase. Main thread only.
 class AutoplayBot {
 public:
-    /// Starts playing on the next frame of `engine` (kept by reference; must outlive this).
-    AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings);
+    /// The container holding the running game's services (its signal bus, level provider, pickable
+    /// spawner, cameras and throw settings); null while there is none yet. Asked whenever the bot needs one
+    /// of them, since they come and go with the game's scenes.
+    using GameServices = std::function<engine::di::Container*()>;
+
+    /// Starts playing on the next frame of `engine` (kept by reference; must outlive this). Without
+    /// `services` the bot plays on what it finds in the scenes.
+    AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings,
+                GameServices services = {});
     ~AutoplayBot();
     AutoplayBot(const AutoplayBot&) = delete;
     AutoplayBot& operator=(const AutoplayBot&) = delete;
@@ -152,10 +162,13 @@ private:
     /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
     /// it handled this frame.
     bool PlayFailAndRevive(double now);
+    template <class T>
+    std::shared_ptr<T> Service() const;
 
     engine::Engine& engine;
     engine::InputSink sink;
     AutoplaySettings settings;
+    GameServices services;
     engine::Subscription tick;
     std::deque<std::optional<Step>> script;
     std::list<Flight> flights;
