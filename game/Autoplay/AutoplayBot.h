@@ -21,7 +21,9 @@
 #include "engine/signals/SignalBus.h"
 
 namespace engine {
+class Camera;
 class Engine;
+class Rigidbody;
 class Text;
 }  // namespace engine
 namespace engine::di {
@@ -130,6 +132,11 @@ private:
         engine::InputEventType type;
         glm::vec2 position;
     };
+    /// The force of a throw and the frames between its press and release.
+    struct Aim {
+        glm::vec3 force{0.0f};
+        int holdFrames = 0;
+    };
     struct Flight {
         std::weak_ptr<Pickable> pickable;
         std::weak_ptr<CharacterView> target;
@@ -149,7 +156,25 @@ private:
     void WatchAdvertisements();
     /// The level number the game is on now, or `fallback` before the level flow exists.
     int CurrentLevelNumber(int fallback) const;
+    /// One throw at the nearest sleeper, once the camera and a fresh pickable have settled; true when
+    /// a flick was scripted.
     bool Throw();
+    bool CameraSettled() const;
+    /// The pickable to throw; a new one is given a few frames to settle first (null until then).
+    Pickable* SettledPickable();
+    /// The sleeper nearest to `origin`, those another flight is on its way to last.
+    CharacterView* NearestSleeper(glm::vec3 origin) const;
+    std::shared_ptr<ObjectThrowHandlerSettings> ThrowSettings() const;
+    /// The hold lengths (frames) the aim may pick from.
+    std::vector<int> HoldChoices(float frameSeconds);
+    /// The force and hold whose flight from `origin` (the centre of `pickable`'s `body`) passes nearest to
+    /// `target`, arcing over what is in the way.
+    Aim ChooseAim(const ObjectThrowHandlerSettings& throwSettings, const Pickable& pickable,
+                  const engine::Rigidbody& body, glm::vec3 origin, const CharacterView& target,
+                  const engine::Camera& camera);
+    /// The swipe that makes the throw handler apply `aim` to a pickable at `origin`.
+    void ScriptFlick(const ObjectThrowHandlerSettings& throwSettings, const Aim& aim, glm::vec3 origin,
+                     const engine::Camera& camera);
     /// Drags a waiting applicable onto a sleeper, when the level has one.
     bool Deliver();
     /// What the level's interactables did since the level started.
