@@ -11,11 +11,13 @@ size_t SignalBus::NextTypeNumber() {
 
 void SignalBus::Unsubscribe(std::type_index type, const Connection& connection) {
     auto it = slots.find(type);
-    if (it == slots.end())
+    if (it == slots.end()) {
         throw SignalException("Unsubscribing from a signal that is not declared on the signal bus");
-    if (!it->second->Remove(connection))
+    }
+    if (!it->second->Remove(connection)) {
         throw SignalException("The subscription to signal '" + std::string(it->second->name) +
                               "' does not exist");
+    }
 }
 
 }  // namespace engine

@@ -116,7 +116,7 @@ AutoplayBot::Blocked FlightBlocker(const Pickable& pickable, const CharacterView
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings,
+AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, const AutoplaySettings& settings,
                          GameServices services)
     : engine(engine),
       sink(std::move(sink)),

@@ -99,7 +99,7 @@ public:
 
     /// Starts playing on the next frame of `engine` (kept by reference; must outlive this). Without
     /// `services` the bot plays on what it finds in the scenes.
-    AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings,
+    AutoplayBot(engine::Engine& engine, engine::InputSink sink, const AutoplaySettings& settings,
                 GameServices services = {});
     ~AutoplayBot();
     AutoplayBot(const AutoplayBot&) = delete;

@@ -156,25 +156,26 @@ TEST(SlotList, HandlesEndTheirSlotAndMayOutliveTheList) {
     struct HandleCase {
         const char* rule;
         // Given a list with one slot, what the handle does; true when the slot should still be reached.
-        std::function<bool(Callbacks&, engine::Connection)> act;
+        std::function<bool(Callbacks&, const engine::Connection&)> act;
     };
     const HandleCase cases[] = {
-        {"dropping a connection leaves the slot", [](Callbacks&, engine::Connection) { return true; }},
+        {"dropping a connection leaves the slot", [](Callbacks&, const engine::Connection&) { return true; }},
         {"any copy of a connection ends the slot",
-         [](Callbacks&, engine::Connection c) {
-             engine::Connection copy = c;
+         [](Callbacks&, const engine::Connection& c) {
+             engine::Connection copy;
+             copy = c;
              copy.Disconnect();
              EXPECT_FALSE(c.IsConnected());
              EXPECT_FALSE(c);
              return false;
          }},
         {"a subscription ends the slot when it goes away",
-         [](Callbacks&, engine::Connection c) {
+         [](Callbacks&, const engine::Connection& c) {
              { engine::Subscription scoped(c); }
              return false;
          }},
         {"a subscription moved on keeps it until the last owner resets",
-         [](Callbacks&, engine::Connection c) {
+         [](Callbacks&, const engine::Connection& c) {
              engine::Subscription first(c);
              engine::Subscription second = std::move(first);
              first.Reset();  // NOLINT(bugprone-use-after-move): a moved-from handle owns nothing
@@ -182,7 +183,7 @@ TEST(SlotList, HandlesEndTheirSlotAndMayOutliveTheList) {
              return false;  // `second` goes away here
          }},
         {"a released subscription leaves the slot and hands back its connection",
-         [](Callbacks&, engine::Connection c) {
+         [](Callbacks&, const engine::Connection& c) {
              engine::Subscription scoped(c);
              engine::Connection back = scoped.Release();
              EXPECT_TRUE(back.IsConnected());
@@ -190,7 +191,7 @@ TEST(SlotList, HandlesEndTheirSlotAndMayOutliveTheList) {
              return true;
          }},
         {"the list disconnects what it owns, once",
-         [](Callbacks& list, engine::Connection c) {
+         [](Callbacks& list, const engine::Connection& c) {
              EXPECT_TRUE(list.Disconnect(c));
              EXPECT_FALSE(list.Disconnect(c));
              return false;
