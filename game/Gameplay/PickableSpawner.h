@@ -59,8 +59,8 @@ private:
     std::vector<std::weak_ptr<Pickable>> spawnedPickables;
     std::vector<engine::Subscription> throwSubscriptions;
     engine::Event<Pickable&> pickableSpawned;
-    engine::ScopedSubscription levelStarted;
-    engine::ScopedSubscription levelEnding;
+    engine::Subscription levelStarted;
+    engine::Subscription levelEnding;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ protected:
 private:
     std::shared_ptr<LevelProvider> levelProvider;
     std::shared_ptr<engine::SignalBus> signalBus;
-    engine::SubscriptionId readySubscription = 0;
+    engine::Connection readySubscription;
 };
 
 /// Advances the level number by one (which schedules a save); completes at once.

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "detail/ILevelStateProvider.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Container.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Instantiator.h"

@@ -119,7 +119,7 @@ protected:
     engine::di::Container container;
     std::shared_ptr<engine::GameObject> character;
     int woken = 0;
-    engine::ScopedSubscription awakened;
+    engine::Subscription awakened;
 };
 
 TEST_F(CharacterHitVolumesTest, AThrowThroughTheDrawnHeadWakesAndOneABodyWidthBesideItDoesNot) {

@@ -126,7 +126,7 @@ protected:
     std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
     std::shared_ptr<game::DrowselConfigs> configs = std::make_shared<game::DrowselConfigs>();
     engine::di::Container container;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace gameplay_tests
