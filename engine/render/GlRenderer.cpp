@@ -102,6 +102,9 @@ struct GlState {
     std::shared_ptr<const MeshLibrary> meshLibrary;
     std::shared_ptr<Font> font;
     bool present = true;
+    /// The window's own framebuffer has a depth buffer, so an unframed frame without multisampling can be
+    /// drawn straight into it (no render target, no copy).
+    bool windowHasDepth = false;
     int width = 0;
     int height = 0;
     glm::ivec2 windowSize{0};
@@ -142,6 +145,7 @@ struct GlState {
 
     void CreatePrograms();
     void CreateBuffers();
+    bool DrawsIntoWindow() const;
     void CreateTargets();
     void DestroyTargets();
     const GpuMesh& MeshFor(MeshId id);
@@ -263,9 +267,14 @@ void GlState::CreateBuffers() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+bool GlState::DrawsIntoWindow() const {
+    const bool framed = windowSize.x > 0 && windowSize.y > 0 && windowSize != glm::ivec2(width, height);
+    return present && windowHasDepth && samples == 0 && !framed;
+}
+
 void GlState::CreateTargets() {
     DestroyTargets();
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || DrawsIntoWindow()) {
         return;
     }
     glGenFramebuffers(1, &resolveFbo);
@@ -576,6 +585,16 @@ GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail:
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = desc.samples < 0 ? (detail::IsSoftwareRasteriser() ? 0 : 4) : desc.samples;
     gl->samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    if (gl->present) {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        // Some drivers report an error instead of zero bits for a window without depth.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        gl->windowHasDepth = depthBits >= 16;
+    }
     try {
         gl->CreatePrograms();
         gl->CreateBuffers();
@@ -638,7 +657,12 @@ void GlRenderer::Render(const FrameData& frame) {
     s.stats.glyphs = s.ui.Glyphs();
     s.stats.uiBatches = static_cast<int>(s.ui.Batches().size());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    const bool direct = s.DrawsIntoWindow();
+    // A resize or a new presentation may have switched between the window and the render targets.
+    if (direct == (s.resolveFbo != 0)) {
+        s.CreateTargets();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : s.sceneFbo);
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
@@ -652,7 +676,7 @@ void GlRenderer::Render(const FrameData& frame) {
     }
     // The UI smooths its own edges, so it goes on after the resolve: one sample per pixel instead of four.
     s.DrawUi();
-    if (s.present) {
+    if (s.present && !direct) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool framed =
             s.windowSize.x > 0 && s.windowSize.y > 0 && s.windowSize != glm::ivec2(s.width, s.height);
@@ -691,7 +715,11 @@ Image GlRenderer::ReadPixels() {
     image.height = s.height;
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(s.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    const bool direct = s.resolveFbo == 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : s.resolveFbo);
+    if (direct) {
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -720,6 +748,10 @@ void GlRenderer::Resize(int width, int height) {
 void GlRenderer::SetPresentation(glm::ivec2 windowSize, glm::ivec2 at) {
     gl->windowSize = glm::max(windowSize, glm::ivec2(0));
     gl->presentAt = at;
+}
+
+bool GlRenderer::DrawsIntoWindow() const {
+    return gl->DrawsIntoWindow();
 }
 
 const RenderStats& GlRenderer::Stats() const {

@@ -247,6 +247,70 @@ TEST_F(GlRendererTest, MultisamplingGivesTheSamePicture) {
     ExpectNear(b.At(8, 8), {0.9f, 0.3f, 0.1f}, 2, "UI over the multisampled scene");
 }
 
+TEST_F(GlRendererTest, FramesDrawnStraightIntoTheWindowMatchTheOffScreenOnes) {
+    // Lit meshes, a blob shadow, a billboard and UI: every pass lands in the window's back buffer.
+    engine::FrameData frame = Frame();
+    engine::DrawItem floor;
+    floor.mesh = meshes->Get(engine::MeshDesc::Plane(20, 20));
+    floor.model = glm::translate(glm::mat4(1.0f), {0, -1, 0});
+    floor.material.colour = {0.8f, 0.7f, 0.6f, 1};
+    engine::DrawItem ball;
+    ball.mesh = meshes->Get(engine::MeshDesc::Sphere(0.6f));
+    ball.material.colour = {0.2f, 0.6f, 0.9f, 1};
+    ball.shadow = true;
+    frame.items = {floor, ball};
+    engine::Billboard spark;
+    spark.position = {0.8f, 0.8f, 1.0f};
+    spark.size = 0.5f;
+    spark.colour = {1, 0.9f, 0.2f, 1};
+    frame.billboards = {spark};
+    engine::UiQuad quad;
+    quad.position = {4, 4};
+    quad.size = {20, 10};
+    quad.colour = {0.9f, 0.3f, 0.1f, 0.8f};
+    frame.ui.emplace_back(quad);
+
+    auto offScreen = Renderer();
+    offScreen->Render(frame);
+    const auto expected = offScreen->ReadPixels();
+    EXPECT_FALSE(offScreen->DrawsIntoWindow());
+
+    engine::GlRendererDesc desc;
+    desc.meshes = meshes;
+    desc.width = Width;
+    desc.height = Height;
+    desc.samples = 0;
+    engine::GlRenderer direct(desc);
+    ASSERT_TRUE(direct.DrawsIntoWindow()) << "the window has a depth buffer";
+    auto matches = [&](const engine::Image& image, const char* what) {
+        ASSERT_EQ(image.width, expected.width) << what;
+        ASSERT_EQ(image.height, expected.height) << what;
+        // Blending into the window's pixel format may round differently by a step.
+        int off = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int c = 0; c < 3; ++c) off += std::abs(image.At(x, y)[c] - expected.At(x, y)[c]) > 2;
+        EXPECT_LE(off, Width * Height / 200) << what;
+        EXPECT_EQ(image.At(Width / 2, Height / 2), expected.At(Width / 2, Height / 2)) << what;
+        EXPECT_EQ(image.At(10, 8), expected.At(10, 8)) << what;
+    };
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "into the window");
+
+    // A letterboxed window needs the frame as a picture of its own, and gets it back when unframed.
+    direct.SetPresentation({Width * 2, Height}, {Width / 2, 0});
+    EXPECT_FALSE(direct.DrawsIntoWindow());
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "letterboxed");
+    direct.SetPresentation({Width, Height}, {0, 0});
+    EXPECT_TRUE(direct.DrawsIntoWindow());
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "into the window again");
+
+    desc.samples = 4;
+    EXPECT_FALSE(engine::GlRenderer(desc).DrawsIntoWindow()) << "multisampled frames are resolved first";
+}
+
 TEST_F(GlRendererTest, MultisamplingIsOffByDefaultOnlyOnSoftwareRasterisers) {
     engine::GlRendererDesc desc;
     desc.meshes = meshes;

@@ -277,6 +277,30 @@ TEST(GlRunnerTest, OffscreenDrawsTheSceneWithGlAndScreenshotsIt) {
     EXPECT_TRUE(IsPng(dir / "shot.png"));
 }
 
+TEST(GlRunnerTest, AVisibleWindowsScreenshotIsItsLastFrameAfterTheSwap) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Window));
+    ASSERT_TRUE(result && result.runner->DrawsWithGl());
+    engine::IRunner& runner = *result.runner;
+    EXPECT_EQ(runner.RunFrames(3), 3);
+    // The frames went straight into the window and were swapped away; after a swap the back buffer may
+    // hold anything (here: another picture), yet the screenshot shows the last frame.
+    engine::FrameData other;
+    other.backgroundTop = other.backgroundBottom = {0, 1, 0};
+    runner.Renderer().Render(other);
+    ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
+    EXPECT_TRUE(IsPng(dir / "shot.png"));
+    const engine::Image image = runner.Renderer().ReadPixels();
+    ASSERT_FALSE(image.Empty());
+    const glm::ivec2 size = runner.DrawableSize();
+    const auto centre = image.At(size.x / 2, size.y / 2);
+    EXPECT_GT(centre.r, 2 * centre.g) << int(centre.r) << " " << int(centre.g);
+    EXPECT_GT(image.At(2, 2).b, 150) << "background";
+}
+
 TEST(GlRunnerTest, WindowEventsReachTheSinkAndAQuitStopsTheRun) {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
     engine::Engine engine;
