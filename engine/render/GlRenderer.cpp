@@ -101,6 +101,7 @@ struct GlState {
 
     std::shared_ptr<const MeshLibrary> meshLibrary;
     std::shared_ptr<Font> font;
+    std::filesystem::path programCache;
     bool present = true;
     /// The window's own framebuffer has a depth buffer, so an unframed frame without multisampling can be
     /// drawn straight into it (no render target, no copy).
@@ -156,7 +157,7 @@ struct GlState {
 };
 
 void GlState::CreatePrograms() {
-    lit.program = BuildProgram("lit", LitVertex, LitFragment);
+    lit.program = BuildProgram("lit", LitVertex, LitFragment, programCache);
     auto u = [this](const char* name) { return glGetUniformLocation(lit.program, name); };
     lit.viewProjection = u("uViewProjection");
     lit.colour = u("uColour");
@@ -172,20 +173,20 @@ void GlState::CreatePrograms() {
     lit.fogColour = u("uFogColour");
     lit.fog = u("uFog");
 
-    shadowProgram = BuildProgram("shadow", ShadowVertex, ShadowFragment);
+    shadowProgram = BuildProgram("shadow", ShadowVertex, ShadowFragment, programCache);
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     shadowColour = glGetUniformLocation(shadowProgram, "uShadowColour");
 
-    billboardProgram = BuildProgram("billboard", BillboardVertex, BillboardFragment);
+    billboardProgram = BuildProgram("billboard", BillboardVertex, BillboardFragment, programCache);
     billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
     billboardRight = glGetUniformLocation(billboardProgram, "uRight");
     billboardUp = glGetUniformLocation(billboardProgram, "uUp");
 
-    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource);
+    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
     uiViewport = glGetUniformLocation(uiProgram, "uViewport");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
 
-    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment);
+    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
     backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
     backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
 }
@@ -578,6 +579,7 @@ GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail:
     }
     gl->meshLibrary = desc.meshes;
     gl->font = desc.font;
+    gl->programCache = desc.programCache;
     gl->present = desc.present;
     gl->width = std::max(desc.width, 0);
     gl->height = std::max(desc.height, 0);

@@ -4,6 +4,7 @@
 // into its own framebuffer and presenting copies them to the window; a frame that fills the window without
 // multisampling is drawn straight into the window's back buffer, which saves a full-screen copy and a
 // colour buffer.
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/Font.h"
@@ -31,6 +32,9 @@ struct GlRendererDesc {
     int samples = -1;
     /// Copy every frame to the window's framebuffer (off for off-screen rendering).
     bool present = true;
+    /// Folder the linked shader programs are kept in between runs, where the driver can hand them out;
+    /// empty: compiled every time.
+    std::filesystem::path programCache;
 };
 
 /// Needs a current OpenGL 3.3 core (or GLES 3.0) context on the calling thread for its whole life,

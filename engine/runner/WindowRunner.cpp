@@ -56,6 +56,7 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     rendererDesc.height = size.y;
     rendererDesc.samples = desc.samples;
     rendererDesc.present = !window->Hidden();
+    rendererDesc.programCache = desc.programCache;
     renderer = std::make_shared<GlRenderer>(rendererDesc);
     scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
     Fit(windowSize);
