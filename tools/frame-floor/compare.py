@@ -47,11 +47,13 @@ def main():
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--frames", type=int, default=1800)
     parser.add_argument("--keep", help="folder to keep the two CSV files in")
+    parser.add_argument("--data-dir", help="the game's data folder (default: a new one, so nothing is kept from an "
+                        "earlier run, shader programs included)")
     parser.add_argument("game_args", nargs="*")
     args = parser.parse_args()
     folder = args.keep or tempfile.mkdtemp(prefix="frame-floor-")
     os.makedirs(folder, exist_ok=True)
-    data = tempfile.mkdtemp(prefix="frame-floor-data-")
+    data = args.data_dir or tempfile.mkdtemp(prefix="frame-floor-data-")
     game_args = args.game_args or ["--autoplay", "--levels", "13"]
     floor = run([os.path.join(args.build, "tools/frame-floor/frame-floor"), "--frames", str(args.frames)],
                 os.path.join(folder, "floor.csv"))
