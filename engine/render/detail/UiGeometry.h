@@ -9,8 +9,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "TextLayout.h"
 #include "engine/render/FrameData.h"
-#include "engine/render/detail/TextLayout.h"
 
 namespace engine {
 
