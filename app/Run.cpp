@@ -362,7 +362,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     // The trace marks the first frame that shows the home screen: from then on a tap starts a level, so
     // that row ends the start-up a player waits through.
     engine::Subscription homeMark;
-    if (frameStats)
+    if (frameStats) {
         homeMark = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&homeMark, frameStats] {
             auto* context = engine::di::SceneContext::Latest();
             auto ui = context ? context->GetContainer()->TryResolve<corvela::UiBuilder>() : nullptr;
@@ -370,6 +370,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
             frameStats->Mark("home");
             homeMark.Reset();
         });
+    }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);

@@ -293,9 +293,11 @@ TEST_F(GlRendererTest, FramesDrawnStraightIntoTheWindowMatchTheOffScreenOnes) {
         ASSERT_EQ(image.height, expected.height) << what;
         // Blending into the window's pixel format may round differently by a step.
         int off = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
                 for (int c = 0; c < 3; ++c) off += std::abs(image.At(x, y)[c] - expected.At(x, y)[c]) > 2;
+            }
+        }
         EXPECT_LE(off, Width * Height / 200) << what;
         EXPECT_EQ(image.At(Width / 2, Height / 2), expected.At(Width / 2, Height / 2)) << what;
         EXPECT_EQ(image.At(10, 8), expected.At(10, 8)) << what;

@@ -105,9 +105,10 @@ TEST_F(RenderQueueTest, OpaqueBatchesAndTheirInstancesRunNearestFirst) {
         EXPECT_EQ(batches[b].mesh, batchOrder[b].first) << "batch " << b;
         EXPECT_EQ(batches[b].material.colour, batchOrder[b].second) << "batch " << b;
         ASSERT_EQ(batches[b].instanceCount, depths[b].size()) << "batch " << b;
-        for (std::uint32_t k = 0; k < batches[b].instanceCount; ++k)
+        for (std::uint32_t k = 0; k < batches[b].instanceCount; ++k) {
             EXPECT_EQ(queue.Instances()[batches[b].firstInstance + k].model[3].z, depths[b][k])
                 << "batch " << b << " instance " << k;
+        }
     }
 }
 
