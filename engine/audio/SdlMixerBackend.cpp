@@ -31,6 +31,7 @@ struct SdlMixerBackend::Impl {
 
     bool open = false;
     bool ownsDevice = false;
+    bool subsystem = false;
     SDL_AudioDeviceID device = 0;
     int frequency = 0;
     int outputChannels = 0;
@@ -109,6 +110,7 @@ SdlMixerBackend::SdlMixerBackend(const SdlMixerBackendDesc& desc) : impl(std::ma
         Log::WarningF("<color=yellow>No audio device ({}); sounds are silent</color>", SDL_GetError());
         return;
     }
+    impl->subsystem = true;
     impl->musicChannels = std::max(desc.musicChannels, 1);
     const int total = impl->musicChannels + std::max(desc.soundChannels, 1);
     impl->channels.resize(static_cast<std::size_t>(total));
@@ -125,9 +127,10 @@ SdlMixerBackend::SdlMixerBackend(const SdlMixerBackendDesc& desc) : impl(std::ma
     // No changes allowed: SDL converts our float frames to whatever the hardware takes.
     impl->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (impl->device == 0) {
+        // The subsystem stays up until the destructor: shutting it down joins ALSA's device-watching
+        // thread, which sleeps in steps of 100 ms, and that wait would fall into the start-up.
         Log::WarningF("<color=yellow>Audio device could not be opened ({}); sounds are silent</color>",
                       SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     impl->frequency = obtained.freq;
@@ -139,11 +142,9 @@ SdlMixerBackend::SdlMixerBackend(const SdlMixerBackendDesc& desc) : impl(std::ma
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    if (impl->open) {
-        // Waits for a running callback, so no channel is read after this.
-        SDL_CloseAudioDevice(impl->device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    // Waits for a running callback, so no channel is read after this.
+    if (impl->open) SDL_CloseAudioDevice(impl->device);
+    if (impl->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (impl->ownsDevice) deviceInUse = false;
 }
 
