@@ -9,8 +9,8 @@
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/CoroutineProvider.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/Gameplay/Pickable.h"
 

@@ -8,7 +8,7 @@
 #include "engine/di/Lazy.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Commands/Command.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 #include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/Level.h"
 #include "game/LevelBased/PauseTracker.h"
