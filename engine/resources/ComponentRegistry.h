@@ -26,6 +26,7 @@
 #include "engine/base/TypeName.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/JsonGlm.h"
 
 namespace engine {
@@ -53,11 +54,28 @@ public:
     virtual const ComponentRegistry& Registry() const = 0;
 };
 
-/// Reads one field value of type F; specialised for references and vectors.
+namespace detail {
+/// Reads `value` with the content reader, its errors as FieldError below the field.
+template <class F>
+void ReadFieldContent(const nlohmann::ordered_json& value, F& out) {
+    try {
+        ContentValue(value, "").Read(out);
+    } catch (const ResourceError& e) {
+        throw FieldError(e.JsonPath(), e.Message());
+    }
+}
+}  // namespace detail
+
+/// Reads one field value of type F; specialised for references and vectors. Types with a ReadContent
+/// (ContentReader.h) are read by it, so a field holding a settings-like struct rejects unknown keys too.
 template <class F, class = void>
 struct FieldReader {
     static void Read(const nlohmann::ordered_json& value, F& out, const TemplateReferences&) {
-        out = value.template get<F>();
+        if constexpr (detail::ReadAsObject<F> || detail::ReadAsValue<F>) {
+            detail::ReadFieldContent(value, out);
+        } else {
+            out = value.template get<F>();
+        }
     }
 };
 

@@ -23,11 +23,11 @@ namespace {
 template <class T>
 void OverrideSoundField(engine::ComponentType<T> type) {
     type.Field("overrideSound",
-               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
+               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences& refs) {
                    if (value.is_null()) {
                        component.overrideSound.reset();
                    } else {
-                       component.overrideSound = value.get<Audio>();
+                       engine::FieldReader<Audio>::Read(value, component.overrideSound.emplace(), refs);
                    }
                });
 }
