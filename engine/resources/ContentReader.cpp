@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -112,6 +115,49 @@ void ContentValue::Read(std::string& out) const {
     out = node->get<std::string>();
 }
 
+template <int N>
+void ContentValue::ReadFloats(float* out) const {
+    static constexpr const char* names[] = {"x", "y", "z", "w"};
+    const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
+    if (node->is_object()) {
+        ContentObject object(*this);
+        for (int i = 0; i < N; ++i) {
+            out[i] = 0.0f;
+            object.Field(names[i], out[i]);
+        }
+        object.RejectUnknownKeys();
+        return;
+    }
+    if (!node->is_array()) Fail(expected + ", but is " + node->type_name());
+    if (node->size() != static_cast<std::size_t>(N))
+        Fail(expected + ", but has " + std::to_string(node->size()));
+    for (int i = 0; i < N; ++i) (*this)[static_cast<std::size_t>(i)].Read(out[i]);
+}
+
+void ContentValue::Read(glm::vec2& out) const {
+    ReadFloats<2>(&out.x);
+}
+void ContentValue::Read(glm::vec3& out) const {
+    ReadFloats<3>(&out.x);
+}
+void ContentValue::Read(glm::vec4& out) const {
+    ReadFloats<4>(&out.x);
+}
+
+void ContentValue::Read(glm::quat& out) const {
+    if (node->is_array() && node->size() == 3) {
+        glm::vec3 euler;
+        Read(euler);
+        out = EulerDegreesToQuat(euler);
+        return;
+    }
+    if (!node->is_array() || node->size() != 4)
+        Fail(Expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]", *node));
+    glm::vec4 v;
+    Read(v);
+    out = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+}
+
 void ContentValue::ExpectArray() const {
     if (!node->is_array()) Fail(Expected("an array", *node));
 }
@@ -143,16 +189,20 @@ ContentValue ContentValue::Member(std::string_view key) const {
     return {*it, source, at};
 }
 
+std::optional<ContentValue> ContentValue::Find(std::string_view key) const {
+    if (!node->is_object()) Fail(Expected("an object", *node));
+    const auto it = node->find(key);
+    if (it == node->end() || it->is_null()) return std::nullopt;
+    return ContentValue(*it, source, path + "/" + JsonPointerSegment(key));
+}
+
 ContentObject::ContentObject(ContentValue value) : value(std::move(value)) {
     if (!this->value.IsObject()) this->value.Fail(Expected("an object", this->value.Json()));
 }
 
 std::optional<ContentValue> ContentObject::Find(std::string_view key) {
     Accept(key);
-    const auto& node = value.Json();
-    const auto it = node.find(key);
-    if (it == node.end() || it->is_null()) return std::nullopt;
-    return ContentValue(*it, value.Source(), value.Path() + "/" + JsonPointerSegment(key));
+    return value.Find(key);
 }
 
 void ContentObject::Accept(std::string_view key) {

@@ -12,8 +12,8 @@
 //
 // A type is read as an object when `ReadContent(ContentObject&, T&)` is found for it, as any other JSON
 // value when `ReadContent(const ContentValue&, T&)` is; arithmetic types, enumerations (their integers),
-// strings, std::vector, std::optional and std::map with text keys are built in. Remote configs and saves
-// keep their own readers: their rules are part of the formats.
+// strings, glm vectors and quaternions, std::vector, std::optional and std::map with text keys are built in.
+// Remote configs and saves keep their own readers: their rules are part of the formats.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/resources/ResourceError.h"
@@ -83,6 +84,12 @@ public:
     void Read(double& out) const;
     void Read(float& out) const;
     void Read(std::string& out) const;
+    /// [x, y(, z(, w))] or {"x": .., "y": .., ...} (absent members 0).
+    void Read(glm::vec2& out) const;
+    void Read(glm::vec3& out) const;
+    void Read(glm::vec4& out) const;
+    /// Euler degrees [x, y, z] (applied Z, X, Y, like Transform) or a quaternion [x, y, z, w].
+    void Read(glm::quat& out) const;
     /// Any other readable type (see the file comment).
     template <class T>
     void Read(T& out) const;
@@ -100,9 +107,13 @@ public:
     std::vector<std::string> Keys() const;
     /// The member `key` of an object (which must have it).
     ContentValue Member(std::string_view key) const;
+    /// The member `key` of an object when present and not null.
+    std::optional<ContentValue> Find(std::string_view key) const;
 
 private:
     void ExpectArray() const;
+    template <int N>
+    void ReadFloats(float* out) const;
     void ReadWhole(std::int64_t min, std::uint64_t max, std::int64_t& out) const;
     void ReadUnsigned(std::uint64_t max, std::uint64_t& out) const;
     template <class T>
@@ -207,7 +218,15 @@ void ContentValue::Read(T& out) const {
     } else if constexpr (detail::IsVector<T>::value) {
         ExpectArray();
         T items(Size());
-        for (std::size_t i = 0; i < items.size(); ++i) (*this)[i].Read(items[i]);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                bool item = false;  // std::vector<bool> hands out proxies
+                (*this)[i].Read(item);
+                items[i] = item;
+            } else {
+                (*this)[i].Read(items[i]);
+            }
+        }
         out = std::move(items);
     } else if constexpr (detail::IsOptional<T>::value) {
         if (IsNull()) {

@@ -23,11 +23,11 @@ namespace {
 template <class T>
 void OverrideSoundField(engine::ComponentType<T> type) {
     type.Field("overrideSound",
-               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences& refs) {
+               [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
                    if (value.is_null()) {
                        component.overrideSound.reset();
                    } else {
-                       engine::FieldReader<Audio>::Read(value, component.overrideSound.emplace(), refs);
+                       engine::ContentValue(value, "").Read(component.overrideSound.emplace());
                    }
                });
 }
