@@ -1,4 +1,5 @@
 #include "game/Gameplay/DrowselInstaller.h"
+#include "framework/Sounds/BindGameSounds.h"
 
 #include "engine/di/SceneBindings.h"
 #include "engine/resources/Resources.h"

@@ -8,6 +8,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/Timers.h"
 #include "engine/base/Log.h"
+#include "engine/di/Container.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "DrowselSoundSettings.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Sounds/GameSounds.h"
 #include "game/Gameplay/ILevelViewProvider.h"

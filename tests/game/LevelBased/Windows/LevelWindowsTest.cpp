@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/Sounds/BindGameSounds.h"
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
 #include "framework/Sounds/SoundComponents.h"
