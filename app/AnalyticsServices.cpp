@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SettingsAs.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerSettings.h"
 #include "framework/Analytics.Facebook/FacebookSettings.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
@@ -22,14 +23,45 @@ struct AnalyticsServices::Services {
 
 namespace {
 
-/// A settings asset that may be absent; malformed ones are reported and read as absent.
-nlohmann::ordered_json OptionalSettings(engine::Resources& resources, const char* path) {
+/// Where the outbox uploads: "Settings/AnalyticsUploadSettings".
+struct UploadSettings {
+    std::string endpoint;
+    std::string firebaseMeasurementId;
+    std::string firebaseApiSecret;
+    std::string appsFlyerAppId;
+};
+
+void ReadContent(engine::ContentObject& content, UploadSettings& settings) {
+    content.Field("endpoint", settings.endpoint)
+        .Field("firebaseMeasurementId", settings.firebaseMeasurementId)
+        .Field("firebaseApiSecret", settings.firebaseApiSecret)
+        .Field("appsFlyerAppId", settings.appsFlyerAppId);
+}
+
+/// The upload settings; absent or malformed ones (reported) upload nowhere.
+UploadSettings LoadUploadSettings(engine::Resources& resources) {
+    constexpr const char* path = "Settings/AnalyticsUploadSettings";
     try {
-        if (resources.Exists(path)) return resources.LoadSettings(path);
+        if (resources.Exists(path)) return engine::LoadSettingsAs<UploadSettings>(resources, path);
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }
-    return nlohmann::ordered_json::object();
+    return {};
+}
+
+/// The attribution reported when no endpoint answers, as JSON text ("" without one). Its keys are the
+/// attribution service's own data, any key goes: not a record of ours.
+std::string SampleConversionData(engine::Resources& resources) {
+    constexpr const char* path = "Settings/AppsFlyerSampleConversion";
+    try {
+        if (!resources.Exists(path)) return {};
+        auto sample = resources.LoadSettings(path);
+        sample.erase("_comment");
+        if (!sample.empty()) return sample.dump();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
+    return {};
 }
 
 }  // namespace
@@ -38,7 +70,7 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
                                      const std::filesystem::path& dataDir, const std::string& endpoint,
                                      bool keepOnly)
     : services(std::make_unique<Services>()) {
-    const auto upload = OptionalSettings(resources, "Settings/AnalyticsUploadSettings");
+    const UploadSettings upload = LoadUploadSettings(resources);
     std::shared_ptr<corvela::AppsFlyerSettings> appsFlyerSettings;
     corvela::FacebookSettings facebookSettings;
     try {
@@ -47,15 +79,15 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }
-    const std::string appsFlyerAppId = upload.value("appsFlyerAppId", "");
+    const std::string& appsFlyerAppId = upload.appsFlyerAppId;
 
     sdk::analytics::OutboxSettings outbox;
     outbox.folder = dataDir;
-    if (!keepOnly) outbox.endpoint = endpoint.empty() ? upload.value("endpoint", "") : endpoint;
+    if (!keepOnly) outbox.endpoint = endpoint.empty() ? upload.endpoint : endpoint;
     outbox.shapers = {
         {sdk::firebase::FirebaseAnalytics::Service,
          sdk::firebase::FirebaseAnalytics::BatchShaper(
-             {upload.value("firebaseMeasurementId", ""), upload.value("firebaseApiSecret", "")})},
+             {upload.firebaseMeasurementId, upload.firebaseApiSecret})},
         {sdk::appsflyer::AppsFlyer::Service,
          sdk::appsflyer::AppsFlyer::BatchShaper(
              appsFlyerAppId, appsFlyerSettings ? appsFlyerSettings->AppsFlyerDeveloperKey : "")},
@@ -69,9 +101,7 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
     sdk::appsflyer::AppsFlyerStandInSettings appsFlyer;
     appsFlyer.folder = dataDir;
     appsFlyer.appId = appsFlyerAppId;
-    auto sample = OptionalSettings(resources, "Settings/AppsFlyerSampleConversion");
-    sample.erase("_comment");
-    if (!sample.empty()) appsFlyer.sampleConversionData = sample.dump();
+    appsFlyer.sampleConversionData = SampleConversionData(resources);
     appsFlyer.log = [](const std::string& line) { engine::Log::Info(line); };
     appsFlyer.conversionEndpoint = conversionEndpoint;
     appsFlyer.post = [&queue = engine.GetMainQueue()](std::function<void()> work) {

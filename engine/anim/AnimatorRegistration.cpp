@@ -1,6 +1,6 @@
 #include "engine/anim/AnimatorRegistration.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <stdexcept>
@@ -16,7 +16,7 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& reso
                                                                  std::string_view path) {
     const auto json = resources.LoadJson(path);
     try {
-        return AnimatorController::Create(ParseAnimatorController(*json));
+        return AnimatorController::Create(ParseAnimatorController(*json, std::string(path)));
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument(std::string(path) + ": " + e.what());
     }
@@ -29,11 +29,11 @@ void RegisterAnimator(ComponentRegistry& registry, Resources& resources) {
         .Field("controller",
                [&resources, cache](Animator& animator, const nlohmann::ordered_json& value,
                                    const TemplateReferences&) {
-                   if (value.is_null()) {
+                   if (ContentValue(value, "").IsNull()) {
                        animator.SetController(nullptr);
                        return;
                    }
-                   const std::string path = value.get<std::string>();
+                   const std::string path = ContentValue(value, "").As<std::string>();
                    auto it = cache->find(path);
                    if (it == cache->end())
                        it = cache->emplace(path, LoadAnimatorController(resources, path)).first;
@@ -41,7 +41,7 @@ void RegisterAnimator(ComponentRegistry& registry, Resources& resources) {
                })
         .Field("updateMode",
                [](Animator& animator, const nlohmann::ordered_json& value, const TemplateReferences&) {
-                   const std::string mode = value.get<std::string>();
+                   const std::string mode = ContentValue(value, "").As<std::string>();
                    if (mode == "Normal") {
                        animator.SetUpdateMode(AnimatorUpdateMode::Normal);
                    } else if (mode == "UnscaledTime") {
@@ -51,8 +51,10 @@ void RegisterAnimator(ComponentRegistry& registry, Resources& resources) {
                                                    "\" (Normal or UnscaledTime)");
                    }
                })
-        .Field("speed", [](Animator& animator, const nlohmann::ordered_json& value,
-                           const TemplateReferences&) { animator.SetSpeed(value.get<float>()); });
+        .Field("speed",
+               [](Animator& animator, const nlohmann::ordered_json& value, const TemplateReferences&) {
+                   animator.SetSpeed(ContentValue(value, "").As<float>());
+               });
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioComponents.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -25,20 +25,26 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource")
         .Field("clip",
                [](AudioSource& s, const Json& v, const TemplateReferences&) {
-                   s.SetClip(v.is_null() ? std::string() : v.get<std::string>());
+                   s.SetClip(ContentValue(v, "").IsNull() ? std::string()
+                                                          : ContentValue(v, "").As<std::string>());
                })
-        .Field("group", [](AudioSource& s, const Json& v,
-                           const TemplateReferences&) { s.SetGroup(GroupFromName(v.get<std::string>())); })
-        .Field("volume",
-               [](AudioSource& s, const Json& v, const TemplateReferences&) { s.SetVolume(v.get<float>()); })
-        .Field("pitch",
-               [](AudioSource& s, const Json& v, const TemplateReferences&) { s.SetPitch(v.get<float>()); })
-        .Field("loop",
-               [](AudioSource& s, const Json& v, const TemplateReferences&) { s.SetLoop(v.get<bool>()); })
-        .Field("playOnAwake", [](AudioSource& s, const Json& v,
-                                 const TemplateReferences&) { s.SetPlayOnAwake(v.get<bool>()); })
-        .Field("delay",
-               [](AudioSource& s, const Json& v, const TemplateReferences&) { s.SetDelay(v.get<float>()); });
+        .Field("group",
+               [](AudioSource& s, const Json& v, const TemplateReferences&) {
+                   s.SetGroup(GroupFromName(ContentValue(v, "").As<std::string>()));
+               })
+        .Field("volume", [](AudioSource& s, const Json& v,
+                            const TemplateReferences&) { s.SetVolume(ContentValue(v, "").As<float>()); })
+        .Field("pitch", [](AudioSource& s, const Json& v,
+                           const TemplateReferences&) { s.SetPitch(ContentValue(v, "").As<float>()); })
+        .Field("loop", [](AudioSource& s, const Json& v,
+                          const TemplateReferences&) { s.SetLoop(ContentValue(v, "").As<bool>()); })
+        .Field("playOnAwake",
+               [](AudioSource& s, const Json& v, const TemplateReferences&) {
+                   s.SetPlayOnAwake(ContentValue(v, "").As<bool>());
+               })
+        .Field("delay", [](AudioSource& s, const Json& v, const TemplateReferences&) {
+            s.SetDelay(ContentValue(v, "").As<float>());
+        });
 }
 
 }  // namespace engine

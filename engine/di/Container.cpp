@@ -269,4 +269,9 @@ ValidationReport Container::Validate() {
     return report;
 }
 
+void Registration::Withdraw() {
+    if (statement) statement->withdrawn = true;
+    statement.reset();
+}
+
 }  // namespace engine::di

@@ -17,6 +17,7 @@
 #include "engine/di/Inject.h"
 #include "engine/di/Lazy.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/di/Registration.h"
 
 namespace engine::di {
 
@@ -169,6 +170,8 @@ public:
     }
     /// Takes the statement back before the container completes: it creates nothing and resolves nothing.
     void Withdraw() { statement->withdrawn = true; }
+    /// A handle that can withdraw the statement later.
+    Registration Handle() const { return Registration(statement); }
 
     const std::shared_ptr<detail::Statement>& Statement() const { return statement; }
     Container& GetContainer() const { return container; }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@ auto Colour3(glm::vec3 T::*member) {
 
 Transform* ReadTransform(const Json& value, const TemplateReferences& refs) {
     Transform* target = nullptr;
-    FieldReader<Transform*>::Read(value, target, refs);
+    FieldReader<Transform*>::Read(ContentValue(value, ""), target, refs);
     return target;
 }
 

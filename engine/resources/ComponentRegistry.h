@@ -3,7 +3,7 @@
 // templates and scenes can create components and fill them:
 //
 //     registry.Register<Mover>("Mover")
-//         .Field("speed", &Mover::speed)          // any nlohmann-convertible type, glm vectors included
+//         .Field("speed", &Mover::speed)          // anything the content reader reads (ContentReader.h)
 //         .Field("target", &Mover::target);       // Transform*, GameObject*, Component pointers: references
 //
 // A reference field reads {"$ref": "Child/Sub"} (a path inside the same template; "" is its root) and,
@@ -21,12 +21,12 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/TypeName.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/JsonGlm.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
@@ -53,17 +53,16 @@ public:
     virtual const ComponentRegistry& Registry() const = 0;
 };
 
-/// Reads one field value of type F; specialised for references and vectors.
+/// Reads one field value of type F with the content reader (so a field holding a settings-like struct
+/// rejects unknown keys too); specialised for references.
 template <class F, class = void>
 struct FieldReader {
-    static void Read(const nlohmann::ordered_json& value, F& out, const TemplateReferences&) {
-        out = value.template get<F>();
-    }
+    static void Read(const ContentValue& value, F& out, const TemplateReferences&) { value.Read(out); }
 };
 
 /// A registered component type.
 struct ComponentTypeInfo {
-    using Apply = std::function<void(Component&, const nlohmann::ordered_json&, const TemplateReferences&)>;
+    using Apply = std::function<void(Component&, const ContentValue&, const TemplateReferences&)>;
     struct FieldInfo {
         std::string name;
         Apply apply;
@@ -89,20 +88,20 @@ public:
     /// A field stored in a data member (of T or a base of T), read with FieldReader.
     template <class F, class Base>
     requires std::is_base_of_v<Base, T> ComponentType& Field(std::string name, F Base::*member) {
-        return Add(std::move(name), [member](Component& c, const nlohmann::ordered_json& value,
-                                             const TemplateReferences& refs) {
-            FieldReader<F>::Read(value, static_cast<T&>(c).*member, refs);
-        });
+        return Add(std::move(name),
+                   [member](Component& c, const ContentValue& value, const TemplateReferences& refs) {
+                       FieldReader<F>::Read(value, static_cast<T&>(c).*member, refs);
+                   });
     }
-    /// A field applied by a function (setters, custom formats).
+    /// A field applied by a function (setters, custom formats) to the raw value; its exceptions are reported
+    /// at the field.
     ComponentType& Field(
         std::string name,
         std::function<void(T&, const nlohmann::ordered_json&, const TemplateReferences&)> apply) {
-        return Add(std::move(name),
-                   [apply = std::move(apply)](Component& c, const nlohmann::ordered_json& value,
-                                              const TemplateReferences& refs) {
-                       apply(static_cast<T&>(c), value, refs);
-                   });
+        return Add(std::move(name), [apply = std::move(apply)](Component& c, const ContentValue& value,
+                                                               const TemplateReferences& refs) {
+            apply(static_cast<T&>(c), value.Json(), refs);
+        });
     }
 
 private:
@@ -165,37 +164,39 @@ ComponentType<T>& ComponentType<T>::Add(std::string name, ComponentTypeInfo::App
 namespace detail {
 /// Reads {"$ref": ...} into a pointer to an object or component.
 template <class C>
-C* ReadReference(const nlohmann::ordered_json& value, const TemplateReferences& refs) {
-    if (value.is_null()) return nullptr;
-    if (!value.is_object() || !value.contains("$ref") || !value["$ref"].is_string()) {
-        throw FieldError("", "expected a reference {\"$ref\": \"path\"} or null");
+C* ReadReference(const ContentValue& value, const TemplateReferences& refs) {
+    if (value.IsNull()) return nullptr;
+    const auto ref = value.IsObject() ? value.Find("$ref") : std::nullopt;
+    if (!ref || !ref->IsString()) value.Fail("expected a reference {\"$ref\": \"path\"} or null");
+    for (const std::string& key : value.Keys()) {
+        if (key != "$ref" && key != "component") value.Member(key).Fail("unknown key \"" + key + "\"");
     }
-    GameObject& target = refs.ResolveObject(value);
-    const std::string path = value["$ref"].template get<std::string>();
+    GameObject* target = nullptr;
+    try {
+        target = &refs.ResolveObject(value.Json());
+    } catch (const FieldError& e) {
+        throw ResourceError(value.Source(), value.Path() + e.Path(), e.what());
+    }
+    const std::string path = ref->As<std::string>();
+    const auto component = value.Find("component");
     if constexpr (std::is_same_v<C, GameObject>) {
-        if (value.contains("component")) throw FieldError("", "an object reference takes no \"component\"");
-        return &target;
+        if (component) component->Fail("an object reference takes no \"component\"");
+        return target;
     } else {
         static_assert(std::is_base_of_v<Component, C>,
                       "reference fields point to GameObject or a Component type");
-        if (auto it = value.find("component"); it != value.end()) {
-            if (!it->is_string()) throw FieldError("/component", "expected a component type name");
-            const std::string typeName = it->template get<std::string>();
-            Component* found = refs.Registry().FindComponent(target, typeName);
-            if (found == nullptr) {
-                throw FieldError("", "\"" + path + "\" has no component \"" + typeName + "\"");
-            }
+        if (component) {
+            const std::string typeName = component->As<std::string>();
+            Component* found = refs.Registry().FindComponent(*target, typeName);
+            if (found == nullptr) value.Fail("\"" + path + "\" has no component \"" + typeName + "\"");
             auto* typed = dynamic_cast<C*>(found);
-            if (typed == nullptr) {
-                throw FieldError("",
-                                 "the component \"" + typeName + "\" is not a " + std::string(TypeName<C>()));
-            }
+            if (typed == nullptr)
+                value.Fail("the component \"" + typeName + "\" is not a " + std::string(TypeName<C>()));
             return typed;
         }
-        C* found = target.template GetComponent<C>();
-        if (found == nullptr) {
-            throw FieldError("", "\"" + path + "\" has no component of type " + std::string(TypeName<C>()));
-        }
+        C* found = target->template GetComponent<C>();
+        if (found == nullptr)
+            value.Fail("\"" + path + "\" has no component of type " + std::string(TypeName<C>()));
         return found;
     }
 }
@@ -203,7 +204,7 @@ C* ReadReference(const nlohmann::ordered_json& value, const TemplateReferences& 
 
 template <class C>
 struct FieldReader<C*, std::enable_if_t<std::is_base_of_v<Component, C> || std::is_same_v<C, GameObject>>> {
-    static void Read(const nlohmann::ordered_json& value, C*& out, const TemplateReferences& refs) {
+    static void Read(const ContentValue& value, C*& out, const TemplateReferences& refs) {
         out = detail::ReadReference<C>(value, refs);
     }
 };
@@ -211,30 +212,29 @@ struct FieldReader<C*, std::enable_if_t<std::is_base_of_v<Component, C> || std::
 template <class C>
 struct FieldReader<std::weak_ptr<C>,
                    std::enable_if_t<std::is_base_of_v<Component, C> || std::is_same_v<C, GameObject>>> {
-    static void Read(const nlohmann::ordered_json& value, std::weak_ptr<C>& out,
-                     const TemplateReferences& refs) {
+    static void Read(const ContentValue& value, std::weak_ptr<C>& out, const TemplateReferences& refs) {
         C* target = detail::ReadReference<C>(value, refs);
         out = target != nullptr ? WeakFrom(*target) : std::weak_ptr<C>();
     }
 };
 
+/// A list of references (other lists are the content reader's own).
 template <class E>
-struct FieldReader<std::vector<E>> {
-    static void Read(const nlohmann::ordered_json& value, std::vector<E>& out,
+struct FieldReader<std::vector<E>, std::enable_if_t<std::is_pointer_v<E>>> {
+    static void Read(const ContentValue& value, std::vector<E>& out, const TemplateReferences& refs) {
+        std::vector<E> items(value.Size());
+        for (std::size_t i = 0; i < items.size(); ++i) FieldReader<E>::Read(value[i], items[i], refs);
+        out = std::move(items);
+    }
+};
+
+template <class E>
+struct FieldReader<std::vector<std::weak_ptr<E>>> {
+    static void Read(const ContentValue& value, std::vector<std::weak_ptr<E>>& out,
                      const TemplateReferences& refs) {
-        if (!value.is_array()) {
-            throw FieldError("", std::string("expected an array, but is ") + value.type_name());
-        }
-        std::vector<E> items(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
-            try {
-                FieldReader<E>::Read(value[i], items[i], refs);
-            } catch (const FieldError& e) {
-                throw FieldError("/" + std::to_string(i) + e.Path(), e.what());
-            } catch (const std::exception& e) {
-                throw FieldError("/" + std::to_string(i), e.what());
-            }
-        }
+        std::vector<std::weak_ptr<E>> items(value.Size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            FieldReader<std::weak_ptr<E>>::Read(value[i], items[i], refs);
         out = std::move(items);
     }
 };

@@ -96,11 +96,13 @@ public:
                         "unknown field \"" + key + "\" of component type \"" + p.info->name + "\"");
                 }
                 try {
-                    field->apply(*p.component, value, refs);
+                    field->apply(*p.component, ContentValue(value, p.source, fieldPath), refs);
                 } catch (const FieldError& e) {
                     throw ResourceError(p.source, fieldPath + e.Path(), CleanMessage(e));
-                } catch (const ResourceError&) {
-                    throw;
+                } catch (const ResourceError& e) {
+                    // Custom fields read their raw value without knowing where it sits.
+                    if (!e.Source().empty()) throw;
+                    throw ResourceError(p.source, fieldPath + e.JsonPath(), e.Message());
                 } catch (const std::exception& e) {
                     throw ResourceError(p.source, fieldPath, CleanMessage(e));
                 }
@@ -135,11 +137,7 @@ private:
 
     template <class T>
     T Read(const Json& node, const char* key, const std::string& path, const std::string& source) {
-        try {
-            return node.at(key).get<T>();
-        } catch (const std::exception& e) {
-            throw ResourceError(source, path + "/" + key, CleanMessage(e));
-        }
+        return ContentValue(node, source, path).Member(key).template As<T>();
     }
 
     template <size_t N>

@@ -1,26 +1,21 @@
 #pragma once
-// A settings asset converted to a type with nlohmann's from_json. Apart from Resources.h so that only the
-// files that convert settings parse the JSON library.
-#include <string>
+// A settings asset read into a type with the content reader (ContentReader.h): T names its keys in
+// `ReadContent(engine::ContentObject&, T&)`, and a key it does not name is an error.
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/resources/ResourceError.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
-/// The settings asset at `path` as T; a missing or malformed asset and conversion errors become
-/// ResourceError naming the file.
+/// The settings asset at `path` as T; a missing or malformed asset, an unknown key and a value of the
+/// wrong kind become ResourceError naming the file and the JSON pointer.
 template <class T>
 T LoadSettingsAs(Resources& resources, std::string_view path) {
-    const nlohmann::ordered_json settings = resources.LoadSettings(path);
-    try {
-        return settings.get<T>();
-    } catch (const nlohmann::json::exception& e) {
-        throw ResourceError(std::string(path), "", e.what());
-    }
+    static_assert(detail::ReadAsObject<T> || detail::IsTextMap<T>::value,
+                  "a settings asset is a JSON object: declare ReadContent(engine::ContentObject&, T&)");
+    T value{};
+    ReadContentFile(resources, path, [&value](const ContentValue& document) { document.Read(value); });
+    return value;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/render/Colour.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/JsonGlm.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -85,7 +86,7 @@ void AddSelectableFields(ComponentType<T>& type) {
                [](T& s, const Json& v, const TemplateReferences&) { s.SetInteractable(v.get<bool>()); })
         .Field("targetGraphic",
                [](T& s, const Json& v, const TemplateReferences& refs) {
-                   s.SetTargetGraphic(detail::ReadReference<Graphic>(v, refs));
+                   s.SetTargetGraphic(detail::ReadReference<Graphic>(ContentValue(v, ""), refs));
                })
         .Field("normalColour",
                [](T& s, const Json& v, const TemplateReferences&) {
@@ -262,10 +263,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                           const TemplateReferences&) { t.SetIsOnWithoutNotify(v.get<bool>()); })
         .Field("graphic",
                [](Toggle& t, const Json& v, const TemplateReferences& refs) {
-                   t.SetGraphic(detail::ReadReference<Graphic>(v, refs));
+                   t.SetGraphic(detail::ReadReference<Graphic>(ContentValue(v, ""), refs));
                })
         .Field("group", [](Toggle& t, const Json& v, const TemplateReferences& refs) {
-            t.SetGroup(detail::ReadReference<ToggleGroup>(v, refs));
+            t.SetGroup(detail::ReadReference<ToggleGroup>(ContentValue(v, ""), refs));
         });
 
     auto slider = registry.Register<Slider>("Slider");
@@ -285,10 +286,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                })
         .Field("fillRect",
                [](Slider& s, const Json& v, const TemplateReferences& refs) {
-                   s.SetFillRect(detail::ReadReference<RectTransform>(v, refs));
+                   s.SetFillRect(detail::ReadReference<RectTransform>(ContentValue(v, ""), refs));
                })
         .Field("handleRect", [](Slider& s, const Json& v, const TemplateReferences& refs) {
-            s.SetHandleRect(detail::ReadReference<RectTransform>(v, refs));
+            s.SetHandleRect(detail::ReadReference<RectTransform>(ContentValue(v, ""), refs));
         });
 
     auto input = registry.Register<InputField>("InputField");
@@ -300,10 +301,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                     const TemplateReferences&) { f.SetCharacterLimit(v.get<int>()); })
         .Field("textComponent",
                [](InputField& f, const Json& v, const TemplateReferences& refs) {
-                   f.SetTextComponent(detail::ReadReference<Text>(v, refs));
+                   f.SetTextComponent(detail::ReadReference<Text>(ContentValue(v, ""), refs));
                })
         .Field("placeholder", [](InputField& f, const Json& v, const TemplateReferences& refs) {
-            f.SetPlaceholder(detail::ReadReference<Graphic>(v, refs));
+            f.SetPlaceholder(detail::ReadReference<Graphic>(ContentValue(v, ""), refs));
         });
 }
 

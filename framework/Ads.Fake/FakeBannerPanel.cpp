@@ -1,5 +1,7 @@
 #include "framework/Ads.Fake/FakeBannerPanel.h"
 
+#include "engine/di/Container.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -10,7 +12,7 @@ namespace corvela {
 
 void FakeBannerPanel::Awake() {
     if (container)
-        registration.emplace(container->Bind<FakeBannerPanel>().FromInstance(engine::SharedFrom(*this)));
+        registration = container->Bind<FakeBannerPanel>().FromInstance(engine::SharedFrom(*this)).Handle();
     if (auto* found = GetComponent<engine::UiImage>()) {
         // A phone build never draws the placeholder: the real banner is the SDK's own view.
         if (CompiledBuildType() == BuildType::Release) {
@@ -24,8 +26,7 @@ void FakeBannerPanel::Awake() {
 }
 
 void FakeBannerPanel::OnDestroy() {
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 void FakeBannerPanel::Update() {

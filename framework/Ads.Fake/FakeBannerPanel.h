@@ -1,11 +1,11 @@
 #pragma once
 // Where the fake provider's banner would be: a panel the size of a 320 × 50 banner at 163 dots per inch.
 #include <memory>
-#include <optional>
 
 #include "engine/core/Component.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 
 namespace engine {
 class UiImage;
@@ -38,7 +38,7 @@ private:
     void Resize();
 
     std::shared_ptr<engine::di::Container> container;
-    std::optional<engine::di::Binder<FakeBannerPanel>> registration;
+    engine::di::Registration registration;
     std::weak_ptr<engine::UiImage> image;
 };
 

@@ -1,6 +1,6 @@
 #include "framework/Advertising.ApplovinMax/AppLovinMaxSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
 
 #include "engine/base/Log.h"
 
@@ -13,10 +13,6 @@ bool ValidateId(const std::string& id, const std::string& name) {
     engine::Log::Error("AppLovin Max " + name + " ad unit id is missing. " + name +
                        " will not work properly");
     return false;
-}
-
-void ReadText(const nlohmann::ordered_json& json, const char* name, std::string& out) {
-    if (auto it = json.find(name); it != json.end() && it->is_string()) out = it->get<std::string>();
 }
 
 }  // namespace
@@ -32,14 +28,14 @@ bool AppLovinMaxSettings::Validate() const {
     return valid;
 }
 
-void from_json(const nlohmann::ordered_json& json, AppLovinMaxSettings& settings) {
-    ReadText(json, "SdkKey", settings.SdkKey);
-    ReadText(json, "IosInterstitialAdUnitId", settings.IosInterstitialAdUnitId);
-    ReadText(json, "IosRewardedAdUnitId", settings.IosRewardedAdUnitId);
-    ReadText(json, "IosBannerAdUnitId", settings.IosBannerAdUnitId);
-    ReadText(json, "AndroidInterstitialAdUnitId", settings.AndroidInterstitialAdUnitId);
-    ReadText(json, "AndroidRewardedAdUnitId", settings.AndroidRewardedAdUnitId);
-    ReadText(json, "AndroidBannerAdUnitId", settings.AndroidBannerAdUnitId);
+void ReadContent(engine::ContentObject& content, AppLovinMaxSettings& settings) {
+    content.Field("SdkKey", settings.SdkKey)
+        .Field("IosInterstitialAdUnitId", settings.IosInterstitialAdUnitId)
+        .Field("IosRewardedAdUnitId", settings.IosRewardedAdUnitId)
+        .Field("IosBannerAdUnitId", settings.IosBannerAdUnitId)
+        .Field("AndroidInterstitialAdUnitId", settings.AndroidInterstitialAdUnitId)
+        .Field("AndroidRewardedAdUnitId", settings.AndroidRewardedAdUnitId)
+        .Field("AndroidBannerAdUnitId", settings.AndroidBannerAdUnitId);
 }
 
 }  // namespace corvela

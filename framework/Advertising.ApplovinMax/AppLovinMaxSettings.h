@@ -3,7 +3,7 @@
 // no key lives in the code. The SDK key is never logged.
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -31,6 +31,6 @@ struct AppLovinMaxSettings {
     bool Validate() const;
 };
 
-void from_json(const nlohmann::ordered_json& json, AppLovinMaxSettings& settings);
+void ReadContent(engine::ContentObject& content, AppLovinMaxSettings& settings);
 
 }  // namespace corvela

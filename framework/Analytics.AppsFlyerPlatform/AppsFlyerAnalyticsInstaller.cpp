@@ -7,6 +7,7 @@
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerSettings.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerTrackerCallbacks.h"
 #include "framework/Analytics/AnalyticsServices.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 
 namespace corvela {
 namespace {

@@ -2,14 +2,12 @@
 
 #include "engine/resources/SettingsAs.h"
 
-#include <nlohmann/json.hpp>
-
 namespace corvela {
 
-void from_json(const nlohmann::json& json, AppsFlyerSettings& settings) {
-    settings.IsDebugLog = json.value("IsDebugLog", false);
-    settings.AppsFlyerDeveloperKey = json.value("AppsFlyerDeveloperKey", "");
-    settings.IosAppId = json.value("IosAppId", "");
+void ReadContent(engine::ContentObject& content, AppsFlyerSettings& settings) {
+    content.Field("IsDebugLog", settings.IsDebugLog)
+        .Field("AppsFlyerDeveloperKey", settings.AppsFlyerDeveloperKey)
+        .Field("IosAppId", settings.IosAppId);
 }
 
 std::shared_ptr<AppsFlyerSettings> AppsFlyerSettings::Load(engine::Resources& resources) {

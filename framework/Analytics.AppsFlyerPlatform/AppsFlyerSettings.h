@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "engine/resources/Resources.h"
 
@@ -26,6 +26,6 @@ struct AppsFlyerSettings {
     static std::shared_ptr<AppsFlyerSettings> Load(engine::Resources& resources);
 };
 
-void from_json(const nlohmann::json& json, AppsFlyerSettings& settings);
+void ReadContent(engine::ContentObject& content, AppsFlyerSettings& settings);
 
 }  // namespace corvela

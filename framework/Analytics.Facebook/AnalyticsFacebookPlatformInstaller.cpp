@@ -6,6 +6,7 @@
 #include "framework/Analytics.Facebook/FacebookPlatform.h"
 #include "framework/Analytics.Facebook/FacebookSettings.h"
 #include "framework/Analytics/AnalyticsServices.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 
 namespace corvela {
 namespace {

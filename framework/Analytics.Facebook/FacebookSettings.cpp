@@ -1,14 +1,16 @@
 #include "framework/Analytics.Facebook/FacebookSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/SettingsAs.h"
 
 namespace corvela {
 
+static void ReadContent(engine::ContentObject& content, FacebookSettings& settings) {
+    content.Field("AppId", settings.AppId);
+}
+
 FacebookSettings FacebookSettings::Load(engine::Resources& resources) {
-    FacebookSettings settings;
-    if (!resources.Exists(ResourcePath)) return settings;
-    settings.AppId = resources.LoadSettings(ResourcePath).value("AppId", "");
-    return settings;
+    if (!resources.Exists(ResourcePath)) return {};
+    return engine::LoadSettingsAs<FacebookSettings>(resources, ResourcePath);
 }
 
 }  // namespace corvela

@@ -1,11 +1,9 @@
 #pragma once
 // Binding shortcut for settings assets: the bound type is loaded once from the resource path
 // `path` + "/" + the type's name ("Settings/" + name when `path` is empty), created when the container
-// completes and shared as one instance. The type reads its fields with nlohmann's from_json; the content
-// folder is the container's bound engine::Resources.
+// completes and shared as one instance. The type names its keys in ReadContent
+// (engine/resources/ContentReader.h); the content folder is the container's bound engine::Resources.
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/TypeName.h"
 #include "engine/di/Container.h"
@@ -29,7 +27,7 @@ std::string SettingsAssetPath(const std::string& path = {}) {
 }
 
 /// Loads a settings asset of type T from `resources` (throws ResourceError naming the file when it is
-/// missing or malformed).
+/// missing or malformed, or holds a key T does not read).
 template <class T>
 std::shared_ptr<T> LoadSettingsAsset(engine::Resources& resources, const std::string& path = {}) {
     return std::make_shared<T>(engine::LoadSettingsAs<T>(resources, SettingsAssetPath<T>(path)));

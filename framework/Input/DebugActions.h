@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/input/InputSystem.h"
 
 namespace orvane {

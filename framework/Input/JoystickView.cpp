@@ -1,5 +1,7 @@
 #include "framework/Input/JoystickView.h"
 
+#include "engine/di/Container.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ namespace orvane {
 
 void JoystickView::Awake() {
     if (container)
-        registration.emplace(container->Bind<JoystickView>().FromInstance(engine::SharedFrom(*this)));
+        registration = container->Bind<JoystickView>().FromInstance(engine::SharedFrom(*this)).Handle();
 }
 
 void JoystickView::Start() {
@@ -30,8 +32,7 @@ void JoystickView::OnDestroy() {
     started = {};
     ended = {};
     KillTweens();
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 void JoystickView::KillTweens() {

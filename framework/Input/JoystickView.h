@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 #include "engine/tween/Tween.h"
 #include "framework/Input/Joystick.h"
 
@@ -55,7 +56,7 @@ private:
 
     std::shared_ptr<Joystick> joystick;
     std::shared_ptr<engine::di::Container> container;
-    std::optional<engine::di::Binder<JoystickView>> registration;
+    engine::di::Registration registration;
     engine::Subscription started;
     engine::Subscription ended;
     std::optional<engine::Tween> scaling;

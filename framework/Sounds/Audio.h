@@ -2,9 +2,8 @@
 // A sound effect as content describes it: a clip with its volume and a pitch range for variety.
 #include <memory>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioClip.h"
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -21,7 +20,6 @@ struct Audio {
 
 /// Reads {"clip": synthesized clip name or null, "minPitch", "maxPitch", "volume"}. Throws
 /// std::invalid_argument for a clip name the synthesizer does not know.
-void from_json(const nlohmann::json& json, Audio& audio);
-void from_json(const nlohmann::ordered_json& json, Audio& audio);
+void ReadContent(engine::ContentObject& content, Audio& audio);
 
 }  // namespace corvela

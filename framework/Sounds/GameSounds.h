@@ -1,6 +1,6 @@
 #pragma once
 // The game's way into the sound module: taps, effects, the theme and haptics by description. The game
-// derives its own facade from it and binds that with BindGameSounds.
+// derives its own facade from it and binds that with BindGameSounds (BindGameSounds.h).
 #include <memory>
 #include <optional>
 
@@ -9,7 +9,6 @@
 #include "detail/Music.h"
 #include "detail/SoundSettings.h"
 #include "detail/Vibration.h"
-#include "engine/di/Container.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "framework/Sounds/Audio.h"
@@ -55,12 +54,5 @@ private:
     std::shared_ptr<IVibrations> vibrations;
     std::shared_ptr<corvela::SoundSettings> settings;
 };
-
-/// Binds the game's facade T as one instance under GameSounds, T and the initialization interface.
-template <class T>
-void BindGameSounds(engine::di::Container& container) {
-    static_assert(std::is_base_of_v<GameSounds, T>, "the game's facade derives from GameSounds");
-    container.Bind<GameSounds, T, engine::di::IInitializable>().template To<T>().AsSingle();
-}
 
 }  // namespace corvela

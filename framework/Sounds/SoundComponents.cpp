@@ -27,7 +27,7 @@ void OverrideSoundField(engine::ComponentType<T> type) {
                    if (value.is_null()) {
                        component.overrideSound.reset();
                    } else {
-                       component.overrideSound = value.get<Audio>();
+                       engine::ContentValue(value, "").Read(component.overrideSound.emplace());
                    }
                });
 }

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/resources/ContentReader.h"
 #include "framework/Sounds/Audio.h"
 #include "framework/Sounds/detail/AdvancedVibration.h"
 #include "framework/Sounds/detail/ClipLibrary.h"
@@ -19,101 +18,20 @@
 namespace corvela {
 namespace {
 
-template <class Json, class T>
-void Read(const Json& json, const char* name, T& out) {
-    auto it = json.find(name);
-    if (it != json.end() && !it->is_null()) it->get_to(out);
-}
-
-template <class Json>
-std::shared_ptr<const engine::AudioClip> ReadClip(const Json& json) {
-    auto it = json.find("clip");
-    if (it == json.end() || it->is_null()) return nullptr;
-    const auto name = it->template get<std::string>();
+std::shared_ptr<const engine::AudioClip> ReadClip(engine::ContentObject& content) {
+    const auto clip = content.Find("clip");
+    const std::string name = clip ? clip->As<std::string>() : std::string();
     if (name.empty()) return nullptr;
-    return detail::ClipByName(name);
-}
-
-template <class Json>
-void ReadAvailability(const Json& json, SoundsAvailabilitySettings& s) {
-    Read(json, "musicEnabled", s.musicEnabled);
-    Read(json, "soundEnabled", s.soundEnabled);
-    Read(json, "vibrationEnabled", s.vibrationEnabled);
-}
-
-template <class Json>
-void ReadAudio(const Json& json, Audio& a) {
-    a.clip = ReadClip(json);
-    Read(json, "minPitch", a.minPitch);
-    Read(json, "maxPitch", a.maxPitch);
-    Read(json, "volume", a.volume);
-}
-
-template <class Json>
-void ReadMusic(const Json& json, Music& m) {
-    m.clip = ReadClip(json);
-    Read(json, "volume", m.volume);
-}
-
-template <class Json>
-void ReadVibration(const Json& json, Vibration& v) {
-    Read(json, "intensity", v.intensity);
-    Read(json, "sharpness", v.sharpness);
-}
-
-template <class Json>
-void ReadContinuous(const Json& json, ContinuousVibration& v) {
-    ReadVibration(json, v);
-    Read(json, "duration", v.duration);
-}
-
-template <class Json>
-void ReadAdvanced(const Json& json, AdvancedVibration& v) {
-    Read(json, "AHAPFile", v.AHAPFile);
-    if (auto it = json.find("waveFormAsset"); it != json.end() && it->is_object()) {
-        Read(*it, "pattern", v.waveFormAsset.pattern);
-        Read(*it, "amplitudes", v.waveFormAsset.amplitudes);
+    try {
+        return detail::ClipByName(name);
+    } catch (const std::invalid_argument& e) {
+        clip->Fail(e.what());
     }
-    if (auto it = json.find("rumbleWaveFormAsset"); it != json.end() && it->is_object()) {
-        Read(*it, "pattern", v.rumbleWaveFormAsset.pattern);
-        Read(*it, "lowFrequency", v.rumbleWaveFormAsset.lowFrequency);
-        Read(*it, "highFrequency", v.rumbleWaveFormAsset.highFrequency);
-    }
-}
-
-template <class Json>
-void ReadSettings(const Json& json, SoundSettings& s) {
-    Read(json, "iosDefaultSettings", s.iosDefaultSettings);
-    Read(json, "androidDefaultSettings", s.androidDefaultSettings);
-    Read(json, "music", s.music);
-    Read(json, "tap", s.tap);
-    Read(json, "tapVibro", s.tapVibro);
 }
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-template <class Json>
-void ReadPreset(const Json& json, engine::HapticPreset& type) {
-    constexpr int count = 10;
-    if (json.is_number_integer()) {
-        const auto number = json.template get<long long>();
-        if (number < 0 || number >= count)
-            throw std::invalid_argument("haptic type " + std::to_string(number) + " is not between 0 and 9");
-        type = static_cast<engine::HapticPreset>(number);
-        return;
-    }
-    const std::string wanted = Lower(json.template get<std::string>());
-    for (int i = 0; i < count; ++i) {
-        const auto preset = static_cast<engine::HapticPreset>(i);
-        if (Lower(std::string(engine::HapticPresetName(preset))) == wanted) {
-            type = preset;
-            return;
-        }
-    }
-    throw std::invalid_argument("unknown haptic type \"" + json.template get<std::string>() + "\"");
 }
 
 }  // namespace
@@ -125,56 +43,79 @@ float Audio::Pitch() const {
     return range(random);
 }
 
-void from_json(const nlohmann::json& json, SoundsAvailabilitySettings& s) {
-    ReadAvailability(json, s);
+void ReadContent(engine::ContentObject& content, SoundsAvailabilitySettings& s) {
+    content.Field("musicEnabled", s.musicEnabled)
+        .Field("soundEnabled", s.soundEnabled)
+        .Field("vibrationEnabled", s.vibrationEnabled);
 }
-void from_json(const nlohmann::ordered_json& json, SoundsAvailabilitySettings& s) {
-    ReadAvailability(json, s);
+
+void ReadContent(engine::ContentObject& content, Audio& a) {
+    a.clip = ReadClip(content);
+    content.Field("minPitch", a.minPitch).Field("maxPitch", a.maxPitch).Field("volume", a.volume);
 }
-void from_json(const nlohmann::json& json, Audio& a) {
-    ReadAudio(json, a);
+
+void ReadContent(engine::ContentObject& content, Music& m) {
+    m.clip = ReadClip(content);
+    content.Field("volume", m.volume);
 }
-void from_json(const nlohmann::ordered_json& json, Audio& a) {
-    ReadAudio(json, a);
+
+void ReadContent(engine::ContentObject& content, Vibration& v) {
+    content.Field("intensity", v.intensity).Field("sharpness", v.sharpness);
 }
-void from_json(const nlohmann::json& json, Music& m) {
-    ReadMusic(json, m);
+
+void ReadContent(engine::ContentObject& content, ContinuousVibration& v) {
+    ReadContent(content, static_cast<Vibration&>(v));
+    content.Field("duration", v.duration);
 }
-void from_json(const nlohmann::ordered_json& json, Music& m) {
-    ReadMusic(json, m);
+
+// The two platform forms of an advanced pattern are read only as parts of one.
+static void ReadContent(engine::ContentObject& content, WaveFormAsset& w) {
+    content.Field("pattern", w.pattern).Field("amplitudes", w.amplitudes);
 }
-void from_json(const nlohmann::json& json, Vibration& v) {
-    ReadVibration(json, v);
+
+static void ReadContent(engine::ContentObject& content, RumbleWaveFormAsset& w) {
+    content.Field("pattern", w.pattern)
+        .Field("lowFrequency", w.lowFrequency)
+        .Field("highFrequency", w.highFrequency);
 }
-void from_json(const nlohmann::ordered_json& json, Vibration& v) {
-    ReadVibration(json, v);
+
+void ReadContent(engine::ContentObject& content, AdvancedVibration& v) {
+    content.Field("AHAPFile", v.AHAPFile)
+        .Field("waveFormAsset", v.waveFormAsset)
+        .Field("rumbleWaveFormAsset", v.rumbleWaveFormAsset);
 }
-void from_json(const nlohmann::json& json, ContinuousVibration& v) {
-    ReadContinuous(json, v);
-}
-void from_json(const nlohmann::ordered_json& json, ContinuousVibration& v) {
-    ReadContinuous(json, v);
-}
-void from_json(const nlohmann::json& json, AdvancedVibration& v) {
-    ReadAdvanced(json, v);
-}
-void from_json(const nlohmann::ordered_json& json, AdvancedVibration& v) {
-    ReadAdvanced(json, v);
-}
-void from_json(const nlohmann::json& json, SoundSettings& s) {
-    ReadSettings(json, s);
-}
-void from_json(const nlohmann::ordered_json& json, SoundSettings& s) {
-    ReadSettings(json, s);
+
+void ReadContent(engine::ContentObject& content, SoundSettings& s) {
+    content.Field("iosDefaultSettings", s.iosDefaultSettings)
+        .Field("androidDefaultSettings", s.androidDefaultSettings)
+        .Field("music", s.music)
+        .Field("tap", s.tap)
+        .Field("tapVibro", s.tapVibro);
 }
 
 }  // namespace corvela
 
 namespace engine {
-void from_json(const nlohmann::json& json, HapticPreset& type) {
-    corvela::ReadPreset(json, type);
+
+void ReadContent(const ContentValue& content, HapticPreset& type) {
+    constexpr int count = 10;
+    if (content.IsNumber()) {
+        const auto number = content.As<int>();
+        if (number < 0 || number >= count)
+            content.Fail("haptic type " + std::to_string(number) + " is not between 0 and 9");
+        type = static_cast<HapticPreset>(number);
+        return;
+    }
+    const auto name = content.As<std::string>();
+    const std::string wanted = corvela::Lower(name);
+    for (int i = 0; i < count; ++i) {
+        const auto preset = static_cast<HapticPreset>(i);
+        if (corvela::Lower(std::string(HapticPresetName(preset))) == wanted) {
+            type = preset;
+            return;
+        }
+    }
+    content.Fail("unknown haptic type \"" + name + "\"");
 }
-void from_json(const nlohmann::ordered_json& json, HapticPreset& type) {
-    corvela::ReadPreset(json, type);
-}
+
 }  // namespace engine

@@ -2,7 +2,7 @@
 // The icon set every game has: the picture shown where an icon is missing.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -12,8 +12,6 @@ struct DefaultIcons {
     std::string nullIcon;
 };
 
-inline void from_json(const nlohmann::ordered_json& json, DefaultIcons& icons) {
-    icons.nullIcon = json.value("nullIcon", std::string());
-}
+void ReadContent(engine::ContentObject& content, DefaultIcons& icons);
 
 }  // namespace corvela

@@ -1,5 +1,6 @@
 #include "framework/Ui.Shared/Icons.h"
 
+#include "engine/resources/ContentReader.h"
 #include "framework/Ui.Shared/DefaultIcons.h"
 
 namespace corvela {
@@ -12,6 +13,10 @@ std::unordered_map<std::type_index, std::shared_ptr<void>>& Icons::IconsObjects(
 std::string Icons::NullImage() {
     auto defaults = Get<DefaultIcons>();
     return defaults ? defaults->nullIcon : std::string();
+}
+
+void ReadContent(engine::ContentObject& content, DefaultIcons& icons) {
+    content.Field("nullIcon", icons.nullIcon);
 }
 
 }  // namespace corvela

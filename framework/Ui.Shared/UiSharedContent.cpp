@@ -21,20 +21,20 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 SimDevice SimDeviceFromJson(const Json& value) {
-    const auto text = value.get<std::string>();
+    const auto text = engine::ContentValue(value, "").As<std::string>();
     if (text == "None") return SimDevice::None;
     if (text == "IPhoneX") return SimDevice::IPhoneX;
-    throw std::invalid_argument("a simulated device is \"None\" or \"IPhoneX\", not " + value.dump());
+    throw std::invalid_argument("a simulated device is \"None\" or \"IPhoneX\", not \"" + text + "\"");
 }
 
 SlidingDirection DirectionFromJson(const Json& value) {
-    const auto text = value.get<std::string>();
+    const auto text = engine::ContentValue(value, "").As<std::string>();
     if (text == "Upside") return SlidingDirection::Upside;
     if (text == "Downside") return SlidingDirection::Downside;
     if (text == "Left") return SlidingDirection::Left;
     if (text == "Right") return SlidingDirection::Right;
     throw std::invalid_argument(
-        "a sliding direction is \"Upside\", \"Downside\", \"Left\" or \"Right\", not " + value.dump());
+        "a sliding direction is \"Upside\", \"Downside\", \"Left\" or \"Right\", not \"" + text + "\"");
 }
 
 }  // namespace
@@ -57,10 +57,10 @@ void RegisterUiSharedContent(engine::ComponentRegistry& registry) {
         .Field("defaultToggleDuration", &SlideOutRectangle::defaultToggleDuration)
         .Field("normalizedSlidingPart", &SlideOutRectangle::normalizedSlidingPart)
         .Field("additionalSlideValue", &SlideOutRectangle::additionalSlideValue)
-        .Field("slidingEaseType",
-               [](SlideOutRectangle& slide, const Json& value, const engine::TemplateReferences&) {
-                   slide.slidingEaseType = engine::EaseFromName(value.get<std::string>());
-               });
+        .Field("slidingEaseType", [](SlideOutRectangle& slide, const Json& value,
+                                     const engine::TemplateReferences&) {
+            slide.slidingEaseType = engine::EaseFromName(engine::ContentValue(value, "").As<std::string>());
+        });
     registry.Register<AnimatedValue>("AnimatedValue")
         .Field("text", &AnimatedValue::text)
         .Field("speed", &AnimatedValue::speed);

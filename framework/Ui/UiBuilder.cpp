@@ -1,6 +1,6 @@
 #include "framework/Ui/UiBuilder.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <algorithm>
 #include <stdexcept>

@@ -59,7 +59,7 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("window", [](WindowButton& button, const nlohmann::ordered_json& value,
                             const engine::TemplateReferences& refs) {
             Window* target = nullptr;
-            engine::FieldReader<Window*>::Read(value, target, refs);
+            engine::FieldReader<Window*>::Read(engine::ContentValue(value, ""), target, refs);
             button.window = target != nullptr ? engine::WeakFrom(*target) : std::weak_ptr<Window>();
         });
 

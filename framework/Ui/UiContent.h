@@ -3,7 +3,7 @@
 // container's component injection.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/di/ComponentInjectors.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -22,7 +22,7 @@ engine::ComponentType<T> RegisterWindow(engine::ComponentRegistry& registry, std
     auto type = registry.Register<T>(std::move(name));
     type.Field("showBackground",
                [](T& window, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-                   window.SetShowBackground(value.get<bool>());
+                   window.SetShowBackground(engine::ContentValue(value, "").As<bool>());
                });
     if constexpr (engine::di::HasInject<T>) engine::di::ComponentInjectors::Register<T>();
     return type;

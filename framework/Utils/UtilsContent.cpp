@@ -24,7 +24,7 @@ void RegisterUtilsContent(engine::ComponentRegistry& registry) {
         .Field("manualSwitch", &Bump::manualSwitch)
         .Field("ease",
                [](Bump& bump, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-                   bump.ease = engine::EaseFromName(value.get<std::string>());
+                   bump.ease = engine::EaseFromName(engine::ContentValue(value, "").As<std::string>());
                });
     registry.Register<CollisionSource>("CollisionSource");
     registry.Register<TriggerSource>("TriggerSource");
@@ -38,11 +38,11 @@ void RegisterUtilsContent(engine::ComponentRegistry& registry) {
     registry.Register<NavMeshSurface>("NavMeshSurface")
         .Field("agentRadius",
                [](NavMeshSurface& s, const nlohmann::ordered_json& v, const engine::TemplateReferences&) {
-                   s.settings.agentRadius = v.get<float>();
+                   s.settings.agentRadius = engine::ContentValue(v, "").As<float>();
                })
         .Field("agentHeight",
                [](NavMeshSurface& s, const nlohmann::ordered_json& v, const engine::TemplateReferences&) {
-                   s.settings.agentHeight = v.get<float>();
+                   s.settings.agentHeight = engine::ContentValue(v, "").As<float>();
                });
 
     engine::di::ComponentInjectors::Register<EnableSwitcher>();

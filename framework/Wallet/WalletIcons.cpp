@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/resources/ContentReader.h"
+
 namespace corvela {
 
 const std::string& WalletIcons::IconByType(const ICurrencyType& currency) const {
@@ -14,13 +16,12 @@ const std::string& WalletIcons::IconByType(const ICurrencyType& currency) const 
     return found->icon;
 }
 
-void from_json(const nlohmann::ordered_json& json, TypedIcon& icon) {
-    icon.type = json.at("type").get<std::string>();
-    icon.icon = json.at("icon").get<std::string>();
+void ReadContent(engine::ContentObject& content, TypedIcon& icon) {
+    content.Required("type", icon.type).Required("icon", icon.icon);
 }
 
-void from_json(const nlohmann::ordered_json& json, WalletIcons& icons) {
-    icons.icons = json.value("icons", std::vector<TypedIcon>());
+void ReadContent(engine::ContentObject& content, WalletIcons& icons) {
+    content.Field("icons", icons.icons);
 }
 
 }  // namespace corvela

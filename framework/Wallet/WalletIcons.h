@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "framework/Currencies/ICurrencyType.h"
 
@@ -25,7 +25,8 @@ struct WalletIcons {
     const std::string& IconByType(const ICurrencyType& currency) const;
 };
 
-void from_json(const nlohmann::ordered_json& json, TypedIcon& icon);
-void from_json(const nlohmann::ordered_json& json, WalletIcons& icons);
+/// Reads {"type", "icon"}, both required.
+void ReadContent(engine::ContentObject& content, TypedIcon& icon);
+void ReadContent(engine::ContentObject& content, WalletIcons& icons);
 
 }  // namespace corvela

@@ -1,6 +1,7 @@
 #include "game/Gameplay/CameraCommands.h"
 
 #include "engine/base/Log.h"
+#include "engine/di/Container.h"
 #include "game/Gameplay/DrowselLevelView.h"
 
 namespace game {

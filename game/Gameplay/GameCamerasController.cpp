@@ -1,5 +1,7 @@
 #include "game/Gameplay/GameCamerasController.h"
 
+#include "engine/di/Container.h"
+
 #include <stdexcept>
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,15 +65,14 @@ void GameCamerasController::Awake() {
             "GameCamerasController was not injected: it needs the resources to load its shakes");
     }
     if (container) {
-        registration.emplace(
-            container->Bind<GameCamerasController>().FromInstance(engine::SharedFrom(*this)));
+        registration =
+            container->Bind<GameCamerasController>().FromInstance(engine::SharedFrom(*this)).Handle();
     }
     MainCamera();
 }
 
 void GameCamerasController::OnDestroy() {
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 VirtualCamera* GameCamerasController::CurrentCamera() const {

@@ -3,7 +3,6 @@
 // live ones and spawns the celebration effect of a completed level.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,9 @@
 #include "detail/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraBrainComponent.h"
 #include "engine/resources/Instantiator.h"
@@ -76,7 +76,7 @@ private:
     std::shared_ptr<engine::di::Container> container;
     std::shared_ptr<engine::Resources> resources;
     std::shared_ptr<engine::Instantiator> instantiator;
-    std::optional<engine::di::Binder<GameCamerasController>> registration;
+    engine::di::Registration registration;
 
     game::CameraType currentCameraType = game::CameraType::None;
     std::weak_ptr<VirtualCamera> currentCamera;

@@ -1,6 +1,6 @@
 #include "game/Gameplay/GameplayContent.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/resources/ComponentRegistry.h"
 
@@ -86,16 +86,21 @@ void RegisterInteractables(engine::ComponentRegistry& registry) {
     registry.Register<ItemsColorChanger>("ItemsColorChanger")
         .Field("meshRenderer", &ItemsColorChanger::meshRenderer)
         .Field("colliders", &ItemsColorChanger::colliders)
-        .Field("coloredMateral",
-               [](ItemsColorChanger& c, const nlohmann::ordered_json& v, const engine::TemplateReferences&) {
-                   if (v.is_string()) {
-                       c.coloredMateral.colour = HexColour(v.get<std::string>());
-                       return;
-                   }
-                   c.coloredMateral.colour = HexColour(v.at("colour").get<std::string>());
-                   c.coloredMateral.gloss = v.value("gloss", c.coloredMateral.gloss);
-                   c.coloredMateral.rim = v.value("rim", c.coloredMateral.rim);
-               });
+        .Field("coloredMateral", [](ItemsColorChanger& c, const nlohmann::ordered_json& json,
+                                    const engine::TemplateReferences&) {
+            const engine::ContentValue value(json, "");
+            std::string colour;
+            if (value.IsString()) {
+                c.coloredMateral.colour = HexColour(value.As<std::string>());
+                return;
+            }
+            engine::ContentObject material(value);
+            material.Required("colour", colour)
+                .Field("gloss", c.coloredMateral.gloss)
+                .Field("rim", c.coloredMateral.rim)
+                .RejectUnknownKeys();
+            c.coloredMateral.colour = HexColour(colour);
+        });
     registry.Register<CFXAutoDestruction>("CFXAutoDestruction")
         .Field("OnlyDeactivate", &CFXAutoDestruction::OnlyDeactivate);
     registry.Register<CursorFollower>("CursorFollower")
@@ -207,7 +212,7 @@ void RegisterGameplayContent(engine::ComponentRegistry& registry) {
         .Field("idleHintSeconds", &TutorialHint::idleHintSeconds)
         .Field("ease", [](TutorialHint& hint, const nlohmann::ordered_json& value,
                           const engine::TemplateReferences&) {
-            hint.ease = engine::EaseFromName(value.get<std::string>());
+            hint.ease = engine::EaseFromName(engine::ContentValue(value, "").As<std::string>());
         });
     registry.Register<GameLevelNumberDisplayer>("GameLevelNumberDisplayer")
         .Field("LevelText", &GameLevelNumberDisplayer::LevelText);

@@ -1,6 +1,6 @@
 #pragma once
 // Settings asset of the throw: pick layers, force factors and clamps.
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "engine/physics/LayerMask.h"
 
@@ -23,9 +23,6 @@ struct ObjectThrowHandlerSettings {
     float yThrowClampMax = 0;  ///< 0 … 1000
     float zThrowClampMax = 0;  ///< 0 … 1000
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ObjectThrowHandlerSettings, throwableMask, xThrowForce,
-                                                yThrowForce, zThrowForce, xThrowClampMin, yThrowClampMin,
-                                                zThrowClampMin, xThrowClampMax, yThrowClampMax,
-                                                zThrowClampMax)
+void ReadContent(engine::ContentObject& content, ObjectThrowHandlerSettings& value);
 
 }  // namespace game

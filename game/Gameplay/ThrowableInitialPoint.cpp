@@ -1,17 +1,18 @@
 #include "game/Gameplay/ThrowableInitialPoint.h"
 
+#include "engine/di/Container.h"
+
 namespace game {
 
 void ThrowableInitialPoint::Awake() {
     if (container) {
-        registration.emplace(
-            container->Bind<ThrowableInitialPoint>().FromInstance(engine::SharedFrom(*this)));
+        registration =
+            container->Bind<ThrowableInitialPoint>().FromInstance(engine::SharedFrom(*this)).Handle();
     }
 }
 
 void ThrowableInitialPoint::OnDestroy() {
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #pragma once
 // The throw origin of a level area: where each new pickable is placed.
 #include <memory>
-#include <optional>
 
 #include "engine/core/Component.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ protected:
 
 private:
     std::shared_ptr<engine::di::Container> container;
-    std::optional<engine::di::Binder<ThrowableInitialPoint>> registration;
+    engine::di::Registration registration;
 };
 
 }  // namespace game

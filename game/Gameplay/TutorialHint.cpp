@@ -1,5 +1,7 @@
 #include "game/Gameplay/detail/TutorialHint.h"
 
+#include "engine/di/Container.h"
+
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -23,7 +25,7 @@ void TutorialHint::Awake() {
     if (!signalBus)
         throw std::logic_error("TutorialHint was not injected: register it with the component injectors");
     if (container)
-        registration.emplace(container->Bind<TutorialHint>().FromInstance(engine::SharedFrom(*this)));
+        registration = container->Bind<TutorialHint>().FromInstance(engine::SharedFrom(*this)).Handle();
     levelStarted =
         signalBus->SubscribeScoped<LevelStarted>([this](const LevelStarted&) { OnLevelStarted(); });
     levelEnding = signalBus->SubscribeScoped<LevelEnding>([this](const LevelEnding&) { EndOfPlay(); });
@@ -37,8 +39,7 @@ void TutorialHint::OnDestroy() {
     levelEnding.Reset();
     levelCompleting.Reset();
     dragStart.Reset();
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 void TutorialHint::OnLevelStarted() {

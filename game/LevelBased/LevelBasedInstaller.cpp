@@ -2,7 +2,6 @@
 
 #include "engine/di/SceneBindings.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Parser.h"
 #include "framework/Input/HotKeyDebug.h"
 #include "game/Game.Flow/Scenes.h"
 #include "game/LevelBased/LevelConfigsValidator.h"

@@ -8,6 +8,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/Timers.h"
 #include "engine/base/Log.h"
+#include "engine/di/Container.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void PrepareCurrentLevelCommand::ExecuteBody() {
         // Unlock() runs this command's sequence on, which ends this command: touch nothing after it.
         auto* self = this;
         self->signalBus->Unsubscribe<LevelReadyToStart>(self->readySubscription);
-        self->readySubscription = 0;
+        self->readySubscription = {};
         self->Unlock();
     });
     signalBus->Fire(PrepareLevel{level});

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/di/Container.h"
 #include "game/LevelBased/LevelSignals.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/LevelBased/PrefabLevelParent.h"
 
+#include "engine/di/Container.h"
+
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +13,7 @@ void PrefabLevelParent::Awake() {
     if (!container)
         throw std::logic_error(
             "PrefabLevelParent was not injected: register it with the component injectors");
-    registration.emplace(container->Bind<PrefabLevelParent>().FromInstance(engine::SharedFrom(*this)));
+    registration = container->Bind<PrefabLevelParent>().FromInstance(engine::SharedFrom(*this)).Handle();
 }
 
 void PrefabLevelParent::Start() {
@@ -22,8 +24,7 @@ void PrefabLevelParent::Start() {
 
 void PrefabLevelParent::OnDestroy() {
     stateChanged.Reset();
-    if (registration) registration->Withdraw();
-    registration.reset();
+    registration.Withdraw();
 }
 
 PrefabArea* PrefabLevelParent::AreaInstance() const {

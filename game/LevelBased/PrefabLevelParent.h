@@ -1,13 +1,13 @@
 #pragma once
 // The game scene's object under which the current level's area lives.
 #include <memory>
-#include <optional>
 
 #include "detail/ILevelStateProvider.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 #include "engine/resources/Instantiator.h"
 #include "game/LevelBased/Level.h"
 #include "game/LevelBased/PrefabArea.h"
@@ -49,7 +49,7 @@ private:
     std::weak_ptr<PrefabArea> areaInstance;
     bool isAreaInstanceUsed = false;
     engine::Subscription stateChanged;
-    std::optional<engine::di::Binder<PrefabLevelParent>> registration;
+    engine::di::Registration registration;
 };
 
 }  // namespace game

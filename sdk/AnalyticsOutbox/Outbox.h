@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "OutboxFwd.h"
+
 namespace sdk::analytics {
 
 /// One stored record.
@@ -41,11 +43,6 @@ struct UploadRequest {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };
-
-/// Turns consecutive records of one service into the requests its server-side API takes. Called on the
-/// outbox's I/O thread; `installationId` names this app installation.
-using BatchShaper = std::function<std::vector<UploadRequest>(const std::vector<OutboxRecord>& records,
-                                                             const std::string& installationId)>;
 
 struct OutboxSettings {
     /// The data folder the segments and the outbox state live in (must exist).

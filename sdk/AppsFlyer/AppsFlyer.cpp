@@ -1,5 +1,7 @@
 #include "sdk/AppsFlyer/AppsFlyer.h"
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
+
 #include <chrono>
 #include <ctime>
 #include <fstream>

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxFwd.h"
 
 namespace sdk::appsflyer {
 

@@ -1,5 +1,7 @@
 #include "sdk/Facebook/Facebook.h"
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
+
 namespace sdk::facebook {
 
 Facebook::Facebook(std::shared_ptr<analytics::Outbox> outbox, FacebookStandInSettings settings)

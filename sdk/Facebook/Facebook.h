@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxFwd.h"
 
 namespace sdk::facebook {
 

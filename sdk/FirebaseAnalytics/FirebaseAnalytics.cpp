@@ -1,5 +1,7 @@
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
+
 #include <set>
 
 #include <httplib.h>

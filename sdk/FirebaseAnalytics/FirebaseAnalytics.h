@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "detail/Parameter.h"
-#include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxFwd.h"
 
 namespace sdk::firebase {
 

@@ -82,9 +82,12 @@ struct AnimatorControllerDesc {
     std::vector<AnimatorTransitionDesc> transitions;
 };
 
-/// Reads the JSON layout above. Throws std::invalid_argument naming the JSON path of what is wrong.
+/// Reads the JSON layout above with the content reader's rule: an unknown key, a missing required one or a
+/// value of the wrong kind throws engine::ResourceError naming `source` and the JSON pointer; malformed
+/// JSON throws std::invalid_argument.
 AnimatorControllerDesc ParseAnimatorController(std::string_view json);
-/// The same, from parsed JSON (as Resources::LoadJson gives it).
-AnimatorControllerDesc ParseAnimatorController(const nlohmann::ordered_json& json);
+/// The same, from parsed JSON (as Resources::LoadJson gives it) of the file `source`.
+AnimatorControllerDesc ParseAnimatorController(const nlohmann::ordered_json& json,
+                                               std::string source = "animator controller");
 
 }  // namespace engine

@@ -2,8 +2,7 @@
 // An authored haptic pattern in the three forms the phone platforms and game controllers play.
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -30,7 +29,6 @@ struct AdvancedVibration {
 
 /// Reads {"AHAPFile": text, "waveFormAsset": {"pattern", "amplitudes"},
 /// "rumbleWaveFormAsset": {"pattern", "lowFrequency", "highFrequency"}}; missing members stay empty.
-void from_json(const nlohmann::json& json, AdvancedVibration& vibration);
-void from_json(const nlohmann::ordered_json& json, AdvancedVibration& vibration);
+void ReadContent(engine::ContentObject& content, AdvancedVibration& vibration);
 
 }  // namespace corvela

@@ -1,6 +1,5 @@
 #pragma once
 // A haptic level held for a while.
-#include <nlohmann/json_fwd.hpp>
 
 #include "Vibration.h"
 
@@ -12,7 +11,6 @@ struct ContinuousVibration : Vibration {
 };
 
 /// Reads {"intensity", "sharpness", "duration"}.
-void from_json(const nlohmann::json& json, ContinuousVibration& vibration);
-void from_json(const nlohmann::ordered_json& json, ContinuousVibration& vibration);
+void ReadContent(engine::ContentObject& content, ContinuousVibration& vibration);
 
 }  // namespace corvela

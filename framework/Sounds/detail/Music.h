@@ -2,9 +2,8 @@
 // The music theme as content describes it.
 #include <memory>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioClip.h"
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -15,7 +14,6 @@ struct Music {
 };
 
 /// Reads {"clip": synthesized clip name or null, "volume"}.
-void from_json(const nlohmann::json& json, Music& music);
-void from_json(const nlohmann::ordered_json& json, Music& music);
+void ReadContent(engine::ContentObject& content, Music& music);
 
 }  // namespace corvela

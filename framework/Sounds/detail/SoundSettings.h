@@ -1,7 +1,6 @@
 #pragma once
 // The sound module's settings asset ("Settings/SoundSettings"): default switch values per phone platform,
 // the theme, the default tap sound and the haptic played with a tap.
-#include <nlohmann/json_fwd.hpp>
 
 #include "Music.h"
 #include "SoundsAvailabilitySettings.h"
@@ -31,7 +30,6 @@ struct SoundSettings {
 };
 
 /// Reads the asset's members (each optional).
-void from_json(const nlohmann::json& json, SoundSettings& settings);
-void from_json(const nlohmann::ordered_json& json, SoundSettings& settings);
+void ReadContent(engine::ContentObject& content, SoundSettings& settings);
 
 }  // namespace corvela

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/resources/ContentFwd.h"
 // The switch values a fresh install starts with on one phone platform.
-#include <nlohmann/json_fwd.hpp>
 
 namespace corvela {
 
@@ -12,7 +12,6 @@ struct SoundsAvailabilitySettings {
 };
 
 /// Reads {"musicEnabled", "soundEnabled", "vibrationEnabled"}; missing members keep their defaults.
-void from_json(const nlohmann::json& json, SoundsAvailabilitySettings& settings);
-void from_json(const nlohmann::ordered_json& json, SoundsAvailabilitySettings& settings);
+void ReadContent(engine::ContentObject& content, SoundsAvailabilitySettings& settings);
 
 }  // namespace corvela

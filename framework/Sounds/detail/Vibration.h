@@ -1,8 +1,8 @@
 #pragma once
 // A short haptic tap described by feel.
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/haptics/HapticPreset.h"
+#include "engine/resources/ContentFwd.h"
 
 namespace corvela {
 
@@ -16,14 +16,12 @@ struct Vibration {
 };
 
 /// Reads {"intensity", "sharpness"}.
-void from_json(const nlohmann::json& json, Vibration& vibration);
-void from_json(const nlohmann::ordered_json& json, Vibration& vibration);
+void ReadContent(engine::ContentObject& content, Vibration& vibration);
 
 }  // namespace corvela
 
 namespace engine {
 /// Reads a preset haptic type from its number (0 to 9) or its name ("LightImpact", any case), wherever a
 /// content field holds one.
-void from_json(const nlohmann::json& json, HapticPreset& type);
-void from_json(const nlohmann::ordered_json& json, HapticPreset& type);
+void ReadContent(const ContentValue& content, HapticPreset& type);
 }  // namespace engine

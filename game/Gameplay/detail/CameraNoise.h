@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "engine/camera/NoiseSettings.h"
 
@@ -24,7 +24,6 @@ struct CameraNoise {
 std::shared_ptr<const engine::NoiseSettings> CameraNoiseProfileNamed(const std::string& name);
 
 /// Reads amplitudeGain, frequencyGain and shakeNoise (a profile name); missing keys keep their defaults.
-void from_json(const nlohmann::json& json, CameraNoise& noise);
-void from_json(const nlohmann::ordered_json& json, CameraNoise& noise);
+void ReadContent(engine::ContentObject& content, CameraNoise& noise);
 
 }  // namespace game

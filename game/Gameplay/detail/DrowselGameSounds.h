@@ -7,6 +7,7 @@
 #include "DrowselSoundSettings.h"
 #include "engine/core/Event.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Lazy.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Sounds/GameSounds.h"
 #include "game/Gameplay/ILevelViewProvider.h"
@@ -45,7 +46,7 @@ private:
 
     // A hit on a sleeper that is already awake pops but does not yawn again.
     int awake = 0;
-    engine::ScopedSubscription awakened, fellAsleep, levelStarted, levelCompleting;
+    engine::Subscription awakened, fellAsleep, levelStarted, levelCompleting;
     engine::Subscription spawned, thrown;
 };
 

@@ -2,7 +2,7 @@
 // The gameplay's sound effects asset ("Settings/DrowselSoundSettings"): what a throw, a hit, a character
 // waking or falling asleep and a won level sound like. The theme, the tap and the switches' defaults stay
 // in the sound module's own settings.
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "framework/Sounds/Audio.h"
 
@@ -17,15 +17,7 @@ struct DrowselSoundSettings {
     corvela::Audio win;
 };
 
-inline void from_json(const nlohmann::json& json, DrowselSoundSettings& settings) {
-    const auto read = [&json](const char* key, corvela::Audio& audio) {
-        if (auto it = json.find(key); it != json.end() && !it->is_null()) it->get_to(audio);
-    };
-    read("throw", settings.throwSound);
-    read("hit", settings.hit);
-    read("wake", settings.wake);
-    read("asleep", settings.asleep);
-    read("win", settings.win);
-}
+/// Reads {"throw", "hit", "wake", "asleep", "win"}, each a sound effect.
+void ReadContent(engine::ContentObject& content, DrowselSoundSettings& settings);
 
 }  // namespace game

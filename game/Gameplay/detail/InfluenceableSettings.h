@@ -2,7 +2,7 @@
 // Settings asset: the known character states (registered, requested by no component).
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "GameplayEnums.h"
 
@@ -12,12 +12,12 @@ namespace game {
 struct InfluenceableInfo {
     InfluenceableType type = InfluenceableType::Unknown;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InfluenceableInfo, type)
+void ReadContent(engine::ContentObject& content, InfluenceableInfo& value);
 
 /// Loaded from "Settings/InfluenceableSettings".
 struct InfluenceableSettings {
     std::vector<InfluenceableInfo> influenceableInfos;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InfluenceableSettings, influenceableInfos)
+void ReadContent(engine::ContentObject& content, InfluenceableSettings& value);
 
 }  // namespace game

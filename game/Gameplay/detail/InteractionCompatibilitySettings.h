@@ -2,7 +2,7 @@
 // Settings asset: which object kinds may influence which character states.
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "GameplayEnums.h"
 
@@ -13,13 +13,12 @@ struct InteractionCompatibilityInfo {
     InfluenceableType influenceableType = InfluenceableType::Unknown;
     std::vector<InfluencerType> canInteractWithTypes;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InteractionCompatibilityInfo, influenceableType,
-                                                canInteractWithTypes)
+void ReadContent(engine::ContentObject& content, InteractionCompatibilityInfo& value);
 
 /// Loaded from "Settings/InteractionCompatibilitySettings"; rows are consulted in list order.
 struct InteractionCompatibilitySettings {
     std::vector<InteractionCompatibilityInfo> compatibilityInfos;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(InteractionCompatibilitySettings, compatibilityInfos)
+void ReadContent(engine::ContentObject& content, InteractionCompatibilitySettings& value);
 
 }  // namespace game

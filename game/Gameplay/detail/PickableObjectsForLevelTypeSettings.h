@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "GameplayEnums.h"
 
@@ -14,12 +14,12 @@ struct PickableObjectForLevelType {
     LevelType Type = LevelType::Office;
     std::string Pickable;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PickableObjectForLevelType, Type, Pickable)
+void ReadContent(engine::ContentObject& content, PickableObjectForLevelType& value);
 
 /// Loaded from "Settings/PickableObjectsForLevelTypeSettings"; the first row is the fallback template.
 struct PickableObjectsForLevelTypeSettings {
     std::vector<PickableObjectForLevelType> PickableObjects;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PickableObjectsForLevelTypeSettings, PickableObjects)
+void ReadContent(engine::ContentObject& content, PickableObjectsForLevelTypeSettings& value);
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentFwd.h"
 
 #include "GameplayEnums.h"
 
@@ -14,12 +14,12 @@ struct PickableObjectInfo {
     InfluencerType type = InfluencerType::Unknown;
     std::string model3D;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PickableObjectInfo, type, model3D)
+void ReadContent(engine::ContentObject& content, PickableObjectInfo& value);
 
 /// Loaded from "Settings/PickableObjectsInfoSettings".
 struct PickableObjectsInfoSettings {
     std::vector<PickableObjectInfo> objectInfos;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PickableObjectsInfoSettings, objectInfos)
+void ReadContent(engine::ContentObject& content, PickableObjectsInfoSettings& value);
 
 }  // namespace game

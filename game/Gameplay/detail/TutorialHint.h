@@ -1,13 +1,13 @@
 #pragma once
 // The tutorial's on-screen hint: a hand that shows the swipe, the instruction and the praise after it.
 #include <memory>
-#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
-#include "engine/di/Container.h"
+#include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
+#include "engine/di/Registration.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -81,7 +81,7 @@ private:
     std::shared_ptr<orvane::IInputProvider> inputProvider;
     std::shared_ptr<engine::SignalBus> signalBus;
     std::shared_ptr<engine::di::Container> container;
-    std::optional<engine::di::Binder<TutorialHint>> registration;
+    engine::di::Registration registration;
 
     engine::Event<> swipeFinished;
     bool demonstrating = false;
@@ -92,9 +92,9 @@ private:
     engine::Tween panelFade;
     engine::Tween textFade;
     engine::Subscription dragStart;
-    engine::ScopedSubscription levelStarted;
-    engine::ScopedSubscription levelEnding;
-    engine::ScopedSubscription levelCompleting;
+    engine::Subscription levelStarted;
+    engine::Subscription levelEnding;
+    engine::Subscription levelCompleting;
 };
 
 }  // namespace game

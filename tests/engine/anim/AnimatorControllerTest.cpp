@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/anim/AnimatorRegistration.h"
+#include "engine/resources/ResourceError.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -34,6 +37,19 @@ TEST(AnimatorController, TheGamesControllersLoadWithTheParametersTheGameSets) {
     }
 }
 
+TEST(AnimatorController, AControllerFileWithAnUnknownKeyIsRejectedNamingTheFile) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Animators");
+    std::ofstream(dir.Path() / "Animators/Bad.json") << R"({"states": [{"name": "A", "sped": 2}]})";
+    engine::Resources resources(dir.Path());
+    try {
+        engine::LoadAnimatorController(resources, "Animators/Bad");
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::ResourceError& e) {
+        EXPECT_STREQ(e.what(), "Animators/Bad: at /states/0/sped: unknown key \"sped\"");
+    }
+}
+
 TEST(AnimatorController, NamesHashStablyAndStatesAreFoundByNameOrHash) {
     EXPECT_EQ(AnimatorController::StringToHash("WakeUp"), AnimatorController::StringToHash("WakeUp"));
     EXPECT_NE(AnimatorController::StringToHash("WakeUp"), AnimatorController::StringToHash("Wakeup"));
@@ -57,7 +73,11 @@ TEST(AnimatorController, MistakesAreRejectedWithTheirPlace) {
     };
     const Case cases[] = {
         {"{", "malformed JSON"},
-        {R"({"states": [], "bogus": 1})", "at /bogus: unknown key"},
+        {R"({"states": [], "bogus": 1})", "animator controller: at /bogus: unknown key \"bogus\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale", "kyes": []}]}}]})",
+         "at /states/0/clip/tracks/0/kyes: unknown key \"kyes\""},
+        {R"({"states": [{"name": "A", "speed": "fast"}]})", "at /states/0/speed: expected a number"},
+        {R"({"states": [{"speed": 1}]})", "at /states/0/name: missing"},
         {R"({"states": []})", "no states"},
         {R"({"parameters": [{"name": "X", "type": "Vector"}], "states": [{"name": "A"}]})",
          "at /parameters/0/type: unknown parameter type"},
@@ -111,7 +131,9 @@ TEST(AnimatorController, MistakesAreRejectedWithTheirPlace) {
         try {
             AnimatorController::FromJson(c.json);
             ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
+        } catch (const std::invalid_argument& e) {  // malformed JSON and inconsistent controllers
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        } catch (const engine::ResourceError& e) {  // content the reader rejects
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }

@@ -11,6 +11,7 @@
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerAnalyticsInstaller.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerPlatform.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerTrackerCallbacks.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

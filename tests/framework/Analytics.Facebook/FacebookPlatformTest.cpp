@@ -8,6 +8,7 @@
 #include "framework/Analytics.Facebook/AnalyticsFacebookPlatformInstaller.h"
 #include "framework/Analytics.Facebook/FacebookIdReceived.h"
 #include "framework/Analytics.Facebook/FacebookPlatform.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

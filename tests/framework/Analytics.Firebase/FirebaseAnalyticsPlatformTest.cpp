@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/Analytics.Firebase/FirebaseAnalyticsInstaller.h"
 #include "framework/Analytics.Firebase/FirebaseAnalyticsPlatform.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -2,6 +2,7 @@
 
 #include "engine/di/Container.h"
 #include "framework/Analytics/AnalyticsWrapper.h"
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

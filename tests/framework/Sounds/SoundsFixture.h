@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/UiComponents.h"
+#include "framework/Sounds/BindGameSounds.h"
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
 #include "framework/Sounds/IVibrations.h"

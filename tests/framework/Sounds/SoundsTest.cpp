@@ -300,17 +300,29 @@ TEST_F(SoundsFixture, TheSettingsAssetNamesSynthesizedClips) {
         EXPECT_LE(pitch, settings.tap.maxPitch);
     }
 
-    const nlohmann::json bad[] = {
-        {{"tap", {{"clip", "no-such-clip"}}}},
-        {{"tapVibro", 10}},
-        {{"tapVibro", "Rumble"}},
+    const auto read = [](const char* text) {
+        corvela::SoundSettings read;
+        engine::ReadContentDocument(nlohmann::ordered_json::parse(text), "Settings/SoundSettings", read);
+        return read;
     };
-    for (const auto& json : bad) EXPECT_ANY_THROW(json.get<corvela::SoundSettings>()) << json.dump();
-    EXPECT_EQ(nlohmann::json({{"tapVibro", "heavyimpact"}}).get<corvela::SoundSettings>().tapVibro,
-              engine::HapticPreset::HeavyImpact);
-    EXPECT_EQ(nlohmann::json({{"tapVibro", 0}}).get<corvela::SoundSettings>().tapVibro,
-              engine::HapticPreset::Selection);
-    EXPECT_FALSE(nlohmann::json({{"tap", {{"clip", nullptr}}}}).get<corvela::SoundSettings>().tap.clip);
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"tap": {"clip": "no-such-clip"}})", "/tap/clip"},
+        {R"({"tapVibro": 10})", "/tapVibro"},
+        {R"({"tapVibro": "Rumble"})", "/tapVibro"},
+        {R"({"tap": {"pitch": 2}})", "/tap/pitch"},
+        {R"({"androidDefaultSettings": {"musicEnabled": "yes"}})", "/androidDefaultSettings/musicEnabled"},
+    };
+    for (const auto& [json, path] : bad) {
+        try {
+            read(json);
+            ADD_FAILURE() << json << ": no error";
+        } catch (const engine::ResourceError& e) {
+            EXPECT_EQ(e.JsonPath(), path) << e.what();
+        }
+    }
+    EXPECT_EQ(read(R"({"tapVibro": "heavyimpact"})").tapVibro, engine::HapticPreset::HeavyImpact);
+    EXPECT_EQ(read(R"({"tapVibro": 0})").tapVibro, engine::HapticPreset::Selection);
+    EXPECT_FALSE(read(R"({"tap": {"clip": null}})").tap.clip);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace corvela_test {
 struct ShopIcons {
     std::string coin;
 };
-void from_json(const nlohmann::ordered_json& json, ShopIcons& icons) {
-    icons.coin = json.at("coin").get<std::string>();
+void ReadContent(engine::ContentObject& content, ShopIcons& icons) {
+    content.Required("coin", icons.coin);
 }
 
 }  // namespace corvela_test

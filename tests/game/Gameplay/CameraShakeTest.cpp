@@ -52,8 +52,8 @@ TEST_F(CameraShakeAssets, BadAssetsNameTheFileAndTheKey) {
     };
     const Case cases[] = {
         {R"({"type": 0, "noise": "Settings/CameraNoise/Nowhere"})", "Settings/CameraNoise/Nowhere", ""},
-        {R"({"type": 0, "noise": {"shakeNoise": "Wobble"}})", "Bad", "/noise"},
-        {R"({"type": 0, "noise": {"amplitude": 1}})", "Bad", "/noise"},
+        {R"({"type": 0, "noise": {"shakeNoise": "Wobble"}})", "Bad", "/noise/shakeNoise"},
+        {R"({"type": 0, "noise": {"amplitude": 1}})", "Bad", "/noise/amplitude"},
         {R"({"type": 0, "strength": 2})", "Bad", "/strength"},
         {R"({"type": 0, "duration": -1})", "Bad", ""},
     };

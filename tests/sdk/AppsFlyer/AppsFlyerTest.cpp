@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "sdk/AppsFlyer/AppsFlyer.h"
 #include "tests/support/TestSupport.h"
 

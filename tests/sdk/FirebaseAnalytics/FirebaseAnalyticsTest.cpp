@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "sdk/AppsFlyer/AppsFlyer.h"
 #include "sdk/Facebook/Facebook.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/Sounds/BindGameSounds.h"
 #include "framework/Sounds/GameSounds.h"
 #include "framework/Sounds/ISounds.h"
 #include "framework/Sounds/SoundComponents.h"
@@ -116,7 +117,7 @@ public:
         std::make_shared<engine::Preferences>(data.Path() / "prefs.json");
     engine::NullAudioBackend* audioBackend = nullptr;
     engine::Subscription audioFrames;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
     int started = 0, completed = 0, failed = 0;
 };
 
