@@ -27,7 +27,9 @@
 // GCC sees the replaced operators' malloc and free inlined next to library code and reports them as
 // mismatched.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};

@@ -59,7 +59,7 @@ struct Font::Face {
     int Kern(char32_t a, char32_t b) const {
         const bool cached = a < Cached && b < Cached;
         if (cached) {
-            if (kerns.empty()) kerns.assign(Cached * Cached, Unknown);
+            if (kerns.empty()) kerns.assign(std::size_t{Cached} * Cached, Unknown);
             if (const int known = kerns[a * Cached + b]; known != Unknown) return known;
         }
         const int kern = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));

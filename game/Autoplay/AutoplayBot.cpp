@@ -182,7 +182,7 @@ glm::vec3 SearchForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm
     constexpr int cells = AimCells;
     // The open misses of a forward push are the same in both passes of a throw's search: made once.
     if (grid.empty()) {
-        grid.resize((cells + 1) * (cells + 1));
+        grid.resize(static_cast<std::size_t>(cells + 1) * (cells + 1));
         for (int i = 0; i <= cells; ++i) {
             for (int j = 0; j <= cells; ++j) {
                 const glm::vec2 force{
@@ -197,10 +197,11 @@ glm::vec3 SearchForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm
     const auto before = [](float miss, int index, float otherMiss, int otherIndex) {
         return miss < otherMiss || (miss == otherMiss && index < otherIndex);
     };
-    if (blocked)
+    if (blocked) {
         std::sort(grid.begin(), grid.end(), [&](const AimCell& a, const AimCell& b) {
             return before(a.open.distance, a.index, b.open.distance, b.index);
         });
+    }
     glm::vec2 best{0.0f, s.yThrowClampMin};
     float bestMiss = std::numeric_limits<float>::max();
     int bestIndex = std::numeric_limits<int>::max();

@@ -21,12 +21,14 @@ T* Alive(const std::weak_ptr<T>& weak) {
 
 // Asked every frame while an effect plays: walks the hierarchy without listing it.
 bool AnyAlive(const engine::GameObject& object) {
-    for (const auto& component : object.Components())
+    for (const auto& component : object.Components()) {
         if (auto* system = dynamic_cast<const engine::ParticleSystemComponent*>(component.get());
             system && system->IsAlive())
             return true;
-    for (const auto& child : object.Children())
+    }
+    for (const auto& child : object.Children()) {
         if (AnyAlive(*child)) return true;
+    }
     return false;
 }
 
