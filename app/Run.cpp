@@ -392,13 +392,13 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     // that row ends the start-up a player waits through.
     engine::Subscription homeMark;
     if (frameStats) {
-        homeMark = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&homeMark, frameStats] {
-            auto* context = engine::di::SceneContext::Latest();
-            auto ui = context ? context->GetContainer()->TryResolve<corvela::UiBuilder>() : nullptr;
-            if (!ui || !ui->FindWindow<game::HomeWindow>()) return;
-            frameStats->Mark("home");
-            homeMark.Reset();
-        });
+        homeMark =
+            engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&homeMark, frameStats, gameContainer] {
+                auto ui = gameContainer.TryResolve<corvela::UiBuilder>();
+                if (!ui || !ui->FindWindow<game::HomeWindow>()) return;
+                frameStats->Mark("home");
+                homeMark.Reset();
+            });
     }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
