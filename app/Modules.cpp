@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "app/Configurables.h"
+
 #include "engine/di/Container.h"
 
 #include "framework/Ads.Fake/FakeAdInstaller.h"
@@ -55,6 +57,9 @@ const corvela::ModuleRegistry& AutoInstalledModules() {
 
 void BindGameComposition(engine::di::Container& container) {
     container.BindInstance(game::DrowselLevelFlowTable());
+    auto configurables = std::make_shared<corvela::ConfigurableRegistry>();
+    RegisterConfigurables(*configurables);
+    container.BindInstance(configurables);
 }
 
 }  // namespace app

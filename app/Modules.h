@@ -8,7 +8,8 @@ namespace app {
 /// Every module marked for automatic installation, in the order of the module table.
 const corvela::ModuleRegistry& AutoInstalledModules();
 
-/// Binds into the application context what joins the modules to each other: the level flow table.
+/// Binds into the application context what joins the modules to each other: the level flow table and the
+/// config classes the configs module fills.
 void BindGameComposition(engine::di::Container& container);
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/base/ScreenInsets.h"
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "engine/runner/CreateRunner.h"
 
 namespace engine {

@@ -108,23 +108,50 @@ private:
     int fd = -1;
 };
 
-std::shared_ptr<corvela::ISaveWorker> SaveWorkerOfTheRun() {
-    if (auto* context = engine::di::SceneContext::Latest())
-        return context->GetContainer()->TryResolve<corvela::ISaveWorker>();
-    return nullptr;
-}
+/// The container of the "Loader" scene's context, which holds the game's services, for the composition
+/// root's own uses (the saves to wait for, the start-up check, the bot, what content creates): handed over
+/// by the installer that fills it, shown once the context has completed it (as its services exist only
+/// then) and gone when the context is torn down. Copies share it.
+class GameContainer {
+public:
+    /// Called by the installer with the container it fills.
+    void Attach(engine::di::Container& container) {
+        state->container = &container;
+        container.BindInstance(std::make_shared<Detach>(state));
+    }
+    /// The container, or null before it is complete and after it was disposed.
+    engine::di::Container* Get() const {
+        return state->container && state->container->IsCompleted() ? state->container : nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> TryResolve() const {
+        auto* container = Get();
+        return container ? container->TryResolve<T>() : nullptr;
+    }
+
+private:
+    struct State {
+        engine::di::Container* container = nullptr;
+    };
+    struct Detach final : engine::di::IDisposable {
+        explicit Detach(std::shared_ptr<State> state) : state(std::move(state)) {}
+        void Dispose() override { state->container = nullptr; }
+        std::shared_ptr<State> state;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
 
 /// Ends the background work of the run before anything it uses is destroyed: the remote fetch is
 /// cancelled, the saves in flight are written (and flushed to disk), and what they and the fetch post to the
 /// main thread runs.
 /// Bounded, so a stuck worker cannot keep the process alive.
-void FinishBackgroundWork(engine::Engine& engine) {
+void FinishBackgroundWork(engine::Engine& engine, const GameContainer& gameContainer) {
     try {
         sdk::firebase::FirebaseRemoteConfig::DefaultInstance()->CancelFetches();
     } catch (const std::exception&) {
         // No remote service was set up: nothing to cancel.
     }
-    const auto saves = SaveWorkerOfTheRun();
+    const auto saves = gameContainer.TryResolve<corvela::ISaveWorker>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto& queue = engine.GetMainQueue();
     for (;;) {
@@ -144,11 +171,9 @@ void FinishBackgroundWork(engine::Engine& engine) {
 }
 
 /// Runs frames until no save is being packed or written any more (at most a few seconds of wall time).
-void WaitForSaves(Presentation& presentation) {
-    auto* context = engine::di::SceneContext::Latest();
-    const auto worker = context ? std::dynamic_pointer_cast<corvela::SaveWorker>(
-                                      context->GetContainer()->TryResolve<corvela::ISaveWorker>())
-                                : nullptr;
+void WaitForSaves(Presentation& presentation, const GameContainer& gameContainer) {
+    const auto worker =
+        std::dynamic_pointer_cast<corvela::SaveWorker>(gameContainer.TryResolve<corvela::ISaveWorker>());
     if (!worker) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (worker->SavesInFlight() > 0 && std::chrono::steady_clock::now() < deadline &&
@@ -160,12 +185,12 @@ void WaitForSaves(Presentation& presentation) {
 
 /// The exit code of a bounded run that reached its end: 1 after an unhandled error (a failed command
 /// sequence included) or when progress could not be saved, else `code`.
-int BoundedRunResult(int code, const Failures& failures) {
+int BoundedRunResult(int code, const Failures& failures, const GameContainer& gameContainer) {
     if (auto failure = failures.First()) {
         std::cerr << "drowsel: an error occurred during the run: " << *failure << "\n";
         return 1;
     }
-    if (auto saves = SaveWorkerOfTheRun(); saves && saves->FailedWrites() > 0) {
+    if (auto saves = gameContainer.TryResolve<corvela::ISaveWorker>(); saves && saves->FailedWrites() > 0) {
         std::cerr << "drowsel: progress could not be saved (" << saves->FailedWrites()
                   << " saves failed; see drowsel.log)\n";
         return 1;
@@ -183,7 +208,8 @@ void Summary(const RunOptions& options, const std::string& text) {
 /// Lets the bot play until it has completed the levels asked for or a level ran out of throws or time
 /// (`--frames` bounds the whole run). Returns the exit code.
 int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& presentation,
-             EngineServices& services, const Failures& failures, AutoplayOutcome* outcome) {
+             EngineServices& services, const GameContainer& gameContainer, const Failures& failures,
+             AutoplayOutcome* outcome) {
     game::AutoplaySettings settings;
     settings.levels = options.levels;
     if (options.maxThrows > 0) settings.maxThrowsPerLevel = options.maxThrows;
@@ -195,7 +221,8 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     settings.dotsPerInch = presentation.Runner().DisplayDpi();
     Presentation* route = &presentation;
     game::AutoplayBot bot(
-        engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings);
+        engine, [route](const engine::WindowEvent& event) { route->Inject(event); }, settings,
+        [gameContainer] { return gameContainer.Get(); });
     // A level takes at most its time bound; a few hundred frames more cover start-up and the windows.
     const double levelFrames = options.levels * (settings.maxSecondsPerLevel + 60.0) * 60.0;
     const int bound = options.frames > 0
@@ -218,9 +245,9 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     // The level the last Next moved to is saved on the following frames; its packing runs on the thread
     // pool and its write on a later frame, which a busy machine may delay past those frames.
     presentation.Runner().RunFrames(30);
-    WaitForSaves(presentation);
+    WaitForSaves(presentation, gameContainer);
     services.Preferences().Save();
-    FinishBackgroundWork(engine);
+    FinishBackgroundWork(engine, gameContainer);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot))
         std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
     if (auto failure = failures.First()) {
@@ -236,7 +263,7 @@ int Autoplay(const RunOptions& options, engine::Engine& engine, Presentation& pr
     Summary(options, "Autoplay completed " + std::to_string(bot.CompletedLevels()) + " levels in " +
                          std::to_string(ran) + " frames");
     Summary(options, "Autoplay state hash: " + StateHashText(stateHash));
-    return BoundedRunResult(0, failures);
+    return BoundedRunResult(0, failures, gameContainer);
 }
 
 }  // namespace
@@ -295,12 +322,13 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     AnalyticsServices analytics(engine, *resources, dataDir, options.analyticsEndpoint,
                                 corvela::TestLabDetector::IsRunningInTestLab());
 
-    // Scenes come from their content files; whatever they create is injected from the running context.
+    // Scenes come from their content files; whatever they create is injected from the game's container.
+    GameContainer gameContainer;
     auto instantiator = std::make_shared<engine::Instantiator>(*resources, registry);
-    instantiator->SetHook([](engine::GameObject& object) {
-        if (auto* context = engine::di::SceneContext::Latest()) {
+    instantiator->SetHook([gameContainer](engine::GameObject& object) {
+        if (auto* container = gameContainer.Get()) {
             for (const auto& component : object.Components())
-                engine::di::ComponentInjectors::InjectInto(*component, *context->GetContainer());
+                engine::di::ComponentInjectors::InjectInto(*component, *container);
         }
     });
     instantiator->InstallSceneLoader(engine.GetScenes());
@@ -340,6 +368,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
                 std::make_shared<corvela::EngineClockTimeProvider>(engine));
         container.BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
             sdk::firebase::RemoteConfigSettings{.endpoint = options.remoteConfig}));
+        gameContainer.Attach(container);
         appContext = std::make_unique<corvela::AppContext>(container, AutoInstalledModules(), options.build,
                                                            options.platform);
         appContext->InstallBindings();
@@ -356,32 +385,31 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 #endif
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
-    if (options.autoplay) return Autoplay(options, engine, presentation, services, *failures, outcome);
+    if (options.autoplay)
+        return Autoplay(options, engine, presentation, services, gameContainer, *failures, outcome);
     // A window runs until it is closed unless a frame count is given; headless runs are always bounded.
     const int frames = options.frames > 0 ? options.frames : (presentation.Headless() ? 600 : 0);
     // A player's run keeps playing when saving fails, and says so once per failing stretch.
     std::uint64_t noticed = 0;
     std::shared_ptr<corvela::ISaveWorker> watched;
-    const auto saveNotice = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&noticed, &watched] {
-        if (!watched) watched = SaveWorkerOfTheRun();
-        const std::uint64_t failed = watched ? watched->FailedWrites() : 0;
-        if (failed == noticed) return;
-        noticed = failed;
-        if (auto* context = engine::di::SceneContext::Latest())
-            if (auto ui = context->GetContainer()->TryResolve<corvela::UiBuilder>())
+    const auto saveNotice =
+        engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&noticed, &watched, &gameContainer] {
+            if (!watched) watched = gameContainer.TryResolve<corvela::ISaveWorker>();
+            const std::uint64_t failed = watched ? watched->FailedWrites() : 0;
+            if (failed == noticed) return;
+            noticed = failed;
+            if (auto ui = gameContainer.TryResolve<corvela::UiBuilder>())
                 ui->ShowInfoPopUp("Progress cannot be saved on this device right now");
-    });
+        });
     const int ran = presentation.Runner().RunFrames(frames);
-    FinishBackgroundWork(engine);
+    FinishBackgroundWork(engine, gameContainer);
     if (!options.screenshot.empty() && !presentation.Runner().Screenshot(options.screenshot)) {
         std::cerr << "drowsel: the screenshot could not be written to " << options.screenshot << "\n";
         return 1;
     }
 
     bool started = false;
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto awaiter = context->GetContainer()->TryResolve<game::GameStartedAwaiter>())
-            started = awaiter->GameStarted();
+    if (auto awaiter = gameContainer.TryResolve<game::GameStartedAwaiter>()) started = awaiter->GameStarted();
     if (!started) {
         const auto failure = failures->First();
         std::cerr << "drowsel: start-up did not reach the game scene"
@@ -392,7 +420,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
     Summary(options, "Ran " + std::to_string(ran) + " frames");
     // A player's window run ends when the player closes it; what it met was shown in the window.
     if (frames == 0) return engine.GetApplication().ExitCode();
-    return BoundedRunResult(engine.GetApplication().ExitCode(), *failures);
+    return BoundedRunResult(engine.GetApplication().ExitCode(), *failures, gameContainer);
 }
 
 }  // namespace app

@@ -18,6 +18,11 @@ if(DROWSEL_FUZZ)
                          -fno-omit-frame-pointer)
   target_link_options(drowsel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CMAKE_UNITY_BUILD)
+  # A unity batch includes several sources, so a test fixture in one file's anonymous namespace is seen as coming
+  # from another file; that is fine here, each batch is still one translation unit.
+  target_compile_options(drowsel_options INTERFACE -Wno-subobject-linkage)
+endif()
 # SDL's pkg-config flags define these for whoever uses SDL; defining them everywhere keeps every translation
 # unit's macros the same, so the tests' shared precompiled header fits all of them.
 target_compile_definitions(drowsel_options INTERFACE _REENTRANT _DEFAULT_SOURCE _XOPEN_SOURCE=600)

@@ -16,8 +16,8 @@
 #include "detail/IAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/core/PlayerLoop.h"
 
-#include <algorithm>
+#include <exception>
 
 #include "engine/base/Log.h"
 
@@ -31,55 +31,21 @@ const char* LoopPhaseName(LoopPhase phase) {
 }
 
 Subscription PlayerLoop::Add(LoopPhase phase, std::function<void()> callback, int order) {
-    auto& list = phases[static_cast<size_t>(phase)];
-    if (list.running == 0) std::erase_if(list.entries, [](const auto& e) { return !e->connected; });
-    auto entry = std::make_shared<Entry>();
-    entry->callback = std::move(callback);
-    entry->order = order;
-    entry->sequence = nextSequence++;
-    // Keep the list sorted by (order, sequence); new entries go after their equals.
-    auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry,
-                               [](const auto& a, const auto& b) { return a->order < b->order; });
-    if (list.running > 0) {
-        // Inserting would shift the running pass; park it at the end and sort once the pass is over.
-        list.entries.push_back(entry);
-        list.dirty = true;
-    } else {
-        list.entries.insert(at, entry);
-    }
-    return Subscription(std::weak_ptr<detail::SubscriptionSlot>(entry));
+    return Subscription(phases[static_cast<size_t>(phase)].Connect(std::move(callback), order));
 }
 
 void PlayerLoop::Run(LoopPhase phase) {
-    auto& list = phases[static_cast<size_t>(phase)];
-    if (list.entries.empty()) return;
-    const size_t count = list.entries.size();
-    ++list.running;
-    for (size_t i = 0; i < count; ++i) {
-        auto entry = list.entries[i];  // a callback may end its own subscription
-        if (!entry->connected) continue;
+    phases[static_cast<size_t>(phase)].ForEach([](std::function<void()>& callback) {
         try {
-            entry->callback();
+            callback();
         } catch (...) {
             Log::Exception(std::current_exception());
         }
-    }
-    --list.running;
-    if (list.running == 0) {
-        std::erase_if(list.entries, [](const auto& e) { return !e->connected; });
-        if (list.dirty) {
-            std::stable_sort(list.entries.begin(), list.entries.end(), [](const auto& a, const auto& b) {
-                return a->order != b->order ? a->order < b->order : a->sequence < b->sequence;
-            });
-            list.dirty = false;
-        }
-    }
+    });
 }
 
 size_t PlayerLoop::CallbackCount(LoopPhase phase) const {
-    const auto& list = phases[static_cast<size_t>(phase)];
-    return static_cast<size_t>(
-        std::count_if(list.entries.begin(), list.entries.end(), [](const auto& e) { return e->connected; }));
+    return phases[static_cast<size_t>(phase)].Count();
 }
 
 }  // namespace engine

@@ -15,16 +15,16 @@
 //   EndOfFrameDestroy objects passed to Object::Destroy are destroyed, then the callbacks
 //   Render            the callbacks (renderer)
 //
-// Within a phase, callbacks run by ascending `order`, then in registration order. A callback that
-// throws is logged and the phase goes on. Callbacks added during a phase first run in its next run.
-// Main thread only.
+// Within a phase, callbacks run by the rules of SlotList: by ascending `order`, then in registration
+// order; added during a phase, first in its next run. Unlike other owners of a SlotList the loop is the
+// bottom of the frame, with no caller to hand an error to: a callback that throws is logged and the phase
+// goes on. Main thread only.
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <memory>
-#include <vector>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/SlotList.h"
+#include "engine/base/Subscription.h"
 
 namespace engine {
 
@@ -59,18 +59,7 @@ public:
     size_t CallbackCount(LoopPhase phase) const;
 
 private:
-    struct Entry : detail::SubscriptionSlot {
-        std::function<void()> callback;
-        int order = 0;
-        uint64_t sequence = 0;
-    };
-    struct PhaseList {
-        std::vector<std::shared_ptr<Entry>> entries;
-        int running = 0;
-        bool dirty = false;
-    };
-    std::array<PhaseList, LoopPhaseCount> phases;
-    uint64_t nextSequence = 0;
+    std::array<SlotList<std::function<void()>>, LoopPhaseCount> phases;
 };
 
 }  // namespace engine

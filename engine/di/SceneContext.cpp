@@ -15,10 +15,6 @@ std::map<std::string, SceneContext::Installer>& Installers() {
     static std::map<std::string, SceneContext::Installer> installers;
     return installers;
 }
-SceneContext*& LatestContext() {
-    static SceneContext* latest = nullptr;
-    return latest;
-}
 }  // namespace
 
 void SceneContext::RegisterInstaller(const std::string& name, Installer installer) {
@@ -27,10 +23,6 @@ void SceneContext::RegisterInstaller(const std::string& name, Installer installe
 
 void SceneContext::ClearInstallers() {
     Installers().clear();
-}
-
-SceneContext* SceneContext::Latest() {
-    return LatestContext();
 }
 
 void SceneContext::Run() {
@@ -54,13 +46,11 @@ void SceneContext::Run() {
     auto* raw = container.get();
     tick = loop.Add(LoopPhase::Update, [raw] { raw->Tick(); });
     lateTick = loop.Add(LoopPhase::LateUpdate, [raw] { raw->LateTick(); });
-    LatestContext() = this;
 }
 
 void SceneContext::OnDestroy() {
     tick = {};
     lateTick = {};
-    if (LatestContext() == this) LatestContext() = nullptr;
     if (container) container->Dispose();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Container.h"
 
 namespace engine::di {
@@ -29,9 +29,6 @@ public:
     bool HasRun() const { return container != nullptr; }
     /// The container (null before Run()).
     const std::shared_ptr<Container>& GetContainer() const { return container; }
-
-    /// The scene context that ran last and is still alive (for tools such as --validate).
-    static SceneContext* Latest();
 
 protected:
     void OnDestroy() override;

@@ -14,8 +14,8 @@
 #include <glm/vec3.hpp>
 
 #include "detail/Particle.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 // the Camera's lens. Main thread only.
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "engine/render/FrameData.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/MeshDesc.h"

@@ -8,8 +8,8 @@
 // Of(engine) through the library's one process-wide table from engine to service. Main thread only.
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Subscription.h"
 #include "engine/haptics/IHaptics.h"
 
 namespace engine {

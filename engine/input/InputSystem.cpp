@@ -37,7 +37,7 @@ InputSystem::InputSystem(InputSystemDesc desc)
 
 InputSystem::~InputSystem() {
     // Assets outlive the system safely: they hold the hub weakly, and its maps must not call back here.
-    hub->maps.clear();
+    hub->maps.DisconnectAll();
     hub->clock = [] { return 0.0; };
 }
 
@@ -82,23 +82,11 @@ void InputSystem::Update() {
     }
 
     const double now = queue.Now();
-    ++hub->dispatching;
-    const size_t count = hub->maps.size();
-    for (size_t i = 0; i < count; ++i) {
-        auto slot = hub->maps[i];
-        if (slot->connected) slot->map->Tick(now);
-    }
-    if (--hub->dispatching == 0) hub->Compact();
+    hub->maps.ForEach([now](InputActionMap* map) { map->Tick(now); });
 }
 
 void InputSystem::Deliver(const detail::ControlChange& change, double time) {
-    ++hub->dispatching;
-    const size_t count = hub->maps.size();  // maps enabled by a callback start with the next change
-    for (size_t i = 0; i < count; ++i) {
-        auto slot = hub->maps[i];  // keeps the slot alive if a callback disables the map
-        if (slot->connected) slot->map->Process(change, time);
-    }
-    if (--hub->dispatching == 0) hub->Compact();
+    hub->maps.ForEach([&](InputActionMap* map) { map->Process(change, time); });
 }
 
 void InputSystem::SetButton(ButtonState& state, InputDevice device, std::uint16_t index, bool pressed,

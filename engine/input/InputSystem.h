@@ -14,8 +14,8 @@
 
 #include "detail/InputEventQueue.h"
 #include "detail/RawInputEvent.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Application.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -3,31 +3,17 @@
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/runner/detail/RunnerFont.h"
 #include "engine/window/Window.h"
 
 namespace engine {
-
-namespace {
-
-std::shared_ptr<Font> LoadFont(bool wanted) {
-    if (!wanted) return nullptr;
-    try {
-        return Font::LoadDefault();
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() +
-                     "</color>");
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 HeadlessRenderRunner::HeadlessRenderRunner(Engine& engine, const RunnerDesc& runnerDesc)
     : engine(engine),
       desc(runnerDesc),
       core(engine, runnerDesc.fixedFrameSeconds > 0.0 ? runnerDesc.fixedFrameSeconds : 1.0 / 60.0),
       size(runnerDesc.window.width, runnerDesc.window.height),
-      font(LoadFont(runnerDesc.loadFont)),
+      font(detail::LoadRunnerFont(runnerDesc.loadFont)),
       meshes(std::make_shared<MeshLibrary>()),
       null(std::make_shared<NullRenderer>(meshes, font, size.x, size.y)),
       scene(std::make_unique<SceneRenderer>(engine, null, meshes)) {

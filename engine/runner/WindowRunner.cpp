@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PngWriter.h"
+#include "engine/runner/detail/RunnerFont.h"
 
 namespace engine {
 
@@ -20,17 +21,6 @@ WindowDesc WindowFor(const RunnerDesc& desc) {
         w.vsync = false;  // off-screen frames are not shown, so nothing to wait for
     }
     return w;
-}
-
-std::shared_ptr<Font> LoadFont(bool wanted) {
-    if (!wanted) return nullptr;
-    try {
-        return Font::LoadDefault();
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("<color=yellow>Runner: no font, UI text is not drawn: ") + e.what() +
-                     "</color>");
-        return nullptr;
-    }
 }
 
 // Paused windows still pump events at this period so focus and quit are noticed.
@@ -51,7 +41,7 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     auto meshes = std::make_shared<MeshLibrary>();
     GlRendererDesc rendererDesc;
     rendererDesc.meshes = meshes;
-    rendererDesc.font = LoadFont(desc.loadFont);
+    rendererDesc.font = detail::LoadRunnerFont(desc.loadFont);
     rendererDesc.width = size.x;
     rendererDesc.height = size.y;
     rendererDesc.samples = desc.samples;

@@ -1,16 +1,20 @@
 #pragma once
 // The signal bus: declare a signal type, subscribe and unsubscribe handlers, fire synchronously in
-// subscription order. A handler added while a signal fires first hears the next firing; a handler removed
-// while it fires is not called again, not even later in the same firing. Main thread only.
-#include <cstdint>
+// subscription order. Each signal's handlers are a SlotList and follow its rules: a handler added while a
+// signal fires first hears the next firing; a handler removed while it fires is not called again, not even
+// later in the same firing; a handler's exception stops the firing and reaches the firer. Main thread only.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/SlotList.h"
+#include "engine/base/Subscription.h"
 #include "engine/base/TypeName.h"
 
 namespace engine {
@@ -19,30 +23,6 @@ namespace engine {
 class SignalException : public std::logic_error {
 public:
     using std::logic_error::logic_error;
-};
-
-class SignalBus;
-
-/// Identifies one subscription; 0 is "none".
-using SubscriptionId = std::uint64_t;
-
-/// Removes its subscription when destroyed (or on Reset). Movable, not copyable. Must not outlive its bus.
-class ScopedSubscription {
-public:
-    ScopedSubscription() = default;
-    ScopedSubscription(SignalBus* bus, std::type_index type, SubscriptionId id)
-        : bus(bus), type(type), id(id) {}
-    ScopedSubscription(ScopedSubscription&& other) noexcept { *this = std::move(other); }
-    ScopedSubscription& operator=(ScopedSubscription&& other) noexcept;
-    ScopedSubscription(const ScopedSubscription&) = delete;
-    ScopedSubscription& operator=(const ScopedSubscription&) = delete;
-    ~ScopedSubscription() { Reset(); }
-    void Reset();
-
-private:
-    SignalBus* bus = nullptr;
-    std::type_index type = typeid(void);
-    SubscriptionId id = 0;
 };
 
 class SignalBus {
@@ -59,36 +39,27 @@ public:
 
     /// Adds `handler` after the existing ones. Throws SignalException when S is not declared.
     template <class S>
-    SubscriptionId Subscribe(std::function<void(const S&)> handler) {
-        auto* slots = Slots<S>(false);
-        SubscriptionId id = ++lastId;
-        slots->handlers.push_back({id, std::move(handler)});
-        return id;
+    Connection Subscribe(std::function<void(const S&)> handler) {
+        return Slots<S>(false)->handlers.Connect(std::move(handler));
     }
     /// Subscribe, with a handle that unsubscribes when it goes away.
     template <class S>
-    [[nodiscard]] ScopedSubscription SubscribeScoped(std::function<void(const S&)> handler) {
-        return ScopedSubscription(this, typeid(S), Subscribe<S>(std::move(handler)));
+    Subscription SubscribeScoped(std::function<void(const S&)> handler) {
+        return Subscription(Subscribe<S>(std::move(handler)));
     }
-    /// Removes a subscription; throws SignalException when it does not exist.
+    /// Removes a subscription of S; throws SignalException when S is not declared or `connection` is not
+    /// a live subscription of S. (Disconnecting the connection itself removes it without the check.)
     template <class S>
-    void Unsubscribe(SubscriptionId id) {
-        Unsubscribe(typeid(S), id);
+    void Unsubscribe(const Connection& connection) {
+        Unsubscribe(typeid(S), connection);
     }
-    void Unsubscribe(std::type_index type, SubscriptionId id);
+    void Unsubscribe(std::type_index type, const Connection& connection);
 
     /// Calls every handler of S, in subscription order, before returning. Throws SignalException when S is
-    /// not declared; a handler's exception propagates to the caller and stops the firing.
+    /// not declared.
     template <class S>
     void Fire(const S& signal) {
-        auto* slots = Slots<S>(false);
-        FireGuard guard(*slots);
-        // Handlers appended during the firing are outside `count`, so they wait for the next firing.
-        const size_t count = slots->handlers.size();
-        for (size_t i = 0; i < count; ++i) {
-            auto& entry = slots->handlers[i];
-            if (entry.id != 0) entry.handler(signal);
-        }
+        Slots<S>(false)->handlers.Emit(signal);
     }
     template <class S>
     void Fire() {
@@ -106,50 +77,15 @@ public:
 private:
     struct SlotsBase {
         virtual ~SlotsBase() = default;
-        virtual bool Remove(SubscriptionId id) = 0;
+        virtual bool Remove(const Connection& connection) = 0;
         virtual size_t Live() const = 0;
-        virtual void Compact() = 0;
         std::string_view name;
-        int firing = 0;
-        bool dirty = false;
     };
     template <class S>
     struct TypedSlots final : SlotsBase {
-        struct Entry {
-            SubscriptionId id;
-            std::function<void(const S&)> handler;
-        };
-        std::vector<Entry> handlers;
-        bool Remove(SubscriptionId id) override {
-            for (auto& e : handlers) {
-                if (e.id == id) {
-                    e.id = 0;
-                    if (firing > 0) {
-                        dirty = true;
-                    } else {
-                        Compact();
-                    }
-                    return true;
-                }
-            }
-            return false;
-        }
-        size_t Live() const override {
-            size_t n = 0;
-            for (auto& e : handlers) n += e.id != 0;
-            return n;
-        }
-        void Compact() override {
-            std::erase_if(handlers, [](const Entry& e) { return e.id == 0; });
-            dirty = false;
-        }
-    };
-    struct FireGuard {
-        explicit FireGuard(SlotsBase& s) : slots(s) { ++slots.firing; }
-        ~FireGuard() {
-            if (--slots.firing == 0 && slots.dirty) slots.Compact();
-        }
-        SlotsBase& slots;
+        SlotList<std::function<void(const S&)>> handlers;
+        bool Remove(const Connection& connection) override { return handlers.Disconnect(connection); }
+        size_t Live() const override { return handlers.Count(); }
     };
 
     // Every signal type gets a small process-wide number on first use, so a firing finds its handlers
@@ -183,7 +119,6 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<SlotsBase>> slots;
     std::vector<SlotsBase*> byNumber;
-    SubscriptionId lastId = 0;
 };
 
 }  // namespace engine

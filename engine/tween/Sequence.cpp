@@ -8,11 +8,6 @@ namespace engine {
 
 namespace {
 
-detail::Callback Wrap(std::function<void()> callback) {
-    if (!callback) return nullptr;
-    return std::make_shared<const std::function<void()>>(std::move(callback));
-}
-
 detail::SequenceCore& CoreOf(const std::shared_ptr<detail::TweenCore>& core) {
     if (!core) throw std::logic_error("Sequence: the handle refers to no sequence");
     return static_cast<detail::SequenceCore&>(*core);
@@ -44,12 +39,12 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
     auto& sequence = CoreOf(core);
-    sequence.PlaceCallback(Wrap(std::move(callback)), sequence.End());
+    sequence.PlaceCallback(detail::WrapCallback(std::move(callback)), sequence.End());
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
-    CoreOf(core).PlaceCallback(Wrap(std::move(callback)), atSeconds);
+    CoreOf(core).PlaceCallback(detail::WrapCallback(std::move(callback)), atSeconds);
     return *this;
 }
 

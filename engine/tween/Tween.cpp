@@ -12,11 +12,6 @@ using State = TweenCore::State;
 
 namespace {
 
-detail::Callback Wrap(std::function<void()> callback) {
-    if (!callback) return nullptr;
-    return std::make_shared<const std::function<void()>>(std::move(callback));
-}
-
 // Settings and controls of a nested tween belong to its sequence: its timeline was laid out with the
 // settings it had when it was added.
 bool Controllable(const std::shared_ptr<TweenCore>& core, const char* operation) {
@@ -115,27 +110,27 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (IsActive()) core->onStart = Wrap(std::move(callback));
+    if (IsActive()) core->onStart = detail::WrapCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (IsActive()) core->onUpdate = Wrap(std::move(callback));
+    if (IsActive()) core->onUpdate = detail::WrapCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> callback) {
-    if (IsActive()) core->onStepComplete = Wrap(std::move(callback));
+    if (IsActive()) core->onStepComplete = detail::WrapCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (IsActive()) core->onComplete = Wrap(std::move(callback));
+    if (IsActive()) core->onComplete = detail::WrapCallback(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (IsActive()) core->onKill = Wrap(std::move(callback));
+    if (IsActive()) core->onKill = detail::WrapCallback(std::move(callback));
     return *this;
 }
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Subscription.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 

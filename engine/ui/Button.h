@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "detail/Selectable.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

@@ -31,8 +31,8 @@
 
 #include "detail/IKeyboardHandler.h"
 #include "engine/base/ScreenInsets.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/ui/IPointerHandler.h"
 #include "engine/ui/UiRect.h"
 

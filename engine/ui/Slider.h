@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "detail/Selectable.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

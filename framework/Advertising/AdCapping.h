@@ -5,7 +5,7 @@
 #include "engine/di/Inject.h"
 #include "framework/Advertising/IAdCapping.h"
 #include "framework/Advertising/IAdsInfoProvider.h"
-#include "framework/Configs/Configurables/InterstitialConfig.h"
+#include "framework/Advertising/InterstitialConfig.h"
 
 namespace corvela {
 

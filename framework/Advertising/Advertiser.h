@@ -16,7 +16,7 @@
 #include "framework/Advertising/IAdProvider.h"
 #include "framework/Advertising/IAdsInfoProvider.h"
 #include "framework/Advertising/IAdvertiser.h"
-#include "framework/Configs/Configurables/InterstitialConfig.h"
+#include "framework/Advertising/InterstitialConfig.h"
 #include "framework/Core/CoroutineProvider.h"
 #include "framework/Sounds/ISounds.h"
 

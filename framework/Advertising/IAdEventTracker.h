@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "framework/Advertising/AdWatchResult.h"
 
 namespace corvela {

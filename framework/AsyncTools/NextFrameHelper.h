@@ -5,8 +5,8 @@
 #include <deque>
 #include <functional>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 
 namespace corvela {
 

@@ -3,15 +3,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "framework/Configs/detail/ConfigText.h"
 #include "framework/Configs/detail/IConfigCache.h"
 
 namespace corvela {
-
-namespace {
-const char* Flag(bool value) {
-    return value ? "True" : "False";
-}
-}  // namespace
 
 BackedUpConfigApplier::BackedUpConfigApplier(std::shared_ptr<IConfigProvider> primary,
                                              std::shared_ptr<IConfigProvider> secondary,
@@ -46,14 +41,15 @@ void BackedUpConfigApplier::ApplyConfigOf(std::string_view key,
         return;
     } catch (...) {
         engine::Log::ErrorF("Exception while applying primary config values for key {}, mc: {}:\r\n{}", key,
-                            Flag(useMultiConfig), engine::Log::Describe(std::current_exception()));
+                            detail::TrueFalse(useMultiConfig),
+                            engine::Log::Describe(std::current_exception()));
     }
     try {
         ApplyFrom(*secondary, key, action, useMultiConfig, false);
     } catch (...) {
         engine::Log::ErrorF(
             "Exception while applying secondary (!!!) config values for key {}, mc: {}:\r\n{}", key,
-            Flag(useMultiConfig), engine::Log::Describe(std::current_exception()));
+            detail::TrueFalse(useMultiConfig), engine::Log::Describe(std::current_exception()));
         throw;
     }
 }

@@ -26,10 +26,6 @@ constexpr const char* NotLoadedMessage =
     "finish.Providing you with default values here may lead to inconsistencies between default and "
     "server-config values!";
 
-const char* Flag(bool value) {
-    return value ? "True" : "False";
-}
-
 }  // namespace
 
 ConfigFetcher::ConfigFetcher(std::shared_ptr<IConfigServiceWrapper> serviceWrapper)
@@ -144,7 +140,8 @@ void ConfigFetcher::FetchOver(const engine::Task<>& serviceTask) {
     } else {
         SetIsLoaded(false);
         engine::Log::ErrorF("Remote config loading error: canceled = {}, faulted = {}, timedOut = {}",
-                            Flag(canceled), Flag(faulted), Flag(WasFetchingTimedOut()));
+                            detail::TrueFalse(canceled), detail::TrueFalse(faulted),
+                            detail::TrueFalse(WasFetchingTimedOut()));
         if (error) {
             try {
                 serviceWrapper->LogExceptionDetails(error);
@@ -162,7 +159,7 @@ void ConfigFetcher::FetchOver(const engine::Task<>& serviceTask) {
 }
 
 void ConfigFetcher::SetIsLoaded(bool value) {
-    engine::Log::InfoF("Setting Fetcher IsLoaded to {}", Flag(value));
+    engine::Log::InfoF("Setting Fetcher IsLoaded to {}", detail::TrueFalse(value));
     isLoaded.store(value, std::memory_order_release);
 }
 

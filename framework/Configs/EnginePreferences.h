@@ -2,10 +2,10 @@
 // The engine's preferences store seen through the slice the configs module needs.
 #include <memory>
 
-#include "detail/IPreferences.h"
 #include "engine/platform/Preferences.h"
+#include "framework/Configs/IPreferences.h"
 
-namespace corvela::detail {
+namespace corvela {
 
 /// Reads and writes entries of `engine::Preferences`; saving them stays the store's business.
 class EnginePreferences final : public IPreferences {
@@ -22,4 +22,4 @@ private:
     std::shared_ptr<engine::Preferences> store;
 };
 
-}  // namespace corvela::detail
+}  // namespace corvela

@@ -3,9 +3,9 @@
 #include <map>
 #include <mutex>
 
-#include "detail/IPreferences.h"
+#include "framework/Configs/IPreferences.h"
 
-namespace corvela::detail {
+namespace corvela {
 
 /// Entries in memory only. Thread-safe.
 class MemoryPreferences final : public IPreferences {
@@ -29,4 +29,4 @@ private:
     std::map<std::string, std::string, std::less<>> values;
 };
 
-}  // namespace corvela::detail
+}  // namespace corvela

@@ -31,8 +31,7 @@ std::int32_t ParsePart(std::string_view part) {
 
 }  // namespace
 
-VersionProvider::VersionProvider(std::shared_ptr<detail::IPreferences> preferences,
-                                 std::string applicationVersion)
+VersionProvider::VersionProvider(std::shared_ptr<IPreferences> preferences, std::string applicationVersion)
     : preferences(std::move(preferences)), applicationVersion(std::move(applicationVersion)) {}
 
 void VersionProvider::Initialize() {

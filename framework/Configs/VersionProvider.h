@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "detail/IPreferences.h"
 #include "engine/di/Lifecycle.h"
+#include "framework/Configs/IPreferences.h"
 #include "framework/Configs/IVersionProvider.h"
 
 namespace corvela {
@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view VersionKey = "_version";
 
     /// `applicationVersion` is the running app's version text, as the platform supplies it.
-    VersionProvider(std::shared_ptr<detail::IPreferences> preferences, std::string applicationVersion);
+    VersionProvider(std::shared_ptr<IPreferences> preferences, std::string applicationVersion);
 
     /// Reads and replaces the stored version; fixes `CurrentVersion` and `IsNewVersion` for the run.
     void Initialize() override;
@@ -29,7 +29,7 @@ public:
     static AppVersion Parse(std::string_view text);
 
 private:
-    std::shared_ptr<detail::IPreferences> preferences;
+    std::shared_ptr<IPreferences> preferences;
     std::string applicationVersion;
     AppVersion currentVersion;
     bool isNewVersion = false;

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "detail/DragInfo.h"
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 
 namespace orvane {
 

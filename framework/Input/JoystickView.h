@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Registration.h"

@@ -18,8 +18,8 @@
 #include <glm/vec3.hpp>
 
 #include "detail/UiElement.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 #include "framework/Ui/IWindowOptions.h"
 
 namespace corvela {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/platform/Preferences.h"
 #include "framework/Utils/PreferenceStoredValue.h"

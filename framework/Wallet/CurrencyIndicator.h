@@ -48,7 +48,7 @@ private:
     std::shared_ptr<engine::SignalBus> signalBus;
     std::shared_ptr<IWallet> wallet;
     std::shared_ptr<IGameStartedAwaiter> gameStartedAwaiter;
-    engine::ScopedSubscription transactions;
+    engine::Subscription transactions;
     Amount value;
     const ICurrencyType* currency = nullptr;
 };

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/di/Inject.h"
-#include "framework/Configs/Configurables/WalletConfig.h"
 #include "framework/Saves/SaveableComponent.h"
 #include "framework/Saves/WalletSave.h"
 #include "framework/Wallet/Account.h"
 #include "framework/Wallet/IWallet.h"
+#include "framework/Wallet/WalletConfig.h"
 
 namespace corvela {
 

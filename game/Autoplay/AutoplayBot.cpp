@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/di/SceneContext.h"
+#include "engine/di/Container.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -94,16 +94,47 @@ bool Asleep(const CharacterView& c) {
     return !c.IsWokenUp() && c.GetGameObject().ActiveInHierarchy() && !c.IsDestroyRequested();
 }
 
+/// Whether a flight step runs into scenery between the origin and `target`: an obstacle, the floor, another
+/// sleeper, but neither the pickable (its own layer) nor the sleeper aimed at.
+AutoplayBot::Blocked FlightBlocker(const Pickable& pickable, const CharacterView& target) {
+    const engine::LayerMask solid =
+        engine::AllLayers & ~(engine::LayerMask{1} << pickable.GetGameObject().Layer());
+    return [solid, aimedAt = &target](glm::vec3 from, glm::vec3 to) {
+        const glm::vec3 d = to - from;
+        const float length = glm::length(d);
+        engine::RaycastHit hit;
+        if (length < 1e-5f || !engine::Physics::SphereCast(from, FlightRadius, d / length, hit, length, solid,
+                                                           engine::QueryTriggerInteraction::Ignore))
+            return false;
+        // An intact prop that shatters on contact gives way (the pickable loses a little speed).
+        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>();
+            prop && !prop->IsShattered())
+            return false;
+        return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
+    };
+}
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings)
-    : engine(engine), sink(std::move(sink)), settings(settings), humanRandom(settings.humanSeed) {
+AutoplayBot::AutoplayBot(engine::Engine& engine, engine::InputSink sink, const AutoplaySettings& settings,
+                         GameServices services)
+    : engine(engine),
+      sink(std::move(sink)),
+      settings(settings),
+      services(std::move(services)),
+      humanRandom(settings.humanSeed) {
     // Before the UI event system (-100) and the input system read this frame's events.
     tick = engine.GetLoop().Add(
         engine::LoopPhase::Input, [this] { Tick(); }, -200);
 }
 
 AutoplayBot::~AutoplayBot() = default;
+
+template <class T>
+std::shared_ptr<T> AutoplayBot::Service() const {
+    engine::di::Container* container = services ? services() : nullptr;
+    return container ? container->TryResolve<T>() : nullptr;
+}
 
 glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 origin, glm::vec3 target,
                                 const glm::quat& rotation, float velocityPerNewton, glm::vec3 gravity,
@@ -145,8 +176,7 @@ glm::vec3 AutoplayBot::AimForce(const ObjectThrowHandlerSettings& s, glm::vec3 o
 
 void AutoplayBot::WatchAdvertisements() {
     if (!adSignals.empty()) return;
-    auto* context = engine::di::SceneContext::Latest();
-    auto bus = context ? context->GetContainer()->TryResolve<engine::SignalBus>() : nullptr;
+    auto bus = Service<engine::SignalBus>();
     if (!bus || !bus->IsDeclared<corvela::InterstitialAdWatched>()) return;
     adSignals.push_back(bus->SubscribeScoped<corvela::InterstitialAdWatched>([this](const auto& watched) {
         if (adPendingFor < 0) return;
@@ -161,9 +191,7 @@ void AutoplayBot::WatchAdvertisements() {
 }
 
 int AutoplayBot::CurrentLevelNumber(int fallback) const {
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto levels = context->GetContainer()->TryResolve<ILevelProvider>())
-            return levels->CurrentLevelNumber();
+    if (auto levels = Service<ILevelProvider>()) return levels->CurrentLevelNumber();
     return fallback;
 }
 
@@ -329,14 +357,12 @@ bool AutoplayBot::PlayFailAndRevive(double now) {
     }
     if (!failFired && levelStarted >= 0.0 && now - levelStarted > 1.0 &&
         CurrentLevelNumber(0) == settings.failLevel) {
-        if (auto* context = engine::di::SceneContext::Latest()) {
-            if (auto bus = context->GetContainer()->TryResolve<engine::SignalBus>()) {
-                failFired = true;
-                std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
-                std::fflush(stdout);
-                bus->Fire(ProcessFail{});
-                return true;
-            }
+        if (auto bus = Service<engine::SignalBus>()) {
+            failFired = true;
+            std::printf("Level %d: firing ProcessFail\n", settings.failLevel);
+            std::fflush(stdout);
+            bus->Fire(ProcessFail{});
+            return true;
         }
     }
     return false;
@@ -349,9 +375,7 @@ bool AutoplayBot::TutorialRunning() const {
 
 std::vector<Pickable*> AutoplayBot::Pickables() const {
     // The spawner knows its pickables; asking it spares a search through the whole level each frame.
-    if (auto* context = engine::di::SceneContext::Latest())
-        if (auto spawner = context->GetContainer()->TryResolve<PickableSpawner>())
-            return spawner->SpawnedPickables();
+    if (auto spawner = Service<PickableSpawner>()) return spawner->SpawnedPickables();
     return engine.GetScenes().FindObjectsOfType<Pickable>();
 }
 
@@ -413,27 +437,55 @@ bool AutoplayBot::TakesTapFor(const engine::Text& label, glm::vec2 screen) const
 
 bool AutoplayBot::Throw() {
     auto* camera = engine::Camera::Main();
-    if (!camera) return false;
-    // The aim reads the main camera's pose: wait until it has settled on the play camera.
-    auto* context = engine::di::SceneContext::Latest();
-    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
-        if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
+    if (!camera || !CameraSettled()) return false;
+    Pickable* pickable = SettledPickable();
+    if (!pickable) return false;
+    auto* body = pickable->GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!body) return false;
+    const glm::vec3 origin = body->WorldCenterOfMass();
+    CharacterView* target = NearestSleeper(origin);
+    if (!target) return false;
+    const auto throwSettings = ThrowSettings();
+    if (!throwSettings) return Fail("no throw settings are bound"), false;
+    const Aim aim = ChooseAim(*throwSettings, *pickable, *body, origin, *target, *camera);
+    ScriptFlick(*throwSettings, aim, origin, *camera);
+    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)",
+                                  throws + 1, target->GetGameObject().Name(), aim.force.x, aim.force.y,
+                                  aim.force.z, aim.holdFrames));
+    Flight flight;
+    flight.pickable = waitingFor;
+    flight.target = engine::WeakFrom(*target);
+    flight.started = engine.GetTime().ScaledTime();
+    flights.push_back(flight);
+    waitingFor.reset();
+    ++throws;
+    return true;
+}
+
+bool AutoplayBot::CameraSettled() const {
+    // The aim reads the main camera's pose: it waits until the camera has settled on the play camera.
+    auto cameras = Service<GameCamerasController>();
+    return !cameras || (!cameras->IsBlending() && cameras->CurrentCameraType() == CameraType::Game);
+}
+
+Pickable* AutoplayBot::SettledPickable() {
     Pickable* pickable = nullptr;
     for (auto* candidate : Pickables())
         if (!candidate->Thrown() && !candidate->IsDestroyRequested()) pickable = candidate;
     if (!pickable) {
         waitingFor.reset();
-        return false;
+        return nullptr;
     }
     // A new pickable shakes in place for a moment; it is pressed once it has settled.
     if (waitingFor.lock().get() != pickable) {
         waitingFor = engine::WeakFrom(*pickable);
         cooldownFrames = 12;
-        return false;
+        return nullptr;
     }
-    auto* body = pickable->GetGameObject().GetComponent<engine::Rigidbody>();
-    if (!body) return false;
-    const glm::vec3 origin = body->WorldCenterOfMass();
+    return pickable;
+}
+
+CharacterView* AutoplayBot::NearestSleeper(glm::vec3 origin) const {
     CharacterView* target = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (auto* character : engine.GetScenes().FindObjectsOfType<CharacterView>()) {
@@ -444,68 +496,61 @@ bool AutoplayBot::Throw() {
         const float d = glm::length(AimPoint(*character) - origin) + (covered ? 1000.0f : 0.0f);
         if (d < nearest) nearest = d, target = character;
     }
-    if (!target) return false;
-    auto throwSettings =
-        settings.throwSettings ? settings.throwSettings
-        : engine::di::SceneContext::Latest()
-            ? engine::di::SceneContext::Latest()->GetContainer()->TryResolve<ObjectThrowHandlerSettings>()
-            : nullptr;
-    if (!throwSettings) return Fail("no throw settings are bound"), false;
+    return target;
+}
 
-    const glm::vec3 aimed = AimPoint(*target) + corrections[target];
-    const glm::quat rotation = camera->GetTransform().WorldRotation();
-    const float perNewton = engine.GetTime().FixedDeltaTime() / body->Mass();
+std::shared_ptr<ObjectThrowHandlerSettings> AutoplayBot::ThrowSettings() const {
+    return settings.throwSettings ? settings.throwSettings : Service<ObjectThrowHandlerSettings>();
+}
+
+std::vector<int> AutoplayBot::HoldChoices(float frameSeconds) {
+    // The exact bot tries a few very short holds; a person flicks once, for as long as they happen to.
+    if (!settings.human) return {std::begin(HoldOptions), std::end(HoldOptions)};
+    const float seconds = HumanDurations[std::uniform_int_distribution<std::size_t>(
+                              0, std::size(HumanDurations) - 1)(humanRandom)] *
+                          std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
+    return {std::max(2, static_cast<int>(std::lround(seconds / frameSeconds)))};
+}
+
+AutoplayBot::Aim AutoplayBot::ChooseAim(const ObjectThrowHandlerSettings& throwSettings,
+                                        const Pickable& pickable, const engine::Rigidbody& body,
+                                        glm::vec3 origin, const CharacterView& target,
+                                        const engine::Camera& camera) {
+    const glm::vec3 aimed = AimPoint(target) + corrections[&target];
+    const glm::quat rotation = camera.GetTransform().WorldRotation();
+    const float perNewton = engine.GetTime().FixedDeltaTime() / body.Mass();
     const glm::vec3 gravity = engine::Physics::Gravity();
     const float frame = std::max(engine.GetTime().DeltaTime(), 1e-3f);
-    // Scenery between the origin and the sleeper (an obstacle, the floor, another sleeper) ends a flight;
-    // the pickable and the sleeper aimed at do not.
-    const engine::LayerMask solid =
-        engine::AllLayers & ~(engine::LayerMask{1} << pickable->GetGameObject().Layer());
-    const Blocked blocked = [solid, aimedAt = target](glm::vec3 from, glm::vec3 to) {
-        const glm::vec3 d = to - from;
-        const float length = glm::length(d);
-        engine::RaycastHit hit;
-        if (length < 1e-5f || !engine::Physics::SphereCast(from, FlightRadius, d / length, hit, length, solid,
-                                                           engine::QueryTriggerInteraction::Ignore))
-            return false;
-        // An intact prop that shatters on contact gives way (the pickable loses a little speed).
-        if (auto* prop = hit.collider->GetGameObject().GetComponent<Destructible>();
-            prop && !prop->IsShattered())
-            return false;
-        return hit.collider->GetGameObject().GetComponentInParent<CharacterView>() != aimedAt;
-    };
-    glm::vec3 force{0.0f};
-    // The exact bot tries a few very short holds; a person flicks once, for as long as they happen to.
-    std::vector<int> holds(std::begin(HoldOptions), std::end(HoldOptions));
-    if (settings.human) {
-        const float seconds = HumanDurations[std::uniform_int_distribution<std::size_t>(
-                                  0, std::size(HumanDurations) - 1)(humanRandom)] *
-                              std::normal_distribution<float>(1.0f, 0.08f)(humanRandom);
-        holds = {std::max(2, static_cast<int>(std::lround(seconds / frame)))};
-    }
-    int hold = holds.front();
+    const Blocked blocked = FlightBlocker(pickable, target);
+    const std::vector<int> holds = HoldChoices(frame);
+    Aim aim{glm::vec3(0.0f), holds.front()};
     float bestMiss = std::numeric_limits<float>::max();
     // The open-air aim first; only when every such arc runs into something are the arcs searched again
     // with the scenery in the way (dearer: a cast per simulated step).
     for (const bool avoid : {false, true}) {
         for (int frames : holds) {
             const glm::vec3 f =
-                AimForce(*throwSettings, origin, aimed, rotation, perNewton, gravity, body->Drag(),
+                AimForce(throwSettings, origin, aimed, rotation, perNewton, gravity, body.Drag(),
                          frame * static_cast<float>(frames), avoid ? blocked : Blocked{});
             const float m =
-                MissDistance(origin, rotation * f * perNewton, aimed, gravity, body->Drag(), blocked);
-            if (m < bestMiss - 0.01f) bestMiss = m, force = f, hold = frames;
+                MissDistance(origin, rotation * f * perNewton, aimed, gravity, body.Drag(), blocked);
+            if (m < bestMiss - 0.01f) bestMiss = m, aim = {f, frames};
         }
         if (bestMiss < ClearMiss) break;
     }
+    return aim;
+}
 
+void AutoplayBot::ScriptFlick(const ObjectThrowHandlerSettings& throwSettings, const Aim& aim,
+                              glm::vec3 origin, const engine::Camera& camera) {
     // Invert the handler: pixels = force ÷ (factor × density scale); screen y grows downwards.
     const float scale = ObjectThrowHandler::DpiScale(settings.dotsPerInch);
-    glm::vec2 delta{force.x / (throwSettings->xThrowForce * scale),
-                    -force.y / (throwSettings->yThrowForce * scale)};
+    glm::vec2 delta{aim.force.x / (throwSettings.xThrowForce * scale),
+                    -aim.force.y / (throwSettings.yThrowForce * scale)};
     if (settings.human) delta = HumanError(delta);
-    const glm::vec3 onScreen = camera->WorldToScreenPoint(origin);
-    const glm::vec2 press{onScreen.x, static_cast<float>(camera->PixelSize().y) - onScreen.y};
+    const glm::vec3 onScreen = camera.WorldToScreenPoint(origin);
+    const glm::vec2 press{onScreen.x, static_cast<float>(camera.PixelSize().y) - onScreen.y};
+    const int hold = aim.holdFrames;
     script.push_back(Step{engine::InputEventType::PointerDown, press});
     for (int i = 1; i < hold; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(hold - 1);
@@ -514,17 +559,6 @@ bool AutoplayBot::Throw() {
         script.push_back(Step{engine::InputEventType::PointerMove, press + delta * along});
     }
     script.push_back(Step{engine::InputEventType::PointerUp, press + delta});
-    engine::Log::Info(fmt::format("Autoplay: throw {} at {} (force {:.0f}, {:.0f}, {:.0f}; hold {} frames)",
-                                  throws + 1, target->GetGameObject().Name(), force.x, force.y, force.z,
-                                  hold));
-    Flight flight;
-    flight.pickable = waitingFor;
-    flight.target = engine::WeakFrom(*target);
-    flight.started = engine.GetTime().ScaledTime();
-    flights.push_back(flight);
-    waitingFor.reset();
-    ++throws;
-    return true;
 }
 
 void AutoplayBot::Track() {
@@ -570,10 +604,7 @@ void AutoplayBot::CountInteractables(AutoplayLevelReport& report) const {
 
 bool AutoplayBot::Deliver() {
     auto* camera = engine::Camera::Main();
-    if (!camera || deliverers.empty()) return false;
-    auto* context = engine::di::SceneContext::Latest();
-    if (auto cameras = context ? context->GetContainer()->TryResolve<GameCamerasController>() : nullptr)
-        if (cameras->IsBlending() || cameras->CurrentCameraType() != CameraType::Game) return false;
+    if (!camera || deliverers.empty() || !CameraSettled()) return false;
     for (const auto& weak : deliverers) {
         auto deliverer = weak.lock();
         if (!deliverer || !deliverer->view || deliverer->IsCarrying() || !deliverer->view->CanInteract())

@@ -16,14 +16,19 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "engine/runner/WindowEvent.h"
 #include "engine/signals/SignalBus.h"
 
 namespace engine {
+class Camera;
 class Engine;
+class Rigidbody;
 class Text;
 }  // namespace engine
+namespace engine::di {
+class Container;
+}  // namespace engine::di
 
 namespace game {
 
@@ -52,7 +57,7 @@ struct AutoplaySettings {
     int failLevel = 0;
     /// Whether the bot accepts the revive offer (and watches its advertisement) or declines it.
     bool acceptRevive = true;
-    /// The throw tuning the handler uses; null: the one bound in the latest scene context.
+    /// The throw tuning the handler uses; null: the one bound in the game's container.
     std::shared_ptr<ObjectThrowHandlerSettings> throwSettings;
     /// Swipe like a person: a flick of 0.08-0.45 s and 80-500 px towards the sleeper, strength judged for
     /// that duration, with small errors of direction, length and duration. Otherwise the exact aim.
@@ -87,8 +92,15 @@ struct AutoplayLevelReport {
 /// send), from its own callback at the start of every frame's input phase. Main thread only.
 class AutoplayBot {
 public:
-    /// Starts playing on the next frame of `engine` (kept by reference; must outlive this).
-    AutoplayBot(engine::Engine& engine, engine::InputSink sink, AutoplaySettings settings);
+    /// The container holding the running game's services (its signal bus, level provider, pickable
+    /// spawner, cameras and throw settings); null while there is none yet. Asked whenever the bot needs one
+    /// of them, since they come and go with the game's scenes.
+    using GameServices = std::function<engine::di::Container*()>;
+
+    /// Starts playing on the next frame of `engine` (kept by reference; must outlive this). Without
+    /// `services` the bot plays on what it finds in the scenes.
+    AutoplayBot(engine::Engine& engine, engine::InputSink sink, const AutoplaySettings& settings,
+                GameServices services = {});
     ~AutoplayBot();
     AutoplayBot(const AutoplayBot&) = delete;
     AutoplayBot& operator=(const AutoplayBot&) = delete;
@@ -120,6 +132,11 @@ private:
         engine::InputEventType type;
         glm::vec2 position;
     };
+    /// The force of a throw and the frames between its press and release.
+    struct Aim {
+        glm::vec3 force{0.0f};
+        int holdFrames = 0;
+    };
     struct Flight {
         std::weak_ptr<Pickable> pickable;
         std::weak_ptr<CharacterView> target;
@@ -139,7 +156,25 @@ private:
     void WatchAdvertisements();
     /// The level number the game is on now, or `fallback` before the level flow exists.
     int CurrentLevelNumber(int fallback) const;
+    /// One throw at the nearest sleeper, once the camera and a fresh pickable have settled; true when
+    /// a flick was scripted.
     bool Throw();
+    bool CameraSettled() const;
+    /// The pickable to throw; a new one is given a few frames to settle first (null until then).
+    Pickable* SettledPickable();
+    /// The sleeper nearest to `origin`, those another flight is on its way to last.
+    CharacterView* NearestSleeper(glm::vec3 origin) const;
+    std::shared_ptr<ObjectThrowHandlerSettings> ThrowSettings() const;
+    /// The hold lengths (frames) the aim may pick from.
+    std::vector<int> HoldChoices(float frameSeconds);
+    /// The force and hold whose flight from `origin` (the centre of `pickable`'s `body`) passes nearest to
+    /// `target`, arcing over what is in the way.
+    Aim ChooseAim(const ObjectThrowHandlerSettings& throwSettings, const Pickable& pickable,
+                  const engine::Rigidbody& body, glm::vec3 origin, const CharacterView& target,
+                  const engine::Camera& camera);
+    /// The swipe that makes the throw handler apply `aim` to a pickable at `origin`.
+    void ScriptFlick(const ObjectThrowHandlerSettings& throwSettings, const Aim& aim, glm::vec3 origin,
+                     const engine::Camera& camera);
     /// Drags a waiting applicable onto a sleeper, when the level has one.
     bool Deliver();
     /// What the level's interactables did since the level started.
@@ -152,10 +187,13 @@ private:
     /// Fires ProcessFail in the configured level, answers the offer and restarts a failed level; true while
     /// it handled this frame.
     bool PlayFailAndRevive(double now);
+    template <class T>
+    std::shared_ptr<T> Service() const;
 
     engine::Engine& engine;
     engine::InputSink sink;
     AutoplaySettings settings;
+    GameServices services;
     engine::Subscription tick;
     std::deque<std::optional<Step>> script;
     std::list<Flight> flights;
@@ -190,7 +228,7 @@ private:
     bool failFired = false;
     bool reviveAnswered = false;
     bool watchingReviveAd = false;
-    std::vector<engine::ScopedSubscription> adSignals;
+    std::vector<engine::Subscription> adSignals;
     std::string failure;
 };
 

@@ -33,7 +33,7 @@ private:
     void SendAdShown(const std::string& placement);
 
     std::shared_ptr<engine::SignalBus> signalBus;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ protected:
 
 private:
     std::shared_ptr<engine::SignalBus> signalBus;
-    engine::ScopedSubscription subscription;
+    engine::Subscription subscription;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/di/Inject.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {

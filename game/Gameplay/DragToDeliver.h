@@ -4,8 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/physics/LayerMask.h"
 #include "framework/Input/IInputProvider.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/ModuleInstaller.h"
+#include "game/Configs/DrowselConfigs.h"
 
 namespace game {
 

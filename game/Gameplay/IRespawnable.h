@@ -2,7 +2,7 @@
 // An object that can be put back where it started.
 #include <functional>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "game/Gameplay/RespawnData.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Rigidbody.h"

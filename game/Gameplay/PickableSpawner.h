@@ -9,8 +9,8 @@
 #include "engine/di/Inject.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/CoroutineProvider.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/Gameplay/Pickable.h"
 
@@ -59,8 +59,8 @@ private:
     std::vector<std::weak_ptr<Pickable>> spawnedPickables;
     std::vector<engine::Subscription> throwSubscriptions;
     engine::Event<Pickable&> pickableSpawned;
-    engine::ScopedSubscription levelStarted;
-    engine::ScopedSubscription levelEnding;
+    engine::Subscription levelStarted;
+    engine::Subscription levelEnding;
 };
 
 }  // namespace game

@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "framework/Input/IInputProvider.h"
 

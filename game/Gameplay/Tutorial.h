@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 
 #include "detail/TutorialHint.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Lazy.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,8 +94,8 @@ private:
     engine::RoutineHandle praise;
     engine::Subscription pickableSpawned;
     engine::Subscription swipeFinished;
-    engine::ScopedSubscription levelStarted;
-    engine::ScopedSubscription levelEnding;
+    engine::Subscription levelStarted;
+    engine::Subscription levelEnding;
 };
 
 }  // namespace game

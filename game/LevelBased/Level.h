@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "detail/AreaTemplate.h"
-#include "framework/Configs/Configurables/LevelConfig.h"
+#include "game/Configs/LevelConfig.h"
 
 namespace game {
 

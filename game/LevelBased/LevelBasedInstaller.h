@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
 #include "framework/Core/ModuleInstaller.h"
+#include "game/Configs/LevelBasedConfigs.h"
 
 namespace engine::di {
 class Container;

@@ -38,7 +38,7 @@ void PrepareCurrentLevelCommand::ExecuteBody() {
         // Unlock() runs this command's sequence on, which ends this command: touch nothing after it.
         auto* self = this;
         self->signalBus->Unsubscribe<LevelReadyToStart>(self->readySubscription);
-        self->readySubscription = 0;
+        self->readySubscription = {};
         self->Unlock();
     });
     signalBus->Fire(PrepareLevel{level});

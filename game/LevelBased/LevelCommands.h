@@ -8,7 +8,7 @@
 #include "engine/di/Lazy.h"
 #include "engine/signals/SignalBus.h"
 #include "framework/Commands/Command.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 #include "game/LevelBased/ILevelProvider.h"
 #include "game/LevelBased/Level.h"
 #include "game/LevelBased/PauseTracker.h"
@@ -47,7 +47,7 @@ protected:
 private:
     std::shared_ptr<LevelProvider> levelProvider;
     std::shared_ptr<engine::SignalBus> signalBus;
-    engine::SubscriptionId readySubscription = 0;
+    engine::Connection readySubscription;
 };
 
 /// Advances the level number by one (which schedules a save); completes at once.

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "framework/Configs/ConfigPropertyInfo.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/detail/AreaTemplates.h"
 

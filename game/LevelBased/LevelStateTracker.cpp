@@ -29,8 +29,7 @@ const char* ToString(LevelState state) {
 namespace {
 
 template <class S>
-engine::ScopedSubscription SetOn(engine::SignalBus& bus, std::function<void(LevelState)> set,
-                                 LevelState state) {
+engine::Subscription SetOn(engine::SignalBus& bus, std::function<void(LevelState)> set, LevelState state) {
     return bus.SubscribeScoped<S>([set = std::move(set), state](const S&) { set(state); });
 }
 

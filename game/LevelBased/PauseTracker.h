@@ -2,9 +2,9 @@
 // The application's pause and quit notifier, as a scene component.
 #include <functional>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "detail/ILevelStateProvider.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Fwd.h"
 #include "engine/di/Inject.h"
 #include "engine/di/Registration.h"

@@ -4,8 +4,8 @@
 // countdown, and a close control once the advertisement may be closed.
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "sdk/ApplovinMax/IAdDisplay.h"
 #include "sdk/ApplovinMax/MaxSdk.h"
 

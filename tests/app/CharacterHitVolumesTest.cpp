@@ -22,7 +22,7 @@
 #include "engine/resources/Instantiator.h"
 #include "engine/resources/Resources.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/Throwable.h"
@@ -119,7 +119,7 @@ protected:
     engine::di::Container container;
     std::shared_ptr<engine::GameObject> character;
     int woken = 0;
-    engine::ScopedSubscription awakened;
+    engine::Subscription awakened;
 };
 
 TEST_F(CharacterHitVolumesTest, AThrowThroughTheDrawnHeadWakesAndOneABodyWidthBesideItDoesNot) {

@@ -28,7 +28,7 @@
 #include "engine/resources/JsonGlm.h"
 #include "engine/resources/Resources.h"
 #include "engine/signals/SignalBus.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"

@@ -5,15 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Configurables.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
-#include "framework/Configs/Configurables/KnownConfigurables.h"
 #include "framework/Configs/Parser.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     static const corvela::Parser parser;
-    const auto configurables = corvela::CreateKnownConfigurables();
+    static const auto registry = [] {
+        corvela::ConfigurableRegistry r;
+        app::RegisterConfigurables(r);
+        return r;
+    }();
+    const auto configurables = registry.CreateAll();
     std::vector<std::pair<corvela::AutoConfigurable*, const corvela::ConfigPropertyInfo*>> properties;
     for (const auto& configurable : configurables)
         for (const auto& property : configurable->ConfigDescriptor().Properties())

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Configurables.h"
 #include "engine/base/Log.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
 #include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/ConfigTypeFiller.h"
-#include "framework/Configs/Configurables/KnownConfigurables.h"
 #include "framework/Configs/Parser.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 
@@ -25,13 +25,19 @@ std::shared_ptr<corvela::ConfigFetcher> Backups() {
     return fetcher;
 }
 
+std::vector<std::shared_ptr<corvela::AutoConfigurable>> ProgramConfigurables() {
+    corvela::ConfigurableRegistry registry;
+    app::RegisterConfigurables(registry);
+    return registry.CreateAll();
+}
+
 void BM_FillAllConfigObjects(benchmark::State& state) {
     auto backups = Backups();
     auto applier = std::make_shared<corvela::BackedUpConfigApplier>(backups, backups, nullptr);
     corvela::ConfigTypeFiller filler(
         std::make_shared<corvela::ConfigPropertyFillerFactory>(applier, std::make_shared<corvela::Parser>()),
         std::make_shared<corvela::PostProcessorsFactory>());
-    auto objects = corvela::CreateKnownConfigurables();
+    auto objects = ProgramConfigurables();
     for (auto _ : state) {
         for (auto& object : objects) filler.Fill(*object);
         benchmark::DoNotOptimize(objects.data());
@@ -42,10 +48,12 @@ BENCHMARK(BM_FillAllConfigObjects)->Unit(benchmark::kMicrosecond);
 void BM_ParseSameTextsWithNlohmannOnly(benchmark::State& state) {
     auto backups = Backups();
     std::vector<std::string> texts;
-    for (const auto& object : corvela::CreateKnownConfigurables())
-        for (const auto& property : object->ConfigDescriptor().Properties())
+    for (const auto& object : ProgramConfigurables()) {
+        for (const auto& property : object->ConfigDescriptor().Properties()) {
             texts.push_back(property.Descriptor().IsMultiConfig ? backups->GetMultiConfigOf(property.Key())
                                                                 : backups->GetConfigOf(property.Key()));
+        }
+    }
     for (auto _ : state) {
         for (const auto& text : texts) {
             auto document = nlohmann::json::parse(text);

@@ -4,12 +4,11 @@
 // may go first. Private to engine.input.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include "RawInputEvent.h"
-#include "engine/core/Subscription.h"
+#include "engine/base/SlotList.h"
+#include "engine/base/Subscription.h"
 
 namespace engine {
 class InputActionMap;
@@ -18,30 +17,16 @@ class InputActionMap;
 namespace engine::detail {
 
 struct InputHub {
-    struct MapSlot : SubscriptionSlot {
-        InputActionMap* map = nullptr;
-    };
-
     std::function<double()> clock;
-    std::vector<std::shared_ptr<MapSlot>> maps;
+    /// Maps enabled while events are delivered first hear the next change; disabled ones hear no more.
+    SlotList<InputActionMap*> maps;
     std::optional<InputDevice> lastDevice;
     std::optional<InputDevice> lastPointerDevice;
     double tapTime = 0.2;
     std::int64_t updateCount = 0;
-    int dispatching = 0;
 
     /// Adds `map` as the last enabled map; the registration ends with the subscription.
-    Subscription Register(InputActionMap* map) {
-        if (dispatching == 0) Compact();
-        auto slot = std::make_shared<MapSlot>();
-        slot->map = map;
-        maps.push_back(slot);
-        return Subscription(std::weak_ptr<SubscriptionSlot>(slot));
-    }
-
-    void Compact() {
-        std::erase_if(maps, [](const auto& s) { return !s->connected; });
-    }
+    Subscription Register(InputActionMap* map) { return Subscription(maps.Connect(map)); }
 };
 
 }  // namespace engine::detail

@@ -6,10 +6,6 @@
 
 namespace engine::detail {
 
-namespace {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-}
-
 void SequenceCore::RequireNotStarted() const {
     if (state == State::Killed) throw std::logic_error("Sequence: cannot add to a killed sequence");
     if (started || delayElapsed > 0.0f)

@@ -6,10 +6,6 @@
 
 namespace engine::detail {
 
-namespace {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-}
-
 int TweenCore::EffectiveLoops() const {
     if (loops < 0) return parent != nullptr ? 1 : -1;
     return std::max(loops, 1);

@@ -2,6 +2,7 @@
 // Internal: the time stepping shared by every tween and sequence (delay, loops, callbacks, completion).
 // Subclasses only say how long one loop is and how to apply the value at a point of a loop.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 
@@ -15,6 +16,15 @@ class SequenceCore;
 // Callbacks are fired through a shared copy so that a callback may replace or clear itself (or kill its
 // tween, which clears all of them) while it runs.
 using Callback = std::shared_ptr<const std::function<void()>>;
+
+// A callback in the shared form above; an empty function stays empty (nothing to fire).
+inline Callback WrapCallback(std::function<void()> callback) {
+    if (!callback) return nullptr;
+    return std::make_shared<const std::function<void()>>(std::move(callback));
+}
+
+// A time past every end: advancing to it completes whatever is running.
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class TweenCore {
 public:

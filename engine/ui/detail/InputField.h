@@ -10,8 +10,8 @@
 
 #include "IKeyboardHandler.h"
 #include "Selectable.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Event.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 

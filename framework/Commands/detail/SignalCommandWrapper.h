@@ -54,7 +54,7 @@ private:
     std::shared_ptr<engine::SignalBus> signalBus;
     SignalBindInfo signalBindInfo;
     std::shared_ptr<const CommandList> commands;
-    engine::SubscriptionId subscription = 0;
+    engine::Connection subscription;
     bool disposed = false;
 };
 

@@ -15,7 +15,7 @@
 #include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/ConfigTypeFiller.h"
 #include "framework/Configs/ConfigurableProvider.h"
-#include "framework/Configs/Configurables/KnownConfigurables.h"
+#include "framework/Configs/ConfigurableRegistry.h"
 #include "framework/Configs/EnginePreferences.h"
 #include "framework/Configs/FetcherOrigin.h"
 #include "framework/Configs/MemoryPreferences.h"
@@ -32,19 +32,6 @@ namespace {
 
 engine::Application& RunningApplication() {
     return engine::Engine::RequireCurrent("Corvela.Configs").GetApplication();
-}
-
-/// Binds an object made at install time; its injected members are filled when the container creates the
-/// binding (at completion, since it is eager), as if it had been queued for injection.
-template <class... Contracts, class T>
-void BindQueuedForInjection(engine::di::Container& container, std::shared_ptr<T> instance) {
-    container.Bind<Contracts...>()
-        .template FromMethod<T>([instance](engine::di::Container& c) {
-            c.Inject(*instance);
-            return instance;
-        })
-        .AsSingle()
-        .NonLazy();
 }
 
 }  // namespace
@@ -115,11 +102,11 @@ void ConfigsModuleInstaller::InstallBindings() {
         .FromMethod<VersionProvider>([](engine::di::Container& container) {
             // The last seen version lives in the device's preferences store, when one is bound; without one
             // it lasts for this run only.
-            std::shared_ptr<detail::IPreferences> preferences;
+            std::shared_ptr<IPreferences> preferences;
             if (auto store = container.TryResolve<engine::Preferences>()) {
-                preferences = std::make_shared<detail::EnginePreferences>(store);
+                preferences = std::make_shared<EnginePreferences>(store);
             } else {
-                preferences = std::make_shared<detail::MemoryPreferences>();
+                preferences = std::make_shared<MemoryPreferences>();
             }
             return std::make_shared<VersionProvider>(preferences, RunningApplication().Version());
         })
@@ -159,11 +146,9 @@ void ConfigsModuleInstaller::InstallBindings() {
     auto configurableProvider = std::make_shared<ConfigurableProvider>();
     c.Bind<IConfigurableProvider>().FromInstance(configurableProvider);
 
-    ForEachKnownConfigurable([&c, &configurableProvider]<class C>(std::type_identity<C>) {
-        auto configurable = std::make_shared<C>();
-        BindQueuedForInjection<C>(c, configurable);
-        configurableProvider->AddObjectToConfigure(configurable);
-    });
+    if (auto registry = c.TryResolve<ConfigurableRegistry>()) {
+        registry->InstallInto(c, *configurableProvider);
+    }
 }
 
 }  // namespace corvela

@@ -1,7 +1,7 @@
 #pragma once
 // The remote-configuration module ("Corvela.Configs"): chooses the main and backup config sources, binds
 // the two fetchers, the config cache with its file, the config applier and filler, the A/B report, and one
-// instance of every config class.
+// instance of every config class the program registers.
 #include <memory>
 #include <vector>
 
@@ -13,8 +13,9 @@ namespace corvela {
 
 /// Installs with priority High. Expects the container to hold the `engine::Resources` of the content
 /// folder and, optionally, the `sdk::firebase::RemoteConfigSettings` of the remote service (without them
-/// the remote fetch fails at once and the packaged values are used) and the device's `engine::Preferences`
-/// (without it the last seen app version is kept for one run only). The objects it binds read the
+/// the remote fetch fails at once and the packaged values are used), the device's `engine::Preferences`
+/// (without it the last seen app version is kept for one run only) and the `ConfigurableRegistry` of the
+/// program's config classes (without it no config object is made). The objects it binds read the
 /// persistent data folder and the version text from the running engine when they are created.
 class ConfigsModuleInstaller : public ModuleInstaller {
 public:

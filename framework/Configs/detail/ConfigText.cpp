@@ -36,6 +36,10 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
 }  // namespace corvela::detail
 
 namespace corvela {

@@ -11,5 +11,7 @@ std::string ToLowerInvariant(std::string_view text);
 bool IsBlank(std::string_view text);
 /// `text` without leading and trailing white space.
 std::string_view Trim(std::string_view text);
+/// "True" or "False", the way the config log lines spell a flag.
+const char* TrueFalse(bool value);
 
 }  // namespace corvela::detail

@@ -10,7 +10,7 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimSpacesAndTabs(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -90,7 +90,7 @@ const Json* FindJsonMember(const Json& object, std::string_view name) {
 
 bool JsonTypeNameMatches(std::string_view jsonTypeName, std::string_view cppTypeName) {
     // ", Assembly" is accepted and ignored: every type lives in one program here.
-    return Dotted(Trim(jsonTypeName.substr(0, jsonTypeName.find(',')))) == Dotted(cppTypeName);
+    return Dotted(TrimSpacesAndTabs(jsonTypeName.substr(0, jsonTypeName.find(',')))) == Dotted(cppTypeName);
 }
 
 void CheckJsonTypeMember(const Json& object, std::string_view cppTypeName, const JsonPath& path) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "framework/Input/IInputProvider.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 #include "engine/input/InputSystem.h"
 
 namespace orvane::detail {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "SettingsType.h"
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Toggle.h"
 

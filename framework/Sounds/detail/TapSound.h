@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "framework/Sounds/Audio.h"
 #include "framework/Sounds/GameSounds.h"
 

@@ -2,8 +2,8 @@
 // Base of the buttons that play a haptic when clicked (settings screens, haptic previews).
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "framework/Sounds/GameSounds.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 
 namespace engine {
 class Button;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 
 namespace corvela {
 

@@ -4,8 +4,8 @@
 #include <concepts>
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/ui/Button.h"
 #include "framework/Ui/UiBuilder.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/di/Inject.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/LevelBased/ILevelProvider.h"
 
 namespace game {

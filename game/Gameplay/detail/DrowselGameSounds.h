@@ -46,7 +46,7 @@ private:
 
     // A hit on a sleeper that is already awake pops but does not yawn again.
     int awake = 0;
-    engine::ScopedSubscription awakened, fellAsleep, levelStarted, levelCompleting;
+    engine::Subscription awakened, fellAsleep, levelStarted, levelCompleting;
     engine::Subscription spawned, thrown;
 };
 

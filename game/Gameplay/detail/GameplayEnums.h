@@ -4,7 +4,7 @@
 // converted into each other.
 #include <cstdint>
 
-#include "framework/Configs/Configurables/InfluencerType.h"
+#include "game/Configs/InfluencerType.h"
 
 namespace game {
 

@@ -50,9 +50,9 @@ private:
     std::shared_ptr<engine::Instantiator> instantiator;
 
     std::vector<std::weak_ptr<CheckMark>> checkMarks;
-    engine::ScopedSubscription levelEnding;
-    engine::ScopedSubscription characterAwakened;
-    engine::ScopedSubscription characterFallAsleep;
+    engine::Subscription levelEnding;
+    engine::Subscription characterAwakened;
+    engine::Subscription characterFallAsleep;
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // The round restart button of the game window's top bar.
 #include <memory>
 
+#include "engine/base/Subscription.h"
 #include "engine/core/Component.h"
-#include "engine/core/Subscription.h"
 #include "engine/di/Inject.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/Button.h"
@@ -33,7 +33,7 @@ private:
 
     std::shared_ptr<engine::SignalBus> signalBus;
     engine::Subscription click;
-    engine::ScopedSubscription levelEnding;
+    engine::Subscription levelEnding;
 };
 
 }  // namespace game

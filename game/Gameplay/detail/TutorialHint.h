@@ -92,9 +92,9 @@ private:
     engine::Tween panelFade;
     engine::Tween textFade;
     engine::Subscription dragStart;
-    engine::ScopedSubscription levelStarted;
-    engine::ScopedSubscription levelEnding;
-    engine::ScopedSubscription levelCompleting;
+    engine::Subscription levelStarted;
+    engine::Subscription levelEnding;
+    engine::Subscription levelCompleting;
 };
 
 }  // namespace game

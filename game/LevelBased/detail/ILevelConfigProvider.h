@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/Configs/Configurables/LevelConfig.h"
+#include "game/Configs/LevelConfig.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "LevelState.h"
-#include "engine/core/Subscription.h"
+#include "engine/base/Subscription.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Configs/Configurables/LevelConfig.h"
+#include "game/Configs/LevelConfig.h"
 
 namespace game {
 

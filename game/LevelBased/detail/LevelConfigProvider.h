@@ -4,7 +4,7 @@
 
 #include "ILevelConfigProvider.h"
 #include "engine/di/Inject.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 
 namespace game {
 

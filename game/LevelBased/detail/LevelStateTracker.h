@@ -33,7 +33,7 @@ private:
     LevelState currentState = LevelState::None;
     LevelState previousState = LevelState::None;
     engine::Event<LevelState, LevelState> levelStateChanged;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "ILevelConfigProvider.h"
 #include "engine/di/Inject.h"
 #include "engine/resources/Resources.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 #include "game/LevelBased/RandomSeed.h"
 
 namespace game {

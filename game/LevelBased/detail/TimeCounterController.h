@@ -28,7 +28,7 @@ private:
     std::shared_ptr<engine::SignalBus> signalBus;
     std::shared_ptr<ITimeCounter> gamePlayTimeCounter;
     std::shared_ptr<ITimeCounter> totalTimeCounter;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace game

@@ -119,25 +119,29 @@ TEST(Timers, RealTimeFiresOnTheTimerThreadNeverEarlyNeverInsideStart) {
     Timers timers;
     struct Firing {
         std::thread::id thread;
-        bool duringStart;
+        bool startHadReturned;
         std::chrono::steady_clock::duration waited;
     };
-    std::atomic<bool> insideStart{false};
     for (int milliseconds : {0, 5, 40}) {
         SCOPED_TRACE(milliseconds);
         std::promise<Firing> fired;
+        // The callback waits for Start to return: a Start that ran the callback, or waited for it, would
+        // never return, and the wait below times out instead of passing on a lucky schedule.
+        std::promise<void> returned;
+        auto startReturned = returned.get_future().share();
         auto started = std::chrono::steady_clock::now();
-        insideStart = true;
-        timers.Start(milliseconds, [&] {
-            fired.set_value(
-                {std::this_thread::get_id(), insideStart.load(), std::chrono::steady_clock::now() - started});
+        timers.Start(milliseconds, [&, startReturned] {
+            const auto waited = std::chrono::steady_clock::now() - started;
+            const bool hadReturned =
+                startReturned.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            fired.set_value({std::this_thread::get_id(), hadReturned, waited});
         });
-        insideStart = false;
+        returned.set_value();
         auto result = fired.get_future();
         ASSERT_TRUE(async_test::Ready(result));
         auto firing = result.get();
         EXPECT_NE(firing.thread, std::this_thread::get_id());
-        EXPECT_FALSE(firing.duringStart);
+        EXPECT_TRUE(firing.startHadReturned);
         // Only a lower bound: a busy machine may fire late, a correct timer never fires early.
         EXPECT_GE(firing.waited, std::chrono::milliseconds(milliseconds));
     }

@@ -30,19 +30,19 @@ TEST(SignalBus, UndeclaredSignalAndMissingSubscriptionAreErrors) {
     auto id = bus.Subscribe<Ping>([](const Ping&) {});
     bus.Unsubscribe<Ping>(id);
     EXPECT_THROW(bus.Unsubscribe<Ping>(id), engine::SignalException);
-    EXPECT_THROW(bus.Unsubscribe<Other>(1), engine::SignalException);
+    EXPECT_THROW(bus.Unsubscribe<Other>(id), engine::SignalException);
 }
 
 TEST(SignalBus, ChangesDuringFiringApplyToLaterHandlersAndFirings) {
     engine::SignalBus bus;
     bus.DeclareSignal<Ping>();
     std::vector<std::string> seen;
-    engine::SubscriptionId second = 0;
+    engine::Connection second;
     bus.Subscribe<Ping>([&](const Ping&) {
         seen.push_back("first");
         if (second) {
             bus.Unsubscribe<Ping>(second);
-            second = 0;
+            second = {};
         }
         bus.Subscribe<Ping>([&](const Ping&) { seen.push_back("added"); });
     });

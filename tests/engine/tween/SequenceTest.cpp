@@ -15,7 +15,7 @@ using engine::Sequence;
 using engine::Tween;
 using engine::TweenManager;
 
-constexpr float kStep = 0.125f;
+constexpr float kFrame = 0.125f;
 
 // Records what happened at which frame time, so orderings and timings read as one list.
 class SequenceTest : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
         return [this, name] { Log(name); };
     }
     void Log(const std::string& what) { events.push_back(what + " @" + std::to_string(now).substr(0, 5)); }
-    void Run(float seconds, float step = kStep) {
+    void Run(float seconds, float step = kFrame) {
         for (float t = 0.0f; t < seconds; t += step) {
             now += step;
             tweens.Update(step, step);
@@ -190,7 +190,7 @@ TEST_F(SequenceTest, DelayAndNestedDelaysShiftTheTimeline) {
 
 TEST_F(SequenceTest, BuildingMistakesAreRejectedWithAReason) {
     Tween started = Linear(a, 1.0f, 1.0f, "started");
-    tweens.Update(kStep, kStep);
+    tweens.Update(kFrame, kFrame);
     Sequence s = tweens.CreateSequence();
     EXPECT_THROW(s.Append(started), std::logic_error);
     Tween fresh = Linear(b, 1.0f, 1.0f, "fresh");
@@ -202,7 +202,7 @@ TEST_F(SequenceTest, BuildingMistakesAreRejectedWithAReason) {
     EXPECT_THROW(s.AppendInterval(-1.0f), std::logic_error);
     other.Append(s);
     EXPECT_THROW(s.Append(other), std::logic_error);  // a cycle
-    tweens.Update(kStep, kStep);
+    tweens.Update(kFrame, kFrame);
     EXPECT_THROW(other.AppendInterval(1.0f), std::logic_error);
     EXPECT_THROW(Sequence().Append(fresh), std::logic_error);
 }
@@ -225,8 +225,8 @@ TEST_F(SequenceTest, NestedTweensAreControlledThroughTheirSequence) {
 TEST_F(SequenceTest, EmptySequenceCompletesAtOnce) {
     int completes = 0;
     tweens.CreateSequence().OnComplete([&] { ++completes; });
-    tweens.Update(kStep, kStep);
-    tweens.Update(kStep, kStep);
+    tweens.Update(kFrame, kFrame);
+    tweens.Update(kFrame, kFrame);
     EXPECT_EQ(completes, 1);
 }
 

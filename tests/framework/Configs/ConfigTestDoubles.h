@@ -13,17 +13,17 @@
 #include "engine/base/Log.h"
 #include "framework/Configs/ConfigFetcher.h"
 #include "framework/Configs/IConfigServiceWrapper.h"
+#include "framework/Configs/IPreferences.h"
 #include "framework/Configs/IVersionProvider.h"
 #include "framework/Configs/VersionProvider.h"
 #include "framework/Configs/detail/ConfigKeyNotFoundError.h"
 #include "framework/Configs/detail/IConfigProvider.h"
-#include "framework/Configs/detail/IPreferences.h"
 #include "framework/Configs/detail/SimpleValueWrapper.h"
 
 namespace configs_test {
 
 /// A preferences store in memory.
-class MemoryPreferences final : public corvela::detail::IPreferences {
+class MemoryPreferences final : public corvela::IPreferences {
 public:
     std::optional<std::string> Get(std::string_view key) const override {
         auto it = values.find(std::string(key));

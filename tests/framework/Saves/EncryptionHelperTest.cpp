@@ -5,15 +5,13 @@
 #include <string_view>
 
 #include "framework/Saves/detail/EncryptionHelper.h"
+#include "tests/framework/Saves/SaveTestSupport.h"
 
 using namespace corvela;
+using saves_test::BytesOf;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-Bytes BytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
 
 Bytes FromHex(std::string_view hex) {
     Bytes out;

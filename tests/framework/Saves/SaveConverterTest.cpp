@@ -18,10 +18,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json Doc(std::string_view text) {
-    return detail::ParseJsonText(text);
-}
-
 ordered_json Versioned(const ordered_json& version) {
     auto doc = Doc(R"({"header": {"saveDate": "2024-05-01T10:20:30.123Z"}, "LevelSave": {"Level": 5}})");
     doc["header"]["serializationVersion"] = version;

@@ -23,10 +23,6 @@ namespace {
 
 constexpr std::string_view Warning = "Can not decrypt save. May be, raw data is a text string";
 
-Bytes BytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
 const SavePacker& TestPacker() {
     static const SavePacker packer(BytesOf("0123456789abcdef0123456789abcdef"), BytesOf("saltsalt"));
     return packer;

@@ -20,10 +20,6 @@ using std::chrono::milliseconds;
 
 namespace {
 
-ordered_json Doc(std::string_view text) {
-    return detail::ParseJsonText(text);
-}
-
 SaveModel Read(std::string_view text) {
     auto model = SaveParser().FromJson(Doc(text));
     if (!model) throw std::logic_error("no model");

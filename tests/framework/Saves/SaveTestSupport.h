@@ -2,18 +2,32 @@
 // Sample values and comparison helpers shared by the save tests.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/Saves/AdDisableSaveData.h"
 #include "framework/Saves/LevelSave.h"
 #include "framework/Saves/WalletSave.h"
+#include "framework/Saves/detail/JsonText.h"
 #include "framework/Saves/detail/SaveModel.h"
 
 namespace saves_test {
 
 using Clock = std::chrono::system_clock;
+
+inline std::vector<std::uint8_t> BytesOf(std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// A JSON document read the way the save code reads one.
+inline nlohmann::ordered_json Doc(std::string_view text) {
+    return corvela::detail::ParseJsonText(text);
+}
 
 // A component type that is not in the component table.
 struct UnlistedSave final : corvela::ISaveComponent {

@@ -1,8 +1,8 @@
 #include "game/Gameplay/detail/DrowselGameSounds.h"
 
 #include "engine/core/GameObject.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Core/FromResourceSettings.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/DrowselLevelView.h"
 #include "game/Gameplay/GameplaySignals.h"

@@ -16,8 +16,8 @@
 #include "engine/tween/TweenService.h"
 #include "framework/AsyncTools/AsyncTools.h"
 #include "framework/AsyncTools/NextFrameHelper.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
 #include "framework/Input/IInputProvider.h"
+#include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ILevelViewProvider.h"
 #include "game/LevelBased/LevelSignals.h"
@@ -126,7 +126,7 @@ protected:
     std::shared_ptr<engine::SignalBus> bus = std::make_shared<engine::SignalBus>();
     std::shared_ptr<game::DrowselConfigs> configs = std::make_shared<game::DrowselConfigs>();
     engine::di::Container container;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 }  // namespace gameplay_tests

@@ -34,7 +34,7 @@ struct DebugWorld {
     LevelWorld world;
     std::shared_ptr<game::LevelProvider> provider;
     std::vector<std::string> fired;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 TEST(LevelDebugTools, TheLevelHotKeysLogTheirKeyAndClassAndFireTheirSignal) {

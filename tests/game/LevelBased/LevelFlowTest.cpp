@@ -46,7 +46,7 @@ protected:
     std::vector<int> readyLevels;
     int homes = 0;
     int ended = 0;
-    engine::ScopedSubscription readySubscription, homeSubscription, endedSubscription;
+    engine::Subscription readySubscription, homeSubscription, endedSubscription;
 };
 
 TEST_F(LevelFlow, TheLoopPreparesPlaysCompletesAndPreparesTheNextLevel) {

@@ -8,11 +8,13 @@
 #include "engine/platform/Preferences.h"
 #include "framework/Configs/ApplyFetchedConfigsCommand.h"
 #include "framework/Configs/CacheSaver.h"
+#include "framework/Configs/ConfigClassBuilder.h"
 #include "framework/Configs/ConfigFetcher.h"
-#include "framework/Configs/Configurables/KnownConfigurables.h"
+#include "framework/Configs/ConfigurableRegistry.h"
 #include "framework/Configs/IVersionProvider.h"
 #include "framework/Configs/InitConfigsFetchingCommand.h"
 #include "framework/Configs/Installer/ConfigsModuleInstaller.h"
+#include "framework/Configs/JsonField.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 #include "framework/Configs/ResourcesConfigs.h"
 #include "framework/RemoteConfiguration.Firebase/FirebaseRemoteConfigWrapper.h"
@@ -25,6 +27,54 @@ using namespace corvela;
 using engine::LogLevel;
 
 namespace {
+
+// Config classes as a program registers them, reading keys the packaged configs hold.
+struct Delays {
+    float LevelCompleteDelay = 0;
+    float LevelFailDelay = 0;
+};
+constexpr auto JsonFieldsOf(std::type_identity<Delays>) {
+    return std::tuple{JsonField{"LevelCompleteDelay", &Delays::LevelCompleteDelay},
+                      JsonField{"LevelFailDelay", &Delays::LevelFailDelay}};
+}
+struct Order {
+    std::vector<std::string> MainLevelsOrder;
+};
+constexpr auto JsonFieldsOf(std::type_identity<Order>) {
+    return std::tuple{JsonField{"MainLevelsOrder", &Order::MainLevelsOrder}};
+}
+struct Respawn {
+    float RespawnDelay = 0;
+};
+constexpr auto JsonFieldsOf(std::type_identity<Respawn>) {
+    return std::tuple{JsonField{"RespawnDelay", &Respawn::RespawnDelay}};
+}
+
+class PaceConfigs final : public AutoConfigurable {
+public:
+    Delays LevelDelays;
+    Order Levels;
+    const ConfigClassDescriptor& ConfigDescriptor() const override {
+        static const auto table =
+            ConfigClassBuilder<PaceConfigs>()
+                .Json("LevelDelays", &PaceConfigs::LevelDelays, {.Key = "levels_settings"})
+                .Json("Levels", &PaceConfigs::Levels, {.Key = "levels_order"})
+                .Build();
+        return table;
+    }
+};
+
+class RespawnConfigs final : public AutoConfigurable {
+public:
+    Respawn Pickables;
+    const ConfigClassDescriptor& ConfigDescriptor() const override {
+        static const auto table =
+            ConfigClassBuilder<RespawnConfigs>()
+                .Json("Pickables", &RespawnConfigs::Pickables, {.Key = "objects_respawn_delay"})
+                .Build();
+        return table;
+    }
+};
 
 /// The module with the packaged source as its only provider.
 class ResourcesOnlyInstaller final : public ConfigsModuleInstaller {
@@ -47,9 +97,14 @@ class ConfigsModuleInstallerTest : public ::testing::Test {
 protected:
     ConfigsModuleInstallerTest() { UseContent(testing_support::ResourcesDir()); }
 
-    void UseContent(const std::filesystem::path& root) {
+    void UseContent(const std::filesystem::path& root, bool withConfigurables = true) {
         container = std::make_unique<engine::di::Container>();
         container->BindInstance(std::make_shared<engine::Resources>(root));
+        if (withConfigurables) {
+            auto registry = std::make_shared<ConfigurableRegistry>();
+            registry->Add<PaceConfigs>().Add<RespawnConfigs>();
+            container->BindInstance(registry);
+        }
     }
     void Install(ConfigsModuleInstaller& installer, const std::string& endpoint = "") {
         container->BindInstance(std::make_shared<sdk::firebase::RemoteConfigSettings>(
@@ -72,7 +127,7 @@ protected:
     std::unique_ptr<engine::di::Container> container;
 };
 
-TEST_F(ConfigsModuleInstallerTest, BindsTheFetchersTheCacheAndOneInstanceOfEveryConfigClass) {
+TEST_F(ConfigsModuleInstallerTest, BindsTheFetchersTheCacheAndOneInstanceOfEveryRegisteredConfigClass) {
     ConfigsModuleInstaller installer;
     Install(installer);
     EXPECT_TRUE(
@@ -95,16 +150,23 @@ TEST_F(ConfigsModuleInstallerTest, BindsTheFetchersTheCacheAndOneInstanceOfEvery
     EXPECT_EQ(Applier().AnalyticsRouter(), container->Resolve<IConfigAnalyticsRouter>());
 
     const auto configurables = container->Resolve<IConfigurableProvider>()->Configurables();
-    ASSERT_EQ(configurables.size(), 4u);
+    ASSERT_EQ(configurables.size(), 2u) << "the registered classes, in their order";
     EXPECT_EQ(configurables[0],
-              std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::LevelBasedConfigs>()));
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<PaceConfigs>()));
     EXPECT_EQ(configurables[1],
-              std::static_pointer_cast<AutoConfigurable>(container->Resolve<game::DrowselConfigs>()));
-    EXPECT_EQ(configurables[2],
-              std::static_pointer_cast<AutoConfigurable>(container->Resolve<InterstitialConfig>()));
-    EXPECT_EQ(configurables[3],
-              std::static_pointer_cast<AutoConfigurable>(container->Resolve<WalletConfig>()));
-    EXPECT_EQ(container->Resolve<game::LevelBasedConfigs>(), container->Resolve<game::LevelBasedConfigs>());
+              std::static_pointer_cast<AutoConfigurable>(container->Resolve<RespawnConfigs>()));
+    EXPECT_EQ(container->Resolve<PaceConfigs>(), container->Resolve<PaceConfigs>());
+}
+
+TEST_F(ConfigsModuleInstallerTest, WithoutARegistryNoConfigObjectIsMade) {
+    UseContent(testing_support::ResourcesDir(), false);
+    ConfigsModuleInstaller installer;
+    Install(installer);
+    const auto report = container->Validate();
+    EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors[0]);
+    container->Complete();
+    EXPECT_TRUE(container->Resolve<IConfigurableProvider>()->Configurables().empty());
+    EXPECT_EQ(container->TryResolve<PaceConfigs>(), nullptr);
 }
 
 TEST_F(ConfigsModuleInstallerTest, TheCacheIsThePrimarySourceOnlyWhenEnabledAndBackedByAnotherSource) {
@@ -205,12 +267,11 @@ TEST_F(ConfigsModuleInstallerTest, RemoteValuesAreAppliedReportedAndCached) {
     ASSERT_TRUE(applying.IsCompleted());
     ASSERT_TRUE(std::filesystem::exists(cacheFile));
 
-    auto levels = container->Resolve<game::LevelBasedConfigs>();
-    EXPECT_FLOAT_EQ(levels->LevelSettings.LevelCompleteDelay, 7.5f) << "the remote value, its meta stripped";
-    EXPECT_FLOAT_EQ(levels->LevelSettings.LevelFailDelay, 0.0f) << "silent members keep their defaults";
-    EXPECT_FALSE(levels->LevelsOrder.MainLevelsOrder.empty())
-        << "keys the server lacks come from the backups";
-    EXPECT_GT(container->Resolve<game::DrowselConfigs>()->ObjectsRespawnConfig.RespawnDelay, 0)
+    auto pace = container->Resolve<PaceConfigs>();
+    EXPECT_FLOAT_EQ(pace->LevelDelays.LevelCompleteDelay, 7.5f) << "the remote value, its meta stripped";
+    EXPECT_FLOAT_EQ(pace->LevelDelays.LevelFailDelay, 0.0f) << "silent members keep their defaults";
+    EXPECT_FALSE(pace->Levels.MainLevelsOrder.empty()) << "keys the server lacks come from the backups";
+    EXPECT_GT(container->Resolve<RespawnConfigs>()->Pickables.RespawnDelay, 0)
         << "an unparsable remote value falls back to the backup";
     EXPECT_TRUE(
         log->Contains("Exception while applying primary config values for key objects_respawn_delay"));

@@ -117,7 +117,7 @@ public:
         std::make_shared<engine::Preferences>(data.Path() / "prefs.json");
     engine::NullAudioBackend* audioBackend = nullptr;
     engine::Subscription audioFrames;
-    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
     int started = 0, completed = 0, failed = 0;
 };
 

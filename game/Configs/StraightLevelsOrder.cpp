@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/detail/StraightLevelsOrder.h"
+#include "game/Configs/detail/StraightLevelsOrder.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/WalletConfig.h"
+#include "framework/Wallet/WalletConfig.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

@@ -5,8 +5,8 @@
 #include "detail/LevelSettings.h"
 #include "detail/StraightLevelsOrder.h"
 #include "framework/Configs/AutoConfigurable.h"
-#include "framework/Configs/Configurables/LevelConfig.h"
 #include "framework/Configs/IPostProcessable.h"
+#include "game/Configs/LevelConfig.h"
 
 namespace game {
 

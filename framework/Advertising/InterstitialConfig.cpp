@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/InterstitialConfig.h"
+#include "framework/Advertising/InterstitialConfig.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

@@ -2,14 +2,10 @@
 
 #include <set>
 
+#include "app/Configurables.h"
 #include "framework/Configs/BackedUpConfigApplier.h"
 #include "framework/Configs/ConfigClassDescriptor.h"
 #include "framework/Configs/ConfigTypeFiller.h"
-#include "framework/Configs/Configurables/DrowselConfigs.h"
-#include "framework/Configs/Configurables/InterstitialConfig.h"
-#include "framework/Configs/Configurables/KnownConfigurables.h"
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
-#include "framework/Configs/Configurables/WalletConfig.h"
 #include "framework/Configs/Parser.h"
 #include "framework/Configs/ResourcesConfigWrapper.h"
 #include "tests/framework/Configs/ConfigTestDoubles.h"
@@ -29,13 +25,19 @@ std::shared_ptr<ConfigFetcher> Backups() {
     return fetcher;
 }
 
+std::vector<std::shared_ptr<AutoConfigurable>> ProgramConfigurables() {
+    ConfigurableRegistry registry;
+    app::RegisterConfigurables(registry);
+    return registry.CreateAll();
+}
+
 std::vector<std::shared_ptr<AutoConfigurable>> FillAll(std::shared_ptr<IConfigProvider> primary,
                                                        std::shared_ptr<IConfigProvider> secondary) {
     auto applier = std::make_shared<BackedUpConfigApplier>(std::move(primary), std::move(secondary), nullptr);
     ConfigTypeFiller filler(
         std::make_shared<ConfigPropertyFillerFactory>(applier, std::make_shared<Parser>()),
         std::make_shared<PostProcessorsFactory>());
-    auto objects = CreateKnownConfigurables();
+    auto objects = ProgramConfigurables();
     for (auto& object : objects) filler.Fill(*object);
     return objects;
 }
@@ -47,11 +49,11 @@ T& As(const std::shared_ptr<AutoConfigurable>& object) {
 
 }  // namespace
 
-TEST(KnownConfigurables, EveryConfigKeyHasABackupValue) {
+TEST(Configurables, EveryConfigKeyHasABackupValue) {
     auto backups = Backups();
     std::set<std::string> keys;
     for (const auto& [key, value] : backups->GetAllConfigPairs()) keys.insert(key);
-    for (const auto& object : CreateKnownConfigurables()) {
+    for (const auto& object : ProgramConfigurables()) {
         for (const auto& property : object->ConfigDescriptor().Properties()) {
             if (property.Descriptor().IsMultiConfig) {
                 EXPECT_NE(keys.lower_bound(property.Key()), keys.end());
@@ -63,7 +65,7 @@ TEST(KnownConfigurables, EveryConfigKeyHasABackupValue) {
     }
 }
 
-TEST(KnownConfigurables, TheBackupsFillEveryObjectWithoutErrors) {
+TEST(Configurables, TheBackupsFillEveryObjectWithoutErrors) {
     testing_support::LogCapture log;
     auto backups = Backups();
     auto objects = FillAll(backups, backups);
@@ -104,7 +106,7 @@ TEST(KnownConfigurables, TheBackupsFillEveryObjectWithoutErrors) {
         << "this game registers no currency";
 }
 
-TEST(KnownConfigurables, BrokenRemoteValuesFallBackToTheBackups) {
+TEST(Configurables, BrokenRemoteValuesFallBackToTheBackups) {
     testing_support::LogCapture log;
     auto backups = Backups();
     auto expected = FillAll(backups, backups);

@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/LevelBasedConfigs.h"
+#include "game/Configs/LevelBasedConfigs.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvela::detail {
+namespace corvela {
 
 /// A persistent text store by key (the engine's preferences store implements it).
 class IPreferences {
@@ -18,4 +18,4 @@ public:
     virtual bool Has(std::string_view key) const = 0;
 };
 
-}  // namespace corvela::detail
+}  // namespace corvela

@@ -1,4 +1,4 @@
-#include "framework/Configs/Configurables/DrowselConfigs.h"
+#include "game/Configs/DrowselConfigs.h"
 
 #include "framework/Configs/ConfigClassBuilder.h"
 

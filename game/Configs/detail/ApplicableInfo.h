@@ -3,8 +3,8 @@
 #include <tuple>
 #include <type_traits>
 
-#include "framework/Configs/Configurables/InfluencerType.h"
 #include "framework/Configs/JsonField.h"
+#include "game/Configs/InfluencerType.h"
 
 namespace game {
 

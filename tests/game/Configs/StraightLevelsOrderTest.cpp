@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Configs/Configurables/detail/StraightLevelsOrder.h"
+#include "game/Configs/detail/StraightLevelsOrder.h"
 
 namespace {
 
