@@ -55,6 +55,7 @@ Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 siz
     if (size.x > 0) desc.window.width = size.x;
     if (size.y > 0) desc.window.height = size.y;
     desc.safeArea = safeArea;
+    desc.programCache = engine.GetApplication().PersistentDataPath() / "gl-programs";
     // Nothing looks at a headless run's frames except a screenshot, which builds its own.
     desc.drawHeadlessFrames = false;
     auto result = engine::CreateRunner(engine, desc);

@@ -53,6 +53,7 @@
 #include "game/Game.Flow/Scenes.h"
 #include "game/Gameplay/ScreenDpi.h"
 #include "game/LevelBased/RandomSeed.h"
+#include "game/LevelBased/Windows/HomeWindow.h"
 #include "sdk/ApplovinMax/AdNetworkSettings.h"
 #include "sdk/FirebaseRemoteConfig/FirebaseRemoteConfig.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
@@ -305,8 +306,11 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
 
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
     Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);
-    if (!options.frameStats.empty())
-        presentation.Runner().SetFrameStats(std::make_shared<engine::FrameStats>(options.frameStats));
+    std::shared_ptr<engine::FrameStats> frameStats;
+    if (!options.frameStats.empty()) {
+        frameStats = std::make_shared<engine::FrameStats>(options.frameStats);
+        presentation.Runner().SetFrameStats(frameStats);
+    }
     corvela::AsyncTools::Initialize(&engine.GetMainQueue());
     corvela::NextFrameHelper::Initialize();
     EngineServices services(engine, presentation.Input(), dataDir);
@@ -383,6 +387,19 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         debugPages.emplace(*panel, container, dataDir);
     }
 #endif
+
+    // The trace marks the first frame that shows the home screen: from then on a tap starts a level, so
+    // that row ends the start-up a player waits through.
+    engine::Subscription homeMark;
+    if (frameStats) {
+        homeMark =
+            engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&homeMark, frameStats, gameContainer] {
+                auto ui = gameContainer.TryResolve<corvela::UiBuilder>();
+                if (!ui || !ui->FindWindow<game::HomeWindow>()) return;
+                frameStats->Mark("home");
+                homeMark.Reset();
+            });
+    }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay)

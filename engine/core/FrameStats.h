@@ -1,12 +1,14 @@
 #pragma once
 // A frame-time trace without a profiler: one CSV row per frame with the wall time it started, what each
-// engine phase took, the overlay, the buffer swap and the pacing wait. Runners fill it when asked
+// engine phase took, the overlay, the buffer swap, the pacing wait and, when one was set, a mark. Runners
+// fill it when asked
 // (`--frame-stats FILE`); the frame-floor tool writes the same columns so the two can be compared.
 // Main thread only.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/PlayerLoop.h"
 
@@ -38,9 +40,13 @@ public:
     /// Appends one frame's row: its number, start, phases, overlay, swap, wait and cost (all but the wait),
     /// times in milliseconds.
     void Record(const FrameTimes& times);
+    /// Names a moment of start-up (the home screen's first frame, say) in the `mark` column of the next
+    /// recorded row, so start-up can be measured from the trace like the first frame.
+    void Mark(std::string label);
 
 private:
     std::ofstream out;
+    std::string pendingMark;
     std::uint64_t frames = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's key light and ambient: a directional light shining along its object's forward (+Z), the
-// hemispheric ambient and the colour of blob shadows. The SceneRenderer uses the first active and enabled
-// Light it finds; further ones are ignored. Main thread only.
+// hemispheric ambient and the colour of blob shadows. The SceneRenderer uses the active and enabled Light
+// that went live first; further ones are ignored. Main thread only.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,6 +28,12 @@ public:
     DirectionalLight Directional() const;
     /// The ambient as the renderer takes it.
     AmbientLight Ambient() const;
+
+    ~Light() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

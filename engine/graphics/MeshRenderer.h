@@ -1,7 +1,7 @@
 #pragma once
 // Draws one procedural mesh at its object's transform: the mesh is described (shape and parameters), not
-// loaded, and shaded by a lit material. The SceneRenderer collects every active and enabled one each frame.
-// Main thread only.
+// loaded, and shaded by a lit material. The SceneRenderer draws every active and enabled one each frame; they
+// list themselves while live, so a frame finds them without walking the scenes. Main thread only.
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -23,6 +23,12 @@ public:
     bool castShadow = false;
     /// World y of the ground the blob lies on; unset: the mesh's lowest point.
     std::optional<float> shadowGround;
+
+    ~MeshRenderer() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     MeshDesc mesh = MeshDesc::Box(glm::vec3(1.0f));

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -54,7 +55,6 @@ void SceneRenderer::BuildFrame(FrameData& out) {
     out.billboards.clear();
     out.ui.clear();
 
-    SceneManager& scenes = engine.GetScenes();
     lastCamera = Camera::Main();
     if (lastCamera != nullptr) {
         lastCamera->SetPixelSize(viewportSize);
@@ -68,16 +68,17 @@ void SceneRenderer::BuildFrame(FrameData& out) {
         out.fogEnd = lastCamera->fogEnd;
     }
 
-    for (Light* light : scenes.FindObjectsOfType<Light>()) {
-        if (!light->IsEnabled()) continue;
+    // The live lists instead of a walk through every scene's objects each frame.
+    for (Light* light : LiveList<Light>::All()) {
+        if (!LiveList<Light>::IsOf(*light, engine) || !light->IsActiveAndEnabled()) continue;
         out.light = light->Directional();
         out.ambient = light->Ambient();
         out.shadowColour = light->shadowColour;
         break;
     }
 
-    for (MeshRenderer* renderer : scenes.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->IsEnabled()) continue;
+    for (MeshRenderer* renderer : LiveList<MeshRenderer>::All()) {
+        if (!LiveList<MeshRenderer>::IsOf(*renderer, engine) || !renderer->IsActiveAndEnabled()) continue;
         const Transform& transform = renderer->GetTransform();
         DrawItem item;
         item.mesh = MeshFor(renderer->Mesh());

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the loaded scenes into one FrameData per frame and hands it to an IRenderer: in the Render phase
-// it collects every active and enabled MeshRenderer (world matrices from a pose source), the main camera,
-// the first Light, billboards from a particle source and UI from a UI source. Main thread only.
+// it collects every active and enabled MeshRenderer of its engine (world matrices from a pose source), the
+// main camera, the first live Light, billboards from a particle source and UI from a UI source. Main thread
+// only.
 //
 // Winding: the world is left-handed (+Z forward) and the view matrix mirrors Z into OpenGL's view space,
 // so on screen the mesh builder's counter-clockwise outside faces come out clockwise. The renderer culls

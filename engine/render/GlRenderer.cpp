@@ -101,7 +101,11 @@ struct GlState {
 
     std::shared_ptr<const MeshLibrary> meshLibrary;
     std::shared_ptr<Font> font;
+    std::filesystem::path programCache;
     bool present = true;
+    /// The window's own framebuffer has a depth buffer, so an unframed frame without multisampling can be
+    /// drawn straight into it (no render target, no copy).
+    bool windowHasDepth = false;
     int width = 0;
     int height = 0;
     glm::ivec2 windowSize{0};
@@ -142,6 +146,7 @@ struct GlState {
 
     void CreatePrograms();
     void CreateBuffers();
+    bool DrawsIntoWindow() const;
     void CreateTargets();
     void DestroyTargets();
     const GpuMesh& MeshFor(MeshId id);
@@ -152,7 +157,7 @@ struct GlState {
 };
 
 void GlState::CreatePrograms() {
-    lit.program = BuildProgram("lit", LitVertex, LitFragment);
+    lit.program = BuildProgram("lit", LitVertex, LitFragment, programCache);
     auto u = [this](const char* name) { return glGetUniformLocation(lit.program, name); };
     lit.viewProjection = u("uViewProjection");
     lit.colour = u("uColour");
@@ -168,20 +173,20 @@ void GlState::CreatePrograms() {
     lit.fogColour = u("uFogColour");
     lit.fog = u("uFog");
 
-    shadowProgram = BuildProgram("shadow", ShadowVertex, ShadowFragment);
+    shadowProgram = BuildProgram("shadow", ShadowVertex, ShadowFragment, programCache);
     shadowViewProjection = glGetUniformLocation(shadowProgram, "uViewProjection");
     shadowColour = glGetUniformLocation(shadowProgram, "uShadowColour");
 
-    billboardProgram = BuildProgram("billboard", BillboardVertex, BillboardFragment);
+    billboardProgram = BuildProgram("billboard", BillboardVertex, BillboardFragment, programCache);
     billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
     billboardRight = glGetUniformLocation(billboardProgram, "uRight");
     billboardUp = glGetUniformLocation(billboardProgram, "uUp");
 
-    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource);
+    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
     uiViewport = glGetUniformLocation(uiProgram, "uViewport");
     uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
 
-    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment);
+    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
     backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
     backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
 }
@@ -263,9 +268,14 @@ void GlState::CreateBuffers() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+bool GlState::DrawsIntoWindow() const {
+    const bool framed = windowSize.x > 0 && windowSize.y > 0 && windowSize != glm::ivec2(width, height);
+    return present && windowHasDepth && samples == 0 && !framed;
+}
+
 void GlState::CreateTargets() {
     DestroyTargets();
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || DrawsIntoWindow()) {
         return;
     }
     glGenFramebuffers(1, &resolveFbo);
@@ -569,6 +579,7 @@ GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail:
     }
     gl->meshLibrary = desc.meshes;
     gl->font = desc.font;
+    gl->programCache = desc.programCache;
     gl->present = desc.present;
     gl->width = std::max(desc.width, 0);
     gl->height = std::max(desc.height, 0);
@@ -576,6 +587,16 @@ GlRenderer::GlRenderer(const GlRendererDesc& desc) : gl(std::make_unique<detail:
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = desc.samples < 0 ? (detail::IsSoftwareRasteriser() ? 0 : 4) : desc.samples;
     gl->samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    if (gl->present) {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        // Some drivers report an error instead of zero bits for a window without depth.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        gl->windowHasDepth = depthBits >= 16;
+    }
     try {
         gl->CreatePrograms();
         gl->CreateBuffers();
@@ -638,7 +659,12 @@ void GlRenderer::Render(const FrameData& frame) {
     s.stats.glyphs = s.ui.Glyphs();
     s.stats.uiBatches = static_cast<int>(s.ui.Batches().size());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    const bool direct = s.DrawsIntoWindow();
+    // A resize or a new presentation may have switched between the window and the render targets.
+    if (direct == (s.resolveFbo != 0)) {
+        s.CreateTargets();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : s.sceneFbo);
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
@@ -652,7 +678,7 @@ void GlRenderer::Render(const FrameData& frame) {
     }
     // The UI smooths its own edges, so it goes on after the resolve: one sample per pixel instead of four.
     s.DrawUi();
-    if (s.present) {
+    if (s.present && !direct) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool framed =
             s.windowSize.x > 0 && s.windowSize.y > 0 && s.windowSize != glm::ivec2(s.width, s.height);
@@ -691,7 +717,11 @@ Image GlRenderer::ReadPixels() {
     image.height = s.height;
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(s.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    const bool direct = s.resolveFbo == 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? 0 : s.resolveFbo);
+    if (direct) {
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -720,6 +750,10 @@ void GlRenderer::Resize(int width, int height) {
 void GlRenderer::SetPresentation(glm::ivec2 windowSize, glm::ivec2 at) {
     gl->windowSize = glm::max(windowSize, glm::ivec2(0));
     gl->presentAt = at;
+}
+
+bool GlRenderer::DrawsIntoWindow() const {
+    return gl->DrawsIntoWindow();
 }
 
 const RenderStats& GlRenderer::Stats() const {

@@ -1,7 +1,10 @@
 #pragma once
 // The OpenGL forward renderer: lit meshes in instanced batches, blob shadows, billboards sorted back
-// to front, then UI and text in one orthographic pass. Renders into its own framebuffer (multisampled
-// when asked) so screenshots work with hidden windows; presenting copies it to the window.
+// to front, then UI and text in one orthographic pass. Off-screen, multisampled or letterboxed frames go
+// into its own framebuffer and presenting copies them to the window; a frame that fills the window without
+// multisampling is drawn straight into the window's back buffer, which saves a full-screen copy and a
+// colour buffer.
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/Font.h"
@@ -29,6 +32,9 @@ struct GlRendererDesc {
     int samples = -1;
     /// Copy every frame to the window's framebuffer (off for off-screen rendering).
     bool present = true;
+    /// Folder the linked shader programs are kept in between runs, where the driver can hand them out;
+    /// empty: compiled every time.
+    std::filesystem::path programCache;
 };
 
 /// Needs a current OpenGL 3.3 core (or GLES 3.0) context on the calling thread for its whole life,
@@ -53,6 +59,9 @@ public:
     void SetPresentation(glm::ivec2 windowSize, glm::ivec2 at);
     /// The multisample count in use (0 for none).
     int Samples() const;
+    /// True while frames go straight into the window's back buffer: ReadPixels then reads that buffer, so
+    /// it gives the last frame only until the window is swapped.
+    bool DrawsIntoWindow() const;
     /// Blocks until the GPU has finished every submitted command (for frame-time measurements).
     void Finish();
     /// "version | renderer" of the current context, for logs.

@@ -50,6 +50,7 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
     shadows.clear();
     billboardOrder.clear();
     pending.clear();
+    nearest.clear();
     culled = invalid = visible = culledBillboards = 0;
 
     const Frustum frustum(frame.camera.projection * frame.camera.view);
@@ -93,9 +94,10 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
         }
         ++visible;
 
+        const glm::vec3 toItem = centre - frame.camera.position;
+        const float distance = glm::dot(toItem, toItem);
         if (item.material.colour.a < 1.0f) {
-            const glm::vec3 d = centre - frame.camera.position;
-            transparentOrder.emplace_back(glm::dot(d, d), i);
+            transparentOrder.emplace_back(distance, i);
             continue;
         }
         std::uint32_t batch = 0;
@@ -109,19 +111,25 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
             });
             if (it == opaque.end()) {
                 opaque.push_back({item.mesh, item.material, 0, 0});
+                nearest.push_back(distance);
                 it = opaque.end() - 1;
             }
             batch = static_cast<std::uint32_t>(it - opaque.begin());
         }
         ++opaque[batch].instanceCount;
-        pending.push_back({i, batch});
+        nearest[batch] = std::min(nearest[batch], distance);
+        pending.push_back({i, batch, distance});
     }
 
-    // Group batches of one mesh together (fewer vertex-array switches), keeping first-seen order otherwise.
+    // Nearest first, batches and the instances in each: a pixel already covered fails the depth test
+    // before its shading, which is most of a frame's cost on a software rasteriser.
     std::vector<std::uint32_t> order(opaque.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return opaque[a].mesh.index < opaque[b].mesh.index;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return nearest[a] < nearest[b]; });
+    // Ties keep submission order (item indices are unique), without stable_sort's buffer.
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.item < b.item;
     });
     std::vector<DrawBatch> sorted;
     sorted.reserve(opaque.size());

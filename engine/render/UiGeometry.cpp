@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+/// The colour cached layouts are made with: no markup colour is negative, so glyphs that show it take the
+/// run's own colour when drawn.
+constexpr glm::vec4 RunColour{-1.0f};
 
 float Fill(float amount) {
     if (!(amount > 0.0f)) {
@@ -49,14 +52,18 @@ void UiGeometry::Build(const std::vector<UiElement>& ui, Font* font) {
     indices.clear();
     batches.clear();
     quads = textRuns = glyphs = 0;
+    if (font != cachedFont) {
+        textCache.clear();
+        cachedFont = font;
+    }
     for (const UiElement& element : ui) {
         if (const auto* quad = std::get_if<UiQuad>(&element)) {
             AddQuad(*quad);
         } else if (const auto* run = std::get_if<TextRun>(&element)) {
-            ++textRuns;
             if (font != nullptr) {
-                AddText(*run, *font);
+                AddText(*run, *font, static_cast<std::size_t>(textRuns));
             }
+            ++textRuns;
         }
     }
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -187,18 +194,38 @@ void UiGeometry::AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float 
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void UiGeometry::AddText(const TextRun& run, Font& font) {
-    if (run.text.empty() || run.size <= 0.0f || run.colour.a <= 0.0f) {
-        return;
+const TextLayout& UiGeometry::LayoutFor(const TextRun& run, Font& font, std::size_t slot) {
+    if (slot >= textCache.size()) {
+        textCache.resize(slot + 1);
+    }
+    CachedText& cached = textCache[slot];
+    if (cached.valid && cached.text == run.text && cached.size == run.size && cached.bold == run.bold &&
+        cached.align == run.align && cached.vAlign == run.vAlign && cached.wrapWidth == run.wrapWidth) {
+        return cached.layout;
     }
     TextStyle style;
     style.size = run.size;
     style.bold = run.bold;
-    style.colour = run.colour;
+    style.colour = RunColour;
     style.align = run.align;
     style.vAlign = run.vAlign;
     style.wrapWidth = run.wrapWidth;
-    const TextLayout layout = font.Layout(run.text, style);
+    cached.layout = font.Layout(run.text, style);
+    cached.text = run.text;
+    cached.size = run.size;
+    cached.bold = run.bold;
+    cached.align = run.align;
+    cached.vAlign = run.vAlign;
+    cached.wrapWidth = run.wrapWidth;
+    cached.valid = true;
+    return cached.layout;
+}
+
+void UiGeometry::AddText(const TextRun& run, Font& font, std::size_t slot) {
+    if (run.text.empty() || run.size <= 0.0f || run.colour.a <= 0.0f) {
+        return;
+    }
+    const TextLayout& layout = LayoutFor(run, font, slot);
     const int bucket = Font::BucketFor(run.size);
     const float k = run.size / Font::BucketSizes[static_cast<std::size_t>(bucket)];
     UseAtlas(bucket);
@@ -218,7 +245,7 @@ void UiGeometry::AddText(const TextRun& run, Font& font) {
             UiVertex v;
             v.position = p;
             v.uv = uv;
-            v.colour = placed.colour;
+            v.colour = placed.colour == RunColour ? run.colour : placed.colour;
             v.kind = 1.0f;
             vertices.push_back(v);
         };

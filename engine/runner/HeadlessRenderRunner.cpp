@@ -66,6 +66,7 @@ bool HeadlessRenderRunner::Screenshot(const std::string& path) {
                 rendererDesc.height = drawable.y;
                 rendererDesc.samples = desc.samples;
                 rendererDesc.present = false;
+                rendererDesc.programCache = desc.programCache;
                 GlRenderer gl(rendererDesc);
                 scene->SetViewportSize(drawable);
                 FrameData frame;

@@ -46,6 +46,7 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     rendererDesc.height = size.y;
     rendererDesc.samples = desc.samples;
     rendererDesc.present = !window->Hidden();
+    rendererDesc.programCache = desc.programCache;
     renderer = std::make_shared<GlRenderer>(rendererDesc);
     scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
     Fit(windowSize);
@@ -181,6 +182,9 @@ double WindowRunner::WaitForNextFrame(double frameStart) {
 }
 
 bool WindowRunner::Screenshot(const std::string& path) {
+    // A frame drawn straight into the window is gone from its back buffer once swapped: the last frame's
+    // data is drawn again (nothing has run since) and read before any swap.
+    if (renderer->DrawsIntoWindow() && renderer->Stats().frames > 0) renderer->Render(scene->LastFrame());
     return WritePng(path, renderer->ReadPixels());
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs the frame floor and the game one after the other on the same display and prints them side by side:
-start -> first frame shown, frame cost percentiles, frames over one and two 60 fps periods, peak memory.
+start -> first frame shown (and the game's home screen), frame cost percentiles, frames over one and two 60 fps periods, peak memory.
 
 Run it under one X server so both see the same one, e.g.
   xvfb-run -a -s "-screen 0 540x960x24" tools/frame-floor/compare.py --build build/release
@@ -29,8 +29,11 @@ def run(command, stats):
     begun = float(first["started_at_s"]) - launched
     shown = begun + float(first["cost_ms"]) / 1000.0
     costs = sorted(float(r["cost_ms"]) for r in rows[1:])
-    return {"first_frame_ms": shown * 1000.0, "first_begun_ms": begun * 1000.0, "costs": costs, "peak_mib": usage.ru_maxrss / 1024.0,
-            "exit": child.returncode, "frames": len(rows)}
+    # The game marks the first frame that shows its home screen; the floor has none.
+    home = next((r for r in rows if "home" in (r.get("mark") or "").split()), None)
+    home_ms = (float(home["started_at_s"]) - launched) * 1000.0 + float(home["cost_ms"]) if home else float("nan")
+    return {"first_frame_ms": shown * 1000.0, "first_begun_ms": begun * 1000.0, "home_ms": home_ms, "costs": costs,
+            "peak_mib": usage.ru_maxrss / 1024.0, "exit": child.returncode, "frames": len(rows)}
 
 
 def pct(values, p):
@@ -44,11 +47,13 @@ def main():
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--frames", type=int, default=1800)
     parser.add_argument("--keep", help="folder to keep the two CSV files in")
+    parser.add_argument("--data-dir", help="the game's data folder (default: a new one, so nothing is kept from an "
+                        "earlier run, shader programs included)")
     parser.add_argument("game_args", nargs="*")
     args = parser.parse_args()
     folder = args.keep or tempfile.mkdtemp(prefix="frame-floor-")
     os.makedirs(folder, exist_ok=True)
-    data = tempfile.mkdtemp(prefix="frame-floor-data-")
+    data = args.data_dir or tempfile.mkdtemp(prefix="frame-floor-data-")
     game_args = args.game_args or ["--autoplay", "--levels", "13"]
     floor = run([os.path.join(args.build, "tools/frame-floor/frame-floor"), "--frames", str(args.frames)],
                 os.path.join(folder, "floor.csv"))
@@ -62,6 +67,7 @@ def main():
     print(f"{'figure':<34} {'drowsel':>10} {'floor':>10} {'ratio':>8}")
     line("start -> first frame begins (ms)", game["first_begun_ms"], floor["first_begun_ms"])
     line("start -> first frame shown (ms)", game["first_frame_ms"], floor["first_frame_ms"])
+    print(f"{'start -> home screen shown (ms)':<34} {game['home_ms']:10.2f}")
     for name, p in (("p50", 0.5), ("p95", 0.95), ("p99", 0.99), ("max", 1.0)):
         line(f"frame cost {name} (ms)", pct(game["costs"], p), pct(floor["costs"], p))
     for limit in (1000.0 / 60.0, 2000.0 / 60.0):

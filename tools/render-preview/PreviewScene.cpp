@@ -283,6 +283,34 @@ engine::FrameData BuildPreviewFrame(engine::MeshLibrary& meshes, glm::ivec2 size
     return frame;
 }
 
+engine::FrameData BuildSleepersFrame(engine::MeshLibrary& meshes, glm::ivec2 size, float seconds,
+                                     int sleepers) {
+    engine::FrameData frame;
+    SetLight(frame);
+    SetCamera(frame, size, {0.0f, 5.4f, 7.6f}, {0.0f, 0.7f, -2.2f});
+    AddSet(frame, meshes);
+    const glm::vec4 skins[] = {Rgb(0xF1C7A5), Rgb(0xB9815E), Rgb(0x8D5A3B), Rgb(0xFFDBC2)};
+    const glm::vec4 shirts[] = {Rgb(0x5B8FD9), Rgb(0x9D6FD0), Rgb(0x6CC28B), Rgb(0xF08A5D)};
+    const int rows = (sleepers + 3) / 4;
+    for (int i = 0; i < sleepers; ++i) {
+        const int column = i % 4;
+        const int row = i / 4;
+        // Rows fill the floor from the back wall to the throw origin, however many there are.
+        const float depth = rows > 1 ? static_cast<float>(row) / static_cast<float>(rows - 1) : 0.5f;
+        const glm::vec3 at{-2.1f + 1.4f * static_cast<float>(column), 0.0f, -5.6f + 4.6f * depth};
+        const float phase = 0.37f * static_cast<float>(i);
+        AddCharacter(frame, meshes, at, 0.3f - 0.2f * static_cast<float>(column), skins[i % 4],
+                     shirts[(i / 4) % 4], std::sin(seconds * 1.6f + phase));
+        AddSleeperZs(frame, at + glm::vec3(0.0f, 1.6f, 0.0f), seconds, phase);
+    }
+    const auto ball = meshes.Get(engine::MeshDesc::Sphere(0.3f, 24, 16));
+    Add(frame, ball, Lit(Paper, 0.35f, 0.4f), Trs({0.0f, 0.3f, 1.2f}), true);
+    frame.items.back().shadowGround = 0.0f;
+    AddConfetti(frame, 36, seconds, {-3.0f, 1.0f, -5.0f}, {3.0f, 4.5f, -0.5f});
+    AddUi(frame, size, seconds);
+    return frame;
+}
+
 engine::FrameData BuildBenchFrame(engine::MeshLibrary& meshes, glm::ivec2 size, float seconds) {
     engine::FrameData frame;
     SetLight(frame);

@@ -14,4 +14,9 @@ engine::FrameData BuildPreviewFrame(engine::MeshLibrary& meshes, glm::ivec2 size
 /// The measuring scene: 40 lit objects, 500 billboards and a full screen of UI.
 engine::FrameData BuildBenchFrame(engine::MeshLibrary& meshes, glm::ivec2 size, float seconds);
 
+/// The look-at scene's room with `sleepers` sleepers in rows of four (their Zs, the ball, confetti and the
+/// play screen's UI), for measuring how a crowded level draws.
+engine::FrameData BuildSleepersFrame(engine::MeshLibrary& meshes, glm::ivec2 size, float seconds,
+                                     int sleepers);
+
 }  // namespace preview

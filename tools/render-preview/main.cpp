@@ -35,6 +35,8 @@ struct Options {
     std::string screenshot;
     bool bench = false;
     int benchFrames = 300;
+    /// Draws the room with this many sleepers instead of the two (or, with --bench, the measuring scene).
+    int sleepers = 0;
     bool hidden = false;
     int width = 540;
     int height = 960;
@@ -109,8 +111,10 @@ int Run(const Options& options) {
         // A fixed step keeps screenshots of the same frame identical from run to run.
         const float seconds = static_cast<float>(frame) / 60.0f;
         const auto start = std::chrono::steady_clock::now();
-        const engine::FrameData data = options.bench ? preview::BuildBenchFrame(*meshes, size, seconds)
-                                                     : preview::BuildPreviewFrame(*meshes, size, seconds);
+        const engine::FrameData data =
+            options.sleepers > 0 ? preview::BuildSleepersFrame(*meshes, size, seconds, options.sleepers)
+            : options.bench      ? preview::BuildBenchFrame(*meshes, size, seconds)
+                                 : preview::BuildPreviewFrame(*meshes, size, seconds);
         renderer.Render(data);
         if (options.bench) {
             renderer.Finish();
@@ -145,8 +149,11 @@ int Run(const Options& options) {
             "  render time over %zu frames (build + render + finish): median %.2f ms, p95 %.2f ms "
             "(target median <= 8 ms: %s)\n",
             renderTimes.size(), median, Percentile(renderTimes, 0.95), median <= 8.0 ? "met" : "missed");
-        std::printf("  whole frame including the swap: median %.2f ms, p95 %.2f ms\n",
-                    Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.95));
+        const auto over =
+            std::count_if(frameTimes.begin(), frameTimes.end(), [](double ms) { return ms > 1000.0 / 60.0; });
+        std::printf(
+            "  whole frame including the swap: median %.2f ms, p95 %.2f ms, max %.2f ms, %td over 16.7 ms\n",
+            Percentile(frameTimes, 0.5), Percentile(frameTimes, 0.95), Percentile(frameTimes, 1.0), over);
     }
     return 0;
 }
@@ -162,6 +169,10 @@ int main(int argc, char** argv) {
     app.add_flag("--bench", options.bench, "Measure frame times of a heavy scene and print median and p95");
     app.add_option("--bench-frames", options.benchFrames, "Frames measured in --bench mode")
         ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--sleepers", options.sleepers,
+           "Draw the room with this many sleepers (with --bench: measure it instead of the heavy scene)")
+        ->check(CLI::Range(1, 256));
     app.add_flag("--hidden", options.hidden, "Render off-screen into a hidden window");
     app.add_option("--width", options.width, "Window width")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "Window height")->check(CLI::PositiveNumber);

@@ -1,8 +1,9 @@
 #pragma once
-// The real sound device, through SDL2_mixer. Clips become mixer chunks on first use (cached for the
-// backend's life); the "music" group gets its own channels so effects never cut the theme, and each
-// channel's volume is the playback's volume times its group's gain. Without an audio device (or with
-// SDL_AUDIODRIVER naming a driver that is missing) it logs one warning and plays silently.
+// The real sound device: SDL2's audio device fed by our own channel mixer (ChannelMix), which plays the
+// clips' float samples at their own rate and pitch. The "music" group gets its own channels so effects
+// never cut the theme, and each channel's volume is the playback's volume times its group's gain. Without
+// an audio device (or with SDL_AUDIODRIVER naming a driver that is missing) it logs one warning and plays
+// silently.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-/// Device settings of the SDL2_mixer backend.
+/// Device settings of the SDL mixer backend.
 struct SdlMixerBackendDesc {
     int frequency = 44100;    ///< requested output rate, Hz
     int outputChannels = 2;   ///< 1 mono, 2 stereo
@@ -19,9 +20,9 @@ struct SdlMixerBackendDesc {
     int soundChannels = 30;   ///< mixer channels for the "sound" group; the oldest is reused when all sound
 };
 
-/// IAudioBackend on SDL2_mixer. Opens the device in the constructor and closes it in the destructor.
-/// One per process at a time (SDL_mixer's channels are process-wide); a second one stays closed.
-/// Main thread only.
+/// IAudioBackend on SDL2 audio. Opens the device in the constructor and closes it in the destructor.
+/// One per process at a time (a second would play every sound twice); a second one stays closed.
+/// Main thread only (the device's own thread only mixes).
 class SdlMixerBackend final : public IAudioBackend {
 public:
     explicit SdlMixerBackend(const SdlMixerBackendDesc& desc = {});

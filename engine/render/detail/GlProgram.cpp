@@ -1,9 +1,18 @@
 #include "engine/render/detail/GlProgram.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
 #include "engine/render/detail/GlShaders.h"
 
 namespace engine::detail {
@@ -35,9 +44,136 @@ GLuint Compile(const std::string& name, GLenum stage, const char* body) {
     return shader;
 }
 
+// A cached program file: this header, then the driver's binary. The checksum catches a torn or damaged
+// file before the driver sees it (not every driver survives garbage handed to glProgramBinary).
+constexpr std::array<char, 8> Magic{'D', 'R', 'W', 'P', 'R', 'O', 'G', '1'};
+struct CacheHeader {
+    std::array<char, 8> magic = Magic;
+    std::uint32_t format = 0;
+    std::uint32_t length = 0;
+    std::uint64_t checksum = 0;
+};
+// Driver binaries run to tens of kilobytes; a length far beyond that is a damaged header.
+constexpr std::uint32_t MaxBinaryBytes = 64u << 20;
+
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string_view GlString(GLenum which) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(which));
+    return text != nullptr ? text : "";
+}
+
+bool BinariesSupported() {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (desktop ? version < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary") : version < 30) {
+        return false;
+    }
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+GLuint LoadCached(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return 0;
+    }
+    CacheHeader header;
+    std::vector<char> binary;
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    if (in && header.magic == Magic && header.length > 0 && header.length <= MaxBinaryBytes) {
+        binary.resize(header.length);
+        in.read(binary.data(), static_cast<std::streamsize>(binary.size()));
+    }
+    if (!in || binary.empty() || Fnv1a({binary.data(), binary.size()}) != header.checksum) {
+        Log::InfoF("GlRenderer: the cached program {} is damaged; building it again",
+                   file.filename().string());
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, header.format, binary.data(), static_cast<GLsizei>(binary.size()));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    // A refused binary (a driver update, another GPU) may also raise an error; it is no fault of the frame.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        Log::InfoF("GlRenderer: the driver refused the cached program {}; building it again",
+                   file.filename().string());
+        return 0;
+    }
+    return program;
+}
+
+void SaveCached(GLuint program, const std::filesystem::path& file) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0 || static_cast<std::uint32_t>(length) > MaxBinaryBytes) {
+        return;
+    }
+    std::vector<char> binary(static_cast<std::size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.data());
+    if (written <= 0) {
+        return;
+    }
+    binary.resize(static_cast<std::size_t>(written));
+    CacheHeader header;
+    header.format = format;
+    header.length = static_cast<std::uint32_t>(binary.size());
+    header.checksum = Fnv1a({binary.data(), binary.size()});
+    // Written beside and renamed over, so a reader never meets half a file from a run that died writing.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial = file.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(partial, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+    }
+}
+
 }  // namespace
 
-GLuint BuildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
+std::filesystem::path CachedProgramPath(const std::filesystem::path& cacheDir, const std::string& name,
+                                        const char* vertexBody, const char* fragmentBody) {
+    std::uint64_t hash = Fnv1a(ShaderHeader);
+    for (std::string_view part : {std::string_view(vertexBody), std::string_view(fragmentBody),
+                                  GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION)}) {
+        // The separator keeps ("ab", "c") and ("a", "bc") apart.
+        hash = Fnv1a(part, Fnv1a("\x1f", hash));
+    }
+    return cacheDir / fmt::format("{}-{:016x}.glprogram", name, hash);
+}
+
+GLuint BuildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                    const std::filesystem::path& cacheDir) {
+    const bool cached = !cacheDir.empty() && BinariesSupported();
+    const std::filesystem::path file =
+        cached ? CachedProgramPath(cacheDir, name, vertexBody, fragmentBody) : std::filesystem::path();
+    if (cached) {
+        if (const GLuint program = LoadCached(file); program != 0) {
+            return program;
+        }
+    }
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
     GLuint fs = 0;
     try {
@@ -47,6 +183,9 @@ GLuint BuildProgram(const std::string& name, const char* vertexBody, const char*
         throw;
     }
     const GLuint program = glCreateProgram();
+    if (cached) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -62,6 +201,9 @@ GLuint BuildProgram(const std::string& name, const char* vertexBody, const char*
         glDeleteProgram(program);
         throw std::runtime_error("GlRenderer: " + name +
                                  " program does not link: " + std::string(log.data()));
+    }
+    if (cached) {
+        SaveCached(program, file);
     }
     return program;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The CPU half of rendering: culls the frame's items, groups the survivors by mesh and material into
-// instanced batches, places blob shadows and orders billboards back to front. Both renderers use it,
-// so headless counts match what the GL renderer draws.
+// instanced batches ordered front to back, places blob shadows and orders billboards back to front. Both
+// renderers use it, so headless counts match what the GL renderer draws.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -43,7 +43,7 @@ public:
     /// Fills the queue from `frame`; `meshes` gives the bounds. Keeps no reference to either.
     void Build(const FrameData& frame, const MeshLibrary& meshes);
 
-    /// Opaque batches, ordered by mesh then first appearance of the material.
+    /// Opaque batches, nearest first (by the nearest of their instances), their instances nearest first.
     const std::vector<DrawBatch>& Opaque() const { return opaque; }
     /// Transparent items, one instance each, farthest first.
     const std::vector<DrawBatch>& Transparent() const { return transparent; }
@@ -64,6 +64,8 @@ private:
     struct Pending {
         std::uint32_t item;
         std::uint32_t batch;
+        /// Squared distance of the item's bounding-sphere centre from the camera.
+        float distance;
     };
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
@@ -71,6 +73,7 @@ private:
     std::vector<BlobShadow> shadows;
     std::vector<std::uint32_t> billboardOrder;
     std::vector<Pending> pending;
+    std::vector<float> nearest;
     std::vector<float> depths;
     std::vector<std::uint32_t> invalidSeen;
     int culled = 0;

@@ -3,11 +3,13 @@
 // parameters, so the fragment shader draws rounded corners and circles with anti-aliased edges;
 // every glyph becomes a textured quad. Draw order is the list order.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "TextLayout.h"
 #include "engine/render/FrameData.h"
 
 namespace engine {
@@ -37,7 +39,9 @@ struct UiBatch {
     int atlas = -1;
 };
 
-/// Rebuilt every frame, keeping its buffers. Main thread only.
+/// Rebuilt every frame, keeping its buffers and the layout of each text run until the run's text, size,
+/// weight, alignment or wrap width (or the font) changes: labels rarely change while layout is the
+/// costliest part of the list. Main thread only.
 class UiGeometry {
 public:
     /// Builds the triangles of `ui`. Text needs `font` (glyphs are rasterised into its atlases);
@@ -55,7 +59,8 @@ public:
 
 private:
     void AddQuad(const UiQuad& quad);
-    void AddText(const TextRun& run, Font& font);
+    void AddText(const TextRun& run, Font& font, std::size_t slot);
+    const TextLayout& LayoutFor(const TextRun& run, Font& font, std::size_t slot);
     void AddShape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius, float softness,
                   const UiQuad& fill, float clipTop = -1e30f);
     void UseAtlas(int atlas);
@@ -63,6 +68,20 @@ private:
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
+    /// The layout of the n-th text run of the last lists, by position in the list (lists change little
+    /// from frame to frame). Laid out with a stand-in colour so a fading label keeps its layout.
+    struct CachedText {
+        std::string text;
+        float size = 0.0f;
+        bool bold = false;
+        TextAlign align = TextAlign::Left;
+        TextVAlign vAlign = TextVAlign::Top;
+        float wrapWidth = 0.0f;
+        bool valid = false;
+        TextLayout layout;
+    };
+    std::vector<CachedText> textCache;
+    const Font* cachedFont = nullptr;
     int quads = 0;
     int textRuns = 0;
     int glyphs = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // How the application wants to be run: in a window, off-screen in a hidden window, or headless.
+#include <filesystem>
+
 #include "engine/base/ScreenInsets.h"
 #include "engine/window/WindowDesc.h"
 
@@ -35,6 +37,8 @@ struct RunnerDesc {
     /// Edges of the picture the device covers, pixels of the picture; what IRunner::SafeAreaInsets reports.
     /// A desktop has none, so this is how a phone's notch and home indicator are simulated.
     ScreenInsets safeArea;
+    /// Folder the GL renderer keeps its linked shader programs in between runs (empty: none).
+    std::filesystem::path programCache;
 };
 
 }  // namespace engine

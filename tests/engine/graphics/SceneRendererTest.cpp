@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -74,6 +75,37 @@ TEST_F(SceneRendererTest, CollectsActiveEnabledRenderersWithWorldMatricesAndSkip
     EXPECT_FALSE(items[1].shadow);
     EXPECT_EQ(null->Stats().frames, 1u);
     EXPECT_EQ(null->Stats().drawItems, 2);
+}
+
+TEST_F(SceneRendererTest, RenderersComeAndGoWithTheirObjectsAndOtherEnginesStayOut) {
+    auto& a = AddMesh("A", {0, 0, 0}, {1, 0, 0, 1});
+    auto& b = AddMesh("B", {1, 0, 0}, {0, 1, 0, 1});
+    auto& c = AddMesh("C", {2, 0, 0}, {0, 0, 1, 1});
+    // Another engine's renderers and lights are never drawn here.
+    std::optional<engine::Engine> other;
+    other.emplace();
+    auto foreign = GameObject::Create("Foreign", other->GetScenes().CreateScene("Other"));
+    foreign->AddComponent<MeshRenderer>().material.colour = {1, 1, 1, 1};
+    foreign->AddComponent<Light>().intensity = 7.0f;
+    auto colours = [this] {
+        renderer.RenderFrame();
+        std::vector<glm::vec4> out;
+        for (const auto& item : renderer.LastFrame().items) out.push_back(item.material.colour);
+        return out;
+    };
+    using Colours = std::vector<glm::vec4>;
+    EXPECT_EQ(colours(), (Colours{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}));
+    EXPECT_NE(renderer.LastFrame().light.intensity, 7.0f);
+    b.SetEnabled(false);
+    c.GetGameObject().SetActive(false);
+    EXPECT_EQ(colours(), (Colours{{1, 0, 0, 1}}));
+    c.GetGameObject().SetActive(true);
+    b.SetEnabled(true);
+    EXPECT_EQ(colours().size(), 3u) << "back when enabled and active again";
+    engine::Object::DestroyImmediate(a.GetGameObject());
+    EXPECT_EQ(colours().size(), 2u) << "a destroyed renderer leaves";
+    other.reset();  // the other engine's objects go with it
+    EXPECT_EQ(colours().size(), 2u);
 }
 
 TEST_F(SceneRendererTest, EqualMeshDescriptionsShareOneMesh) {

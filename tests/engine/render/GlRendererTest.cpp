@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/render/PngWriter.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/GlShaders.h"
 #include "engine/window/Window.h"
 #include "tests/support/TestSupport.h"
 
@@ -247,6 +253,72 @@ TEST_F(GlRendererTest, MultisamplingGivesTheSamePicture) {
     ExpectNear(b.At(8, 8), {0.9f, 0.3f, 0.1f}, 2, "UI over the multisampled scene");
 }
 
+TEST_F(GlRendererTest, FramesDrawnStraightIntoTheWindowMatchTheOffScreenOnes) {
+    // Lit meshes, a blob shadow, a billboard and UI: every pass lands in the window's back buffer.
+    engine::FrameData frame = Frame();
+    engine::DrawItem floor;
+    floor.mesh = meshes->Get(engine::MeshDesc::Plane(20, 20));
+    floor.model = glm::translate(glm::mat4(1.0f), {0, -1, 0});
+    floor.material.colour = {0.8f, 0.7f, 0.6f, 1};
+    engine::DrawItem ball;
+    ball.mesh = meshes->Get(engine::MeshDesc::Sphere(0.6f));
+    ball.material.colour = {0.2f, 0.6f, 0.9f, 1};
+    ball.shadow = true;
+    frame.items = {floor, ball};
+    engine::Billboard spark;
+    spark.position = {0.8f, 0.8f, 1.0f};
+    spark.size = 0.5f;
+    spark.colour = {1, 0.9f, 0.2f, 1};
+    frame.billboards = {spark};
+    engine::UiQuad quad;
+    quad.position = {4, 4};
+    quad.size = {20, 10};
+    quad.colour = {0.9f, 0.3f, 0.1f, 0.8f};
+    frame.ui.emplace_back(quad);
+
+    auto offScreen = Renderer();
+    offScreen->Render(frame);
+    const auto expected = offScreen->ReadPixels();
+    EXPECT_FALSE(offScreen->DrawsIntoWindow());
+
+    engine::GlRendererDesc desc;
+    desc.meshes = meshes;
+    desc.width = Width;
+    desc.height = Height;
+    desc.samples = 0;
+    engine::GlRenderer direct(desc);
+    ASSERT_TRUE(direct.DrawsIntoWindow()) << "the window has a depth buffer";
+    auto matches = [&](const engine::Image& image, const char* what) {
+        ASSERT_EQ(image.width, expected.width) << what;
+        ASSERT_EQ(image.height, expected.height) << what;
+        // Blending into the window's pixel format may round differently by a step.
+        int off = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                for (int c = 0; c < 3; ++c) off += std::abs(image.At(x, y)[c] - expected.At(x, y)[c]) > 2;
+            }
+        }
+        EXPECT_LE(off, Width * Height / 200) << what;
+        EXPECT_EQ(image.At(Width / 2, Height / 2), expected.At(Width / 2, Height / 2)) << what;
+        EXPECT_EQ(image.At(10, 8), expected.At(10, 8)) << what;
+    };
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "into the window");
+
+    // A letterboxed window needs the frame as a picture of its own, and gets it back when unframed.
+    direct.SetPresentation({Width * 2, Height}, {Width / 2, 0});
+    EXPECT_FALSE(direct.DrawsIntoWindow());
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "letterboxed");
+    direct.SetPresentation({Width, Height}, {0, 0});
+    EXPECT_TRUE(direct.DrawsIntoWindow());
+    direct.Render(frame);
+    matches(direct.ReadPixels(), "into the window again");
+
+    desc.samples = 4;
+    EXPECT_FALSE(engine::GlRenderer(desc).DrawsIntoWindow()) << "multisampled frames are resolved first";
+}
+
 TEST_F(GlRendererTest, MultisamplingIsOffByDefaultOnlyOnSoftwareRasterisers) {
     engine::GlRendererDesc desc;
     desc.meshes = meshes;
@@ -281,6 +353,104 @@ TEST_F(GlRendererTest, ScreenshotsRoundTripThroughPng) {
     renderer->Render(Frame());
     EXPECT_TRUE(engine::WritePng(dir / "shot.png", renderer->ReadPixels()));
     EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 60u);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(GlRendererTest, LinkedProgramsAreKeptAndDamagedOnesRebuilt) {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GTEST_SKIP() << "the driver hands out no program binaries";
+    testing_support::TempDir dir;
+    const auto cache = dir / "programs";
+    const auto file = engine::detail::CachedProgramPath(cache, "ui", engine::detail::UiVertexSource,
+                                                        engine::detail::UiFragmentSource);
+    EXPECT_NE(file, engine::detail::CachedProgramPath(cache, "ui", engine::detail::UiVertexSource,
+                                                      engine::detail::BackgroundFragment))
+        << "other sources, another file";
+    auto build = [&] {
+        const GLuint program = engine::detail::BuildProgram("ui", engine::detail::UiVertexSource,
+                                                            engine::detail::UiFragmentSource, cache);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        EXPECT_EQ(ok, GL_TRUE);
+        EXPECT_GE(glGetUniformLocation(program, "uViewport"), 0) << "a working program either way";
+        glDeleteProgram(program);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    };
+    build();
+    const std::string good = ReadAll(file);
+    ASSERT_GT(good.size(), 24u) << "the first build keeps the program";
+
+    // A kept program is loaded, not rebuilt: the file stays as it is.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    build();
+    EXPECT_EQ(std::filesystem::last_write_time(file), old);
+
+    std::string flipped = good;
+    flipped.back() = static_cast<char>(~flipped.back());
+    std::string foreign = good;  // a consistent file whose binary the driver does not know
+    std::fill(foreign.begin() + 24, foreign.end(), 'x');
+    std::uint64_t checksum = 14695981039346656037ull;
+    for (auto it = foreign.begin() + 24; it != foreign.end(); ++it) {
+        checksum ^= static_cast<unsigned char>(*it);
+        checksum *= 1099511628211ull;
+    }
+    std::memcpy(foreign.data() + 16, &checksum, sizeof checksum);
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"header only", good.substr(0, 24)},
+        {"a flipped byte", flipped},
+        {"another magic", "XXXXXXXX" + good.substr(8)},
+        {"refused by the driver", foreign},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        WriteAll(file, bytes);
+        build();
+        EXPECT_EQ(ReadAll(file), good) << "rebuilt and kept again";
+    }
+
+    // A folder that cannot be made costs only the keeping.
+    WriteAll(dir / "blocked", "a file in the way");
+    const GLuint program = engine::detail::BuildProgram("ui", engine::detail::UiVertexSource,
+                                                        engine::detail::UiFragmentSource, dir / "blocked");
+    EXPECT_NE(program, 0u);
+    glDeleteProgram(program);
+}
+
+TEST_F(GlRendererTest, ARendererWithKeptProgramsDrawsTheSamePicture) {
+    testing_support::TempDir dir;
+    engine::FrameData frame = Frame();
+    engine::DrawItem ball;
+    ball.mesh = meshes->Get(engine::MeshDesc::Sphere(1.0f));
+    ball.material.colour = {0.2f, 0.6f, 0.9f, 1};
+    frame.items = {ball};
+    auto plain = Renderer();
+    plain->Render(frame);
+    const auto expected = plain->ReadPixels();
+    engine::GlRendererDesc desc;
+    desc.meshes = meshes;
+    desc.width = Width;
+    desc.height = Height;
+    desc.samples = 0;
+    desc.present = false;
+    desc.programCache = dir / "programs";
+    for (const char* run : {"first run, programs compiled", "second run, programs loaded"}) {
+        engine::GlRenderer renderer(desc);
+        renderer.Render(frame);
+        const auto image = renderer.ReadPixels();
+        EXPECT_EQ(image.pixels, expected.pixels) << run;
+    }
 }
 
 TEST_F(GlRendererTest, RefusesToStartWithoutMeshes) {

@@ -82,9 +82,34 @@ TEST_F(RenderQueueTest, GroupsByMeshAndMaterialWithContiguousInstances) {
         }
     }
     EXPECT_EQ(next, 6u);
-    // Batches of one mesh sit next to each other.
-    EXPECT_EQ(batches[0].mesh, batches[1].mesh);
-    EXPECT_EQ(batches[0].instanceCount + batches[1].instanceCount, 4u);
+}
+
+TEST_F(RenderQueueTest, OpaqueBatchesAndTheirInstancesRunNearestFirst) {
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    // The camera is at z = 10: a batch goes by its nearest instance, whatever the submission order.
+    struct Case {
+        engine::MeshId mesh;
+        glm::vec4 colour;
+        float z;
+    };
+    const std::vector<Case> items = {{sphere, red, -5}, {box, red, -8},  {box, blue, 1},
+                                     {sphere, red, 3},  {box, blue, -2}, {sphere, red, 5}};
+    for (const Case& c : items) frame.items.push_back(Item(c.mesh, {0, 0, c.z}, c.colour));
+    queue.Build(frame, meshes);
+    const auto& batches = queue.Opaque();
+    ASSERT_EQ(batches.size(), 3u);
+    const std::vector<std::pair<engine::MeshId, glm::vec4>> batchOrder = {
+        {sphere, red}, {box, blue}, {box, red}};
+    const std::vector<std::vector<float>> depths = {{5, 3, -5}, {1, -2}, {-8}};
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        EXPECT_EQ(batches[b].mesh, batchOrder[b].first) << "batch " << b;
+        EXPECT_EQ(batches[b].material.colour, batchOrder[b].second) << "batch " << b;
+        ASSERT_EQ(batches[b].instanceCount, depths[b].size()) << "batch " << b;
+        for (std::uint32_t k = 0; k < batches[b].instanceCount; ++k) {
+            EXPECT_EQ(queue.Instances()[batches[b].firstInstance + k].model[3].z, depths[b][k])
+                << "batch " << b << " instance " << k;
+        }
+    }
 }
 
 TEST_F(RenderQueueTest, TransparentItemsAreSortedFarthestFirstAndNotBatched) {

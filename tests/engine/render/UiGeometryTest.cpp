@@ -265,6 +265,74 @@ TEST_F(UiText, GlyphsSitInsideTheMeasuredBoxAndSampleTheirCells) {
     }
 }
 
+TEST_F(UiText, KeptLayoutsGiveWhatAFreshLayoutGivesAsLabelsChange) {
+    auto run = [](std::string text, float size, glm::vec2 at, glm::vec4 colour = glm::vec4(1.0f)) {
+        engine::TextRun r = Text(std::move(text), size, at);
+        r.colour = colour;
+        return r;
+    };
+    // Each frame changes one thing of a label against the frame before it.
+    const engine::TextRun title = run("Tap to play", 32, {20, 20});
+    const engine::TextRun smaller = run("Tap to play", 30, {20, 20});
+    const engine::TextRun count = run("<color=red>3</color> left", 40, {10, 200});
+    const engine::TextRun four = run("<color=red>4</color> left", 40, {10, 200});
+    engine::TextRun boldFour = four;
+    boldFour.bold = true;
+    engine::TextRun wrapped = run("a label long enough to wrap", 24, {5, 300});
+    wrapped.wrapWidth = 120;
+    wrapped.align = engine::TextAlign::Center;
+    engine::TextRun bottom = wrapped;
+    bottom.vAlign = engine::TextVAlign::Bottom;
+    engine::TextRun narrower = bottom;
+    narrower.wrapWidth = 60;
+    engine::TextRun right = narrower;
+    right.align = engine::TextAlign::Right;
+    // One geometry kept across frames against a fresh one per frame: any stale layout shows.
+    const std::vector<std::pair<const char*, std::vector<engine::UiElement>>> frames = {
+        {"first", {title, count}},
+        {"the same again", {title, count}},
+        {"moved", {run("Tap to play", 32, {40, 60}), run("<color=red>3</color> left", 40, {0, 0})}},
+        {"fading: markup colours stay",
+         {run("Tap to play", 32, {20, 20}, {1, 1, 1, 0.5f}),
+          run("<color=red>3</color> left", 40, {10, 200}, {0.2f, 0.4f, 0.6f, 0.25f})}},
+        {"new text", {title, four}},
+        {"new size", {smaller, four}},
+        {"bold", {smaller, boldFour}},
+        {"wrapped and centred", {smaller, boldFour, wrapped}},
+        {"other vertical alignment", {smaller, boldFour, bottom}},
+        {"narrower wrap", {smaller, boldFour, narrower}},
+        {"other alignment", {smaller, boldFour, right}},
+        {"a label comes first", {Quad({0, 0}, {4, 4}), right, smaller, boldFour}},
+        {"fewer labels", {title}},
+        {"back to the first", {title, count}},
+    };
+    engine::UiGeometry kept;
+    for (const auto& [what, ui] : frames) {
+        SCOPED_TRACE(what);
+        kept.Build(ui, font.get());
+        const auto fresh = Build(ui, font.get());
+        ASSERT_EQ(kept.Vertices().size(), fresh.Vertices().size());
+        for (std::size_t i = 0; i < fresh.Vertices().size(); ++i) {
+            const auto& a = kept.Vertices()[i];
+            const auto& b = fresh.Vertices()[i];
+            ASSERT_TRUE(a.position == b.position && a.uv == b.uv && a.colour == b.colour && a.kind == b.kind)
+                << "vertex " << i;
+        }
+        EXPECT_EQ(kept.Indices(), fresh.Indices());
+        EXPECT_EQ(kept.Glyphs(), fresh.Glyphs());
+    }
+    // The fading frame: the markup's red stays red, the rest takes the run's colour.
+    kept.Build(frames[3].second, font.get());
+    bool red = false, tinted = false;
+    for (const auto& v : kept.Vertices()) {
+        red = red || v.colour == glm::vec4(1, 0, 0, 1);
+        tinted = tinted || v.colour == glm::vec4(0.2f, 0.4f, 0.6f, 0.25f);
+        EXPECT_GE(v.colour.r, 0.0f) << "no stand-in colour reaches a vertex";
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(tinted);
+}
+
 TEST(UiGeometryWithoutFont, TextIsCountedButNotDrawn) {
     const auto g = Build({Text("hello", 20)});
     EXPECT_EQ(g.TextRuns(), 1);

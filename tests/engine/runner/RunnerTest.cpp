@@ -121,9 +121,14 @@ TEST(HeadlessRunnerTest, FrameStatsGetOneRowPerFrameWithEveryPhaseAndTheCostWith
     auto busy = engine.GetLoop().Add(engine::LoopPhase::LateUpdate,
                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
     const auto file = dir.Path() / "frames.csv";
-    result.runner->SetFrameStats(std::make_shared<engine::FrameStats>(file));
+    auto stats = std::make_shared<engine::FrameStats>(file);
+    result.runner->SetFrameStats(stats);
+    // Marks go to the next row only, and a comma in one cannot shift the columns.
+    stats->Mark("home");
+    stats->Mark("first,frame");
     result.runner->RunFrames(3);
     result.runner->SetFrameStats(nullptr);
+    stats.reset();  // closes the file
     result.runner->RunFrames(2);
     EXPECT_EQ(engine.LastPhaseSeconds()[static_cast<size_t>(engine::LoopPhase::LateUpdate)], 0.0)
         << "not measured once the trace stopped";
@@ -133,15 +138,21 @@ TEST(HeadlessRunnerTest, FrameStatsGetOneRowPerFrameWithEveryPhaseAndTheCostWith
     std::getline(in, header);
     EXPECT_EQ(header,
               "frame,started_at_s,Input_ms,FixedUpdate_ms,Update_ms,Routines_ms,NextFrame_ms,PostedWork_ms,"
-              "LateUpdate_ms,EndOfFrameDestroy_ms,Render_ms,overlay_ms,swap_ms,wait_ms,cost_ms");
+              "LateUpdate_ms,EndOfFrameDestroy_ms,Render_ms,overlay_ms,swap_ms,wait_ms,cost_ms,mark");
     std::vector<std::vector<double>> rows;
+    std::vector<std::string> marks;
     for (std::string line; std::getline(in, line);) {
         std::vector<double> row;
         std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');) row.push_back(std::stod(cell));
+        std::string cell;
+        for (int c = 0; c < 15 && std::getline(cells, cell, ','); ++c) row.push_back(std::stod(cell));
+        std::string mark;
+        std::getline(cells, mark);
+        marks.push_back(mark);
         rows.push_back(row);
     }
     ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(marks, (std::vector<std::string>{"home firstframe", "", ""}));
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
         ASSERT_EQ(row.size(), 15u);
@@ -264,6 +275,30 @@ TEST(GlRunnerTest, OffscreenDrawsTheSceneWithGlAndScreenshotsIt) {
     EXPECT_GT(corner.b, 150);  // background
     ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
     EXPECT_TRUE(IsPng(dir / "shot.png"));
+}
+
+TEST(GlRunnerTest, AVisibleWindowsScreenshotIsItsLastFrameAfterTheSwap) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Window));
+    ASSERT_TRUE(result && result.runner->DrawsWithGl());
+    engine::IRunner& runner = *result.runner;
+    EXPECT_EQ(runner.RunFrames(3), 3);
+    // The frames went straight into the window and were swapped away; after a swap the back buffer may
+    // hold anything (here: another picture), yet the screenshot shows the last frame.
+    engine::FrameData other;
+    other.backgroundTop = other.backgroundBottom = {0, 1, 0};
+    runner.Renderer().Render(other);
+    ASSERT_TRUE(runner.Screenshot(dir / "shot.png"));
+    EXPECT_TRUE(IsPng(dir / "shot.png"));
+    const engine::Image image = runner.Renderer().ReadPixels();
+    ASSERT_FALSE(image.Empty());
+    const glm::ivec2 size = runner.DrawableSize();
+    const auto centre = image.At(size.x / 2, size.y / 2);
+    EXPECT_GT(centre.r, 2 * centre.g) << int(centre.r) << " " << int(centre.g);
+    EXPECT_GT(image.At(2, 2).b, 150) << "background";
 }
 
 TEST(GlRunnerTest, WindowEventsReachTheSinkAndAQuitStopsTheRun) {

@@ -124,7 +124,9 @@ protected:
 TEST_F(SaveWorkerTest, AnOlderSaveFinishingLastIsNotWrittenOverANewerOne) {
     auto older = worker->WriteAsync(SaveAt(1));
     auto newer = worker->WriteAsync(SaveAt(2));
-    EXPECT_EQ(worker->SavesInFlight(), 2u);
+    // The older one may already have been dropped on its packing thread; the newer is still waiting for a
+    // frame to be written on.
+    EXPECT_GE(worker->SavesInFlight(), 1u);
     ASSERT_TRUE(RunUntilDone({older, newer}));
     EXPECT_EQ(worker->SavesInFlight(), 0u) << "the dropped one has ended too";
     older.Result();
