@@ -1,6 +1,6 @@
 #include "engine/graphics/GraphicsComponents.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraBrainComponent.h"
@@ -32,31 +32,23 @@ Transform* ReadTransform(const Json& value, const TemplateReferences& refs) {
     return target;
 }
 
-void ReadNoise(VirtualCameraComponent& camera, const Json& value) {
-    if (value.is_null()) {
+void ReadNoise(VirtualCameraComponent& camera, const Json& json) {
+    const ContentValue value(json, "");
+    if (value.IsNull()) {
         camera.RemoveNoise();
         return;
     }
-    if (!value.is_object())
-        throw FieldError("", "noise is an object {\"profile\": \"Shake6D\", ...} or null");
+    if (!value.IsObject()) value.Fail("noise is an object {\"profile\": \"Shake6D\", ...} or null");
     std::string profile = "Shake6D";
     float amplitude = 1.0f;
     float frequency = 1.0f;
     std::uint32_t seed = 0;
-    for (const auto& [key, v] : value.items()) {
-        if (key.starts_with("_")) continue;
-        if (key == "profile") {
-            profile = v.get<std::string>();
-        } else if (key == "amplitudeGain") {
-            amplitude = v.get<float>();
-        } else if (key == "frequencyGain") {
-            frequency = v.get<float>();
-        } else if (key == "seed") {
-            seed = v.get<std::uint32_t>();
-        } else {
-            throw FieldError("/" + key, "unknown noise key (profile, amplitudeGain, frequencyGain, seed)");
-        }
-    }
+    ContentObject noise(value);
+    noise.Field("profile", profile)
+        .Field("amplitudeGain", amplitude)
+        .Field("frequencyGain", frequency)
+        .Field("seed", seed)
+        .RejectUnknownKeys();
     camera.AddNoise(detail::NoiseProfileNamed(profile), amplitude, frequency, seed);
 }
 
@@ -68,17 +60,21 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
                           const TemplateReferences&) { c.SetMesh(detail::ReadMeshDesc(v)); })
         .Field("colour", [](MeshRenderer& c, const Json& v,
                             const TemplateReferences&) { c.material.colour = detail::ReadColour(v); })
-        .Field("vertexColours", [](MeshRenderer& c, const Json& v,
-                                   const TemplateReferences&) { c.material.vertexColour = v.get<bool>(); })
+        .Field("vertexColours",
+               [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
+                   c.material.vertexColour = ContentValue(v, "").As<bool>();
+               })
         .Field("rim", [](MeshRenderer& c, const Json& v,
-                         const TemplateReferences&) { c.material.rim = v.get<float>(); })
+                         const TemplateReferences&) { c.material.rim = ContentValue(v, "").As<float>(); })
         .Field("rimColour", [](MeshRenderer& c, const Json& v,
                                const TemplateReferences&) { c.material.rimColour = detail::ReadColour3(v); })
         .Field("gloss", [](MeshRenderer& c, const Json& v,
-                           const TemplateReferences&) { c.material.gloss = v.get<float>(); })
+                           const TemplateReferences&) { c.material.gloss = ContentValue(v, "").As<float>(); })
         .Field("castShadow", &MeshRenderer::castShadow)
         .Field("shadowGround", [](MeshRenderer& c, const Json& v, const TemplateReferences&) {
-            c.shadowGround = v.is_null() ? std::nullopt : std::optional<float>(v.get<float>());
+            c.shadowGround = ContentValue(v, "").IsNull()
+                                 ? std::nullopt
+                                 : std::optional<float>(ContentValue(v, "").As<float>());
         });
 
     registry.Register<Light>("Light")
@@ -101,7 +97,7 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
 
     registry.Register<VirtualCameraComponent>("VirtualCameraComponent")
         .Field("priority", [](VirtualCameraComponent& c, const Json& v,
-                              const TemplateReferences&) { c.SetPriority(v.get<int>()); })
+                              const TemplateReferences&) { c.SetPriority(ContentValue(v, "").As<int>()); })
         .Field("follow", [](VirtualCameraComponent& c, const Json& v,
                             const TemplateReferences& refs) { c.SetFollow(ReadTransform(v, refs)); })
         .Field("lookAt", [](VirtualCameraComponent& c, const Json& v,

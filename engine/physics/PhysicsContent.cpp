@@ -1,13 +1,12 @@
 #include "engine/physics/PhysicsContent.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/JsonGlm.h"
 
 namespace engine {
 
@@ -16,19 +15,19 @@ using Json = nlohmann::ordered_json;
 
 template <class T>
 void ColliderFields(ComponentType<T>& type) {
-    type.Field("isTrigger",
-               [](T& c, const Json& v, const TemplateReferences&) { c.SetTrigger(v.get<bool>()); })
-        .Field("center",
-               [](T& c, const Json& v, const TemplateReferences&) { c.SetCenter(v.get<glm::vec3>()); })
+    type.Field("isTrigger", [](T& c, const Json& v,
+                               const TemplateReferences&) { c.SetTrigger(ContentValue(v, "").As<bool>()); })
+        .Field("center", [](T& c, const Json& v,
+                            const TemplateReferences&) { c.SetCenter(ContentValue(v, "").As<glm::vec3>()); })
         .Field("friction",
                [](T& c, const Json& v, const TemplateReferences&) {
                    auto m = c.Material();
-                   m.friction = v.get<float>();
+                   m.friction = ContentValue(v, "").As<float>();
                    c.SetMaterial(m);
                })
         .Field("bounciness", [](T& c, const Json& v, const TemplateReferences&) {
             auto m = c.Material();
-            m.bounciness = v.get<float>();
+            m.bounciness = ContentValue(v, "").As<float>();
             c.SetMaterial(m);
         });
 }
@@ -36,47 +35,53 @@ void ColliderFields(ComponentType<T>& type) {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
-        .Field("mass",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetMass(v.get<float>()); })
-        .Field("drag",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetDrag(v.get<float>()); })
-        .Field("angularDrag", [](Rigidbody& b, const Json& v,
-                                 const TemplateReferences&) { b.SetAngularDrag(v.get<float>()); })
+        .Field("mass", [](Rigidbody& b, const Json& v,
+                          const TemplateReferences&) { b.SetMass(ContentValue(v, "").As<float>()); })
+        .Field("drag", [](Rigidbody& b, const Json& v,
+                          const TemplateReferences&) { b.SetDrag(ContentValue(v, "").As<float>()); })
+        .Field("angularDrag",
+               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
+                   b.SetAngularDrag(ContentValue(v, "").As<float>());
+               })
         .Field("useGravity",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetUseGravity(v.get<bool>()); })
+               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
+                   b.SetUseGravity(ContentValue(v, "").As<bool>());
+               })
         .Field("isKinematic",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) { b.SetKinematic(v.get<bool>()); })
+               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
+                   b.SetKinematic(ContentValue(v, "").As<bool>());
+               })
         .Field("centerOfMass", [](Rigidbody& b, const Json& v, const TemplateReferences&) {
-            b.SetCenterOfMass(v.get<glm::vec3>());
+            b.SetCenterOfMass(ContentValue(v, "").As<glm::vec3>());
         });
 
     auto box = registry.Register<BoxCollider>("BoxCollider");
     ColliderFields(box);
     box.Field("size", [](BoxCollider& c, const Json& v, const TemplateReferences&) {
-        c.SetSize(v.get<glm::vec3>());
+        c.SetSize(ContentValue(v, "").As<glm::vec3>());
     });
 
     auto sphere = registry.Register<SphereCollider>("SphereCollider");
     ColliderFields(sphere);
     sphere.Field("radius", [](SphereCollider& c, const Json& v, const TemplateReferences&) {
-        c.SetRadius(v.get<float>());
+        c.SetRadius(ContentValue(v, "").As<float>());
     });
 
     auto capsule = registry.Register<CapsuleCollider>("CapsuleCollider");
     ColliderFields(capsule);
     capsule
         .Field("radius", [](CapsuleCollider& c, const Json& v,
-                            const TemplateReferences&) { c.SetRadius(v.get<float>()); })
+                            const TemplateReferences&) { c.SetRadius(ContentValue(v, "").As<float>()); })
         .Field("height", [](CapsuleCollider& c, const Json& v,
-                            const TemplateReferences&) { c.SetHeight(v.get<float>()); })
+                            const TemplateReferences&) { c.SetHeight(ContentValue(v, "").As<float>()); })
         .Field("axis", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) {
-            if (v.is_number_integer()) {
-                const int index = v.get<int>();
+            if (ContentValue(v, "").IsNumber()) {
+                const int index = ContentValue(v, "").As<int>();
                 if (index < 0 || index > 2) throw FieldError("", "axis must be 0, 1 or 2 (X, Y, Z)");
                 c.SetAxis(static_cast<CapsuleAxis>(index));
                 return;
             }
-            const auto axis = v.get<std::string>();
+            const auto axis = ContentValue(v, "").As<std::string>();
             if (axis == "X")
                 c.SetAxis(CapsuleAxis::X);
             else if (axis == "Y")

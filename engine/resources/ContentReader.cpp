@@ -14,15 +14,15 @@ namespace engine {
 
 namespace {
 
-bool IsComment(std::string_view key) {
-    return !key.empty() && key.front() == '_';
-}
-
 std::string Expected(std::string_view what, const nlohmann::ordered_json& node) {
     return "expected " + std::string(what) + ", but is " + std::string(node.type_name());
 }
 
 }  // namespace
+
+bool IsContentComment(std::string_view key) {
+    return !key.empty() && key.front() == '_';
+}
 
 std::string JsonPointerSegment(std::string_view segment) {
     std::string out;
@@ -216,7 +216,7 @@ void ContentObject::Fail(std::string_view key, const std::string& message) const
 void ContentObject::RejectUnknownKeys() const {
     for (const auto& item : value.Json().items()) {
         const std::string& key = item.key();
-        if (IsComment(key) || std::find(read.begin(), read.end(), key) != read.end()) continue;
+        if (IsContentComment(key) || std::find(read.begin(), read.end(), key) != read.end()) continue;
         Fail(key, "unknown key \"" + key + "\"");
     }
 }

@@ -163,6 +163,8 @@ private:
     std::vector<std::string> read;
 };
 
+/// True for the keys authors write notes under: those starting with "_".
+bool IsContentComment(std::string_view key);
 /// `segment` escaped for a JSON pointer ("a/b" gives "a~1b").
 std::string JsonPointerSegment(std::string_view segment);
 

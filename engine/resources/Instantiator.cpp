@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/ContentReader.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,10 +28,6 @@ std::string CleanMessage(const std::exception& e) {
         if (end != std::string::npos) text = text.substr(end + 2);
     }
     return text;
-}
-
-bool IsComment(const std::string& key) {
-    return !key.empty() && key.front() == '_';
 }
 
 // What references inside one template (or scene file) are relative to.
@@ -87,7 +84,7 @@ public:
         for (const auto& p : pending) {
             References refs(p.base, registry);
             for (const auto& [key, value] : p.node->items()) {
-                if (key == "type" || key == "enabled" || IsComment(key)) continue;
+                if (key == "type" || key == "enabled" || IsContentComment(key)) continue;
                 const std::string fieldPath = p.path + "/" + key;
                 const auto* field = p.info->FindField(key);
                 if (field == nullptr) {
@@ -145,7 +142,7 @@ private:
                           const char* const (&allowed)[N], const char* what) {
         for (const auto& item : node.items()) {
             const std::string& key = item.key();
-            if (IsComment(key)) continue;
+            if (IsContentComment(key)) continue;
             const bool known =
                 std::any_of(std::begin(allowed), std::end(allowed), [&](const char* k) { return key == k; });
             if (!known) {
@@ -330,7 +327,7 @@ void Instantiator::LoadScene(Scene& scene) {
     const Json* objects = nullptr;
     if (document->is_object()) {
         for (const auto& [key, value] : document->items()) {
-            if (key != "objects" && !IsComment(key)) {
+            if (key != "objects" && !IsContentComment(key)) {
                 throw ResourceError(path, "/" + key, "unknown scene key \"" + key + "\"");
             }
         }

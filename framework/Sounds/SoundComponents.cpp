@@ -2,7 +2,7 @@
 
 #include "engine/resources/ComponentRegistry.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/di/ComponentInjectors.h"
 #include "framework/Sounds/detail/AdvancedVibrationButton.h"
@@ -24,11 +24,7 @@ template <class T>
 void OverrideSoundField(engine::ComponentType<T> type) {
     type.Field("overrideSound",
                [](T& component, const nlohmann::ordered_json& value, const engine::TemplateReferences&) {
-                   if (value.is_null()) {
-                       component.overrideSound.reset();
-                   } else {
-                       engine::ContentValue(value, "").Read(component.overrideSound.emplace());
-                   }
+                   engine::ContentValue(value, "").Read(component.overrideSound);
                });
 }
 

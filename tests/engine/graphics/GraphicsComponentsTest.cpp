@@ -140,6 +140,8 @@ TEST_F(GraphicsComponentsTest, BadContentNamesThePlace) {
          "/components/0/defaultBlend", "Wobble"},
         {R"({"type": "VirtualCameraComponent", "noise": {"profile": "Quake"}})", "/components/0/noise",
          "Quake"},
+        {R"({"type": "VirtualCameraComponent", "noise": {"profile": "Shake6D", "amplitude": 2}})",
+         "/components/0/noise/amplitude", "unknown key \"amplitude\""},
         {R"({"type": "VirtualCameraComponent", "follow": {"$ref": "Nowhere"}})", "/components/0/follow",
          "Nowhere"},
     };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorRegistration.h"
 #include "engine/core/Engine.h"
