@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "sdk/AnalyticsOutbox/Outbox.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 
 namespace {
