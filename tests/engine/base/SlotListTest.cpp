@@ -29,7 +29,7 @@ struct Act {
     int order = 0;   // of the connected slot
 };
 
-struct SlotSpec {
+struct SlotRow {
     char name;
     int order = 0;
     Act act = {};
@@ -37,7 +37,7 @@ struct SlotSpec {
 
 struct Case {
     const char* rule;
-    std::vector<SlotSpec> slots;
+    std::vector<SlotRow> slots;
     std::string first;   // names reached by the first emission, in order
     std::string second;  // and by the next one
     bool firstThrows = false;
@@ -46,8 +46,8 @@ struct Case {
 /// Slots that write their name into `trace`; each does its act once.
 class Script {
 public:
-    explicit Script(const std::vector<SlotSpec>& specs) {
-        for (const SlotSpec& spec : specs) Add(spec.name, spec.order, spec.act);
+    explicit Script(const std::vector<SlotRow>& rows) {
+        for (const SlotRow& row : rows) Add(row.name, row.order, row.act);
     }
 
     std::string Emit() {
