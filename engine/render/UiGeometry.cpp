@@ -199,10 +199,6 @@ const TextLayout& UiGeometry::LayoutFor(const TextRun& run, Font& font, std::siz
         textCache.resize(slot + 1);
     }
     CachedText& cached = textCache[slot];
-    if (cached.valid && cached.text == run.text && cached.size == run.size && cached.bold == run.bold &&
-        cached.align == run.align && cached.vAlign == run.vAlign && cached.wrapWidth == run.wrapWidth) {
-        return cached.layout;
-    }
     TextStyle style;
     style.size = run.size;
     style.bold = run.bold;
@@ -210,13 +206,12 @@ const TextLayout& UiGeometry::LayoutFor(const TextRun& run, Font& font, std::siz
     style.align = run.align;
     style.vAlign = run.vAlign;
     style.wrapWidth = run.wrapWidth;
+    if (cached.valid && cached.text == run.text && cached.style == style) {
+        return cached.layout;
+    }
     cached.layout = font.Layout(run.text, style);
     cached.text = run.text;
-    cached.size = run.size;
-    cached.bold = run.bold;
-    cached.align = run.align;
-    cached.vAlign = run.vAlign;
-    cached.wrapWidth = run.wrapWidth;
+    cached.style = style;
     cached.valid = true;
     return cached.layout;
 }

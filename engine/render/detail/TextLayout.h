@@ -20,6 +20,8 @@ struct TextStyle {
     TextVAlign vAlign = TextVAlign::Top;
     /// Wrap width in pixels; 0 never wraps.
     float wrapWidth = 0.0f;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 /// One visible glyph: its pen position (x at the glyph origin, y on the baseline) relative to the

@@ -72,11 +72,7 @@ private:
     /// from frame to frame). Laid out with a stand-in colour so a fading label keeps its layout.
     struct CachedText {
         std::string text;
-        float size = 0.0f;
-        bool bold = false;
-        TextAlign align = TextAlign::Left;
-        TextVAlign vAlign = TextVAlign::Top;
-        float wrapWidth = 0.0f;
+        TextStyle style;
         bool valid = false;
         TextLayout layout;
     };
