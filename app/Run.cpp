@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -143,6 +144,13 @@ private:
     };
     std::shared_ptr<State> state = std::make_shared<State>();
 };
+
+/// Runs `step` after every frame's late update until it returns true; `handle` keeps it registered.
+void RunUntilDone(engine::Engine& engine, engine::Subscription& handle, std::function<bool()> step) {
+    handle = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&handle, step = std::move(step)] {
+        if (step()) handle.Reset();
+    });
+}
 
 /// Ends the background work of the run before anything it uses is destroyed: the remote fetch is
 /// cancelled, the saves in flight are written (and flushed to disk), and what they and the fetch post to the
@@ -397,28 +405,26 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
                               ? std::chrono::steady_clock::now()
                               : options.launched;
     engine::Subscription startupMark;
-    startupMark = engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&engine, &startupMark, gameContainer,
-                                                                       launched] {
+    RunUntilDone(engine, startupMark, [&engine, gameContainer, launched] {
         auto awaiter = gameContainer.TryResolve<game::GameStartedAwaiter>();
-        if (!awaiter || !awaiter->GameStarted()) return;
+        if (!awaiter || !awaiter->GameStarted()) return false;
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
         engine::Log::Info(fmt::format("Game scene reached {:.1f} ms after launch, in frame {}", ms,
                                       engine.GetTime().FrameCount()));
-        startupMark.Reset();
+        return true;
     });
 
     // The trace marks the first frame that shows the home screen: from then on a tap starts a level, so
     // that row ends the start-up a player waits through.
     engine::Subscription homeMark;
     if (frameStats) {
-        homeMark =
-            engine.GetLoop().Add(engine::LoopPhase::LateUpdate, [&homeMark, frameStats, gameContainer] {
-                auto ui = gameContainer.TryResolve<corvela::UiBuilder>();
-                if (!ui || !ui->FindWindow<game::HomeWindow>()) return;
-                frameStats->Mark("home");
-                homeMark.Reset();
-            });
+        RunUntilDone(engine, homeMark, [frameStats, gameContainer] {
+            auto ui = gameContainer.TryResolve<corvela::UiBuilder>();
+            if (!ui || !ui->FindWindow<game::HomeWindow>()) return false;
+            frameStats->Mark("home");
+            return true;
+        });
     }
 
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
