@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/Fnv1a.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -12,25 +13,6 @@
 
 namespace engine {
 namespace {
-
-class Fnv1a {
-public:
-    void Bytes(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 0x100000001b3ull;
-    }
-    void Text(std::string_view text) {
-        Bytes(text.data(), text.size());
-        // The length ends the text, so "ab"+"c" and "a"+"bc" differ.
-        const std::uint64_t size = text.size();
-        Bytes(&size, sizeof size);
-    }
-    void Floats(const float* values, int count) { Bytes(values, sizeof(float) * count); }
-    std::uint64_t Value() const { return value; }
-
-private:
-    std::uint64_t value = 0xcbf29ce484222325ull;
-};
 
 void HashObject(Fnv1a& hash, const GameObject& object) {
     hash.Text(object.Name());
@@ -42,7 +24,7 @@ void HashObject(Fnv1a& hash, const GameObject& object) {
     const glm::vec3 scale = transform.LocalScale();
     const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y,
                             rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
-    hash.Floats(values, 10);
+    hash.Bytes(values, sizeof values);
     const std::uint64_t children = object.ChildCount();
     hash.Bytes(&children, sizeof children);
     for (const auto& child : object.Children()) HashObject(hash, *child);

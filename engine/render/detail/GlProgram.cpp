@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Fnv1a.h"
 #include "engine/base/Log.h"
 #include "engine/render/detail/GlShaders.h"
 
@@ -56,12 +57,8 @@ struct CacheHeader {
 // Driver binaries run to tens of kilobytes; a length far beyond that is a damaged header.
 constexpr std::uint32_t MaxBinaryBytes = 64u << 20;
 
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+std::uint64_t Checksum(const std::vector<char>& binary) {
+    return Fnv1a().Bytes(binary.data(), binary.size()).Value();
 }
 
 std::string_view GlString(GLenum which) {
@@ -92,7 +89,7 @@ GLuint LoadCached(const std::filesystem::path& file) {
         binary.resize(header.length);
         in.read(binary.data(), static_cast<std::streamsize>(binary.size()));
     }
-    if (!in || binary.empty() || Fnv1a({binary.data(), binary.size()}) != header.checksum) {
+    if (!in || binary.empty() || Checksum(binary) != header.checksum) {
         Log::InfoF("GlRenderer: the cached program {} is damaged; building it again",
                    file.filename().string());
         return 0;
@@ -130,7 +127,7 @@ void SaveCached(GLuint program, const std::filesystem::path& file) {
     CacheHeader header;
     header.format = format;
     header.length = static_cast<std::uint32_t>(binary.size());
-    header.checksum = Fnv1a({binary.data(), binary.size()});
+    header.checksum = Checksum(binary);
     // Written beside and renamed over, so a reader never meets half a file from a run that died writing.
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -155,13 +152,14 @@ void SaveCached(GLuint program, const std::filesystem::path& file) {
 
 std::filesystem::path CachedProgramPath(const std::filesystem::path& cacheDir, const std::string& name,
                                         const char* vertexBody, const char* fragmentBody) {
-    std::uint64_t hash = Fnv1a(ShaderHeader);
+    Fnv1a hash;
+    hash.Bytes(ShaderHeader);
     for (std::string_view part : {std::string_view(vertexBody), std::string_view(fragmentBody),
                                   GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION)}) {
         // The separator keeps ("ab", "c") and ("a", "bc") apart.
-        hash = Fnv1a(part, Fnv1a("\x1f", hash));
+        hash.Bytes("\x1f").Bytes(part);
     }
-    return cacheDir / fmt::format("{}-{:016x}.glprogram", name, hash);
+    return cacheDir / fmt::format("{}-{:016x}.glprogram", name, hash.Value());
 }
 
 GLuint BuildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
