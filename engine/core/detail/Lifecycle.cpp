@@ -97,6 +97,7 @@ void Lifecycle::RefreshActive(GameObject& object) {
     const bool active = object.activeSelf && parentActive && !object.destroying && !object.IsDestroyed();
     if (active == object.activeInHierarchy) return;
     object.activeInHierarchy = active;
+    object.engine->NoteUiChange();
     // Snapshots: callbacks may add or remove components and children. Every step re-checks the state,
     // because a callback may flip it again (the nested call then did the work).
     auto components = object.components;
@@ -148,6 +149,7 @@ void Lifecycle::DisableIfNeeded(Component& c) {
 void Lifecycle::SetEnabled(Component& c, bool value) {
     if (c.isTransform || c.enabled == value) return;
     c.enabled = value;
+    c.owner->engine->NoteUiChange();
     if (value) {
         EnableIfNeeded(c);
     } else {
@@ -188,6 +190,7 @@ void Lifecycle::DestroyComponent(Component& c) {
     if (c.awoken) Invoke(c, &Component::OnDestroy);
     GameObject& owner = *c.owner;
     std::erase_if(owner.components, [&](const auto& p) { return p.get() == &c; });
+    owner.engine->NoteUiChange();
     c.destroyedOwner = SharedFrom(owner);
     c.destroyed = true;
 }
@@ -216,6 +219,7 @@ void Lifecycle::Finalize(GameObject& object) {
         c->destroyed = true;
     }
     object.components.clear();
+    object.engine->NoteUiChange();
     auto children = std::move(object.children);
     object.children.clear();
     for (auto& child : children) {
@@ -242,6 +246,7 @@ void Lifecycle::DestroyObject(GameObject& object) {
 
 void Lifecycle::Detach(GameObject& object) {
     auto matches = [&](const std::shared_ptr<GameObject>& p) { return p.get() == &object; };
+    object.engine->NoteUiChange();
     if (object.parent != nullptr) {
         std::erase_if(object.parent->children, matches);
         object.parent = nullptr;
@@ -257,6 +262,7 @@ void Lifecycle::SetScene(GameObject& object, Scene* scene) {
 
 void Lifecycle::Attach(GameObject& object, GameObject* parent, Scene& scene) {
     auto keep = SharedFrom(object);
+    object.engine->NoteUiChange();
     object.parent = parent;
     if (parent != nullptr) {
         parent->children.push_back(keep);
