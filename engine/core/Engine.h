@@ -116,6 +116,7 @@ private:
     std::unique_ptr<detail::RoutineRunner> routines;
     std::unique_ptr<SceneManager> scenes;
     std::vector<std::shared_ptr<Object>> destroyQueue;
+    std::vector<std::shared_ptr<Object>> spareDestroyBatch;  // DestroyPending's batch, kept empty
     bool inFrame = false;
     LoopPhase phase = LoopPhase::Input;
     bool phaseTiming = false;

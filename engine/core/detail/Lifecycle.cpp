@@ -100,17 +100,21 @@ void Lifecycle::RefreshActive(GameObject& object) {
     object.engine->NoteUiChange();
     // Snapshots: callbacks may add or remove components and children. Every step re-checks the state,
     // because a callback may flip it again (the nested call then did the work).
-    auto components = object.components;
-    for (auto& c : components) {
-        if (object.activeInHierarchy != active) return;
-        if (active) {
-            EnableIfNeeded(*c);
-        } else {
-            DisableIfNeeded(*c);
+    Lifecycle& lists = object.engine->Components();
+    {
+        const Snapshots<std::shared_ptr<Component>>::Copy components(lists.componentSnapshots,
+                                                                     object.components);
+        for (const auto& c : components.Items()) {
+            if (object.activeInHierarchy != active) return;
+            if (active) {
+                EnableIfNeeded(*c);
+            } else {
+                DisableIfNeeded(*c);
+            }
         }
     }
-    auto children = object.children;
-    for (auto& child : children) {
+    const Snapshots<std::shared_ptr<GameObject>>::Copy children(lists.childSnapshots, object.children);
+    for (const auto& child : children.Items()) {
         if (object.activeInHierarchy != active) return;
         if (child->parent == &object) RefreshActive(*child);
     }
@@ -201,10 +205,13 @@ void Lifecycle::MarkDestroying(GameObject& object) {
 }
 
 void Lifecycle::CallOnDestroy(GameObject& object) {
-    auto children = object.children;
-    for (auto& child : children) CallOnDestroy(*child);
-    auto components = object.components;
-    for (auto& c : components) {
+    Lifecycle& lists = object.engine->Components();
+    {
+        const Snapshots<std::shared_ptr<GameObject>>::Copy children(lists.childSnapshots, object.children);
+        for (const auto& child : children.Items()) CallOnDestroy(*child);
+    }
+    const Snapshots<std::shared_ptr<Component>>::Copy components(lists.componentSnapshots, object.components);
+    for (const auto& c : components.Items()) {
         if (c->destroying || c->IsDestroyed()) continue;
         c->destroying = true;
         if (c->awoken) Invoke(*c, &Component::OnDestroy);
