@@ -162,17 +162,25 @@ public:
     }
 
     void Queue(const std::filesystem::path& file) {
-        std::lock_guard lock(mutex);
-        ++pending[file.string()];
-        queue.push_back(file);
-        Start();
+        bool wakeWorker = false;
+        {
+            std::lock_guard lock(mutex);
+            ++pending[file.string()];
+            queue.push_back(file);
+            wakeWorker = Start();
+        }
+        if (wakeWorker) wake.notify_one();
     }
     /// Removes `name` (a spare name of a replaced file) with the next burst.
     void Drop(const std::filesystem::path& name) {
-        std::lock_guard lock(mutex);
-        drops.push_back(name);
-        ++dropsInFlight;
-        Start();
+        bool wakeWorker = false;
+        {
+            std::lock_guard lock(mutex);
+            drops.push_back(name);
+            ++dropsInFlight;
+            wakeWorker = Start();
+        }
+        if (wakeWorker) wake.notify_one();
     }
     bool Pending(const std::filesystem::path& file) {
         std::lock_guard lock(mutex);
@@ -193,16 +201,23 @@ public:
     }
 
 private:
-    // Called with the mutex held.
-    void Start() {
+    // Called with the mutex held: starts the thread on first use, and says whether it sleeps and must be
+    // woken. The writer's thread wakes it only then, and after letting go of the mutex: a save queues several
+    // names, and waking the thread for each, into a mutex still held, cost the writer a system call or two
+    // each time. What comes while the thread waits for a quiet moment is seen when that wait times out.
+    bool Start() {
         if (!worker.joinable()) worker = std::thread([this] { Work(); });
-        wake.notify_all();
+        const bool wakeWorker = sleeping;
+        sleeping = false;  // one wake-up is enough
+        return wakeWorker;
     }
 
     void Work() {
         std::unique_lock lock(mutex);
         for (;;) {
+            sleeping = true;
             wake.wait(lock, [this] { return stopping || !queue.empty() || !drops.empty(); });
+            sleeping = false;
             if (queue.empty() && drops.empty()) return;
             // Writes come in bursts (a save's files, saves of consecutive frames): waiting for a quiet moment
             // flushes a burst once, and keeps the flush off the disk while the writer is still using it.
@@ -249,6 +264,7 @@ private:
     std::set<std::string> replaced;
     std::size_t dropsInFlight = 0;
     bool stopping = false;
+    bool sleeping = false;  // waiting for work, not for a quiet moment
     std::thread worker;
 };
 
