@@ -1,5 +1,7 @@
 #include "app/AnalyticsServices.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
