@@ -79,19 +79,6 @@ struct ComponentTypeInfo {
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
-/// nlohmann's own conversion of a raw field value, `value.get<T>()` (glm vectors as JsonGlm.h reads them),
-/// with its exceptions and messages, for the fields applied by a function: a file that registers such
-/// fields need not parse the JSON library.
-template <class T>
-T RawJsonAs(const nlohmann::ordered_json& value);
-extern template bool RawJsonAs<bool>(const nlohmann::ordered_json&);
-extern template int RawJsonAs<int>(const nlohmann::ordered_json&);
-extern template float RawJsonAs<float>(const nlohmann::ordered_json&);
-extern template std::string RawJsonAs<std::string>(const nlohmann::ordered_json&);
-extern template glm::vec2 RawJsonAs<glm::vec2>(const nlohmann::ordered_json&);
-/// `value.dump()`: the value as compact JSON text.
-std::string RawJsonText(const nlohmann::ordered_json& value);
-
 /// Adds fields to one registered type.
 template <class T>
 class ComponentType {

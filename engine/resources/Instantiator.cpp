@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/ContentReader.h"
-#include "engine/resources/JsonGlm.h"
 
 #include <algorithm>
 #include <vector>
@@ -280,20 +279,6 @@ Scene& TargetScene(const InstantiateDesc& desc) {
 }
 
 }  // namespace
-
-template <class T>
-T RawJsonAs(const Json& value) {
-    return value.get<T>();
-}
-template bool RawJsonAs<bool>(const Json&);
-template int RawJsonAs<int>(const Json&);
-template float RawJsonAs<float>(const Json&);
-template std::string RawJsonAs<std::string>(const Json&);
-template glm::vec2 RawJsonAs<glm::vec2>(const Json&);
-
-std::string RawJsonText(const Json& value) {
-    return value.dump();
-}
 
 Instantiator::Instantiator(Resources& resources, const ComponentRegistry& registry)
     : resources(resources), registry(registry) {}
