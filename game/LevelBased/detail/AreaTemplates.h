@@ -14,6 +14,10 @@ namespace game::detail {
 /// carries no PrefabArea. Malformed JSON throws the resource error.
 std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources,
                                                      const std::string& resourcePath);
+/// Whether LoadAreaTemplate would give an area for `resourcePath`, found without building or keeping the
+/// document (a check over every level must not hold every area in memory). Malformed JSON throws the resource
+/// error as LoadAreaTemplate does; a component "type" that is not a text names no PrefabArea.
+bool IsAreaTemplate(const engine::Resources& resources, const std::string& resourcePath);
 /// Every area template under `folder`, in resource-path order; files that are not area templates (not JSON,
 /// malformed, or without a PrefabArea root) are skipped.
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

@@ -2,6 +2,7 @@
 
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/detail/AreaTemplates.h"
 #include "game/LevelBased/detail/ILevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
@@ -126,12 +127,56 @@ TEST(PrefabLevelsValidator, WithNoAreasEveryConfigHasNoMatch) {
         "with id <color=red>Area_B</color>!\n");
 }
 
+TEST(AreaTemplates, TheCheckWithoutADocumentAgreesWithLoading) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool area;
+    };
+    const Case cases[] = {
+        {"an area root", R"({"components": [{"type": "Other"}, {"areaId": "A", "type": "PrefabArea"}]})",
+         true},
+        {"no PrefabArea", R"({"components": [{"type": "DrowselLevelView"}], "children": []})", false},
+        {"PrefabArea only on a child",
+         R"({"components": [], "children": [{"components": [{"type": "PrefabArea"}]}]})", false},
+        {"PrefabArea as a component's other member", R"({"components": [{"type": "X", "n": "PrefabArea"}]})",
+         false},
+        {"the last type counts", R"({"components": [{"type": "PrefabArea", "type": "Other"}]})", false},
+        {"the last components counts",
+         R"({"components": [{"type": "PrefabArea"}], "x": [{"type": "PrefabArea"}], "components": []})",
+         false},
+        {"components not a list", R"({"components": {"type": "PrefabArea"}})", false},
+        {"a list at the root", R"([{"components": [{"type": "PrefabArea"}]}])", false},
+        {"a component that is no object", R"({"components": ["PrefabArea", {"type": "PrefabArea"}]})", true},
+    };
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder / "Area.json", std::ios::trunc) << c.text;
+        // A fresh content folder each time: loading keeps what it parsed.
+        engine::Resources resources(content.Path());
+        EXPECT_EQ(game::detail::IsAreaTemplate(resources, "Levels/Generated/Area"), c.area);
+        EXPECT_EQ(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Area") != nullptr, c.area);
+    }
+    engine::Resources resources(content.Path());
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "Levels/Generated/Nowhere"));
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "../Levels/Generated/Area"));
+    std::ofstream(folder / "Broken.json") << R"({"components": [)";
+    EXPECT_THROW(game::detail::IsAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+    EXPECT_THROW(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+}
+
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
     auto resources = std::make_shared<engine::Resources>(testing_support::ResourcesDir());
     auto configs = game::LoadPackagedLevelBasedConfigs(*resources);
     ASSERT_FALSE(configs->LevelConfigs.empty());
     const auto report = game::PrefabLevelsValidator(resources).Validate(configs->LevelConfigs);
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    for (const auto& level : configs->LevelConfigs)
+        EXPECT_TRUE(game::detail::IsAreaTemplate(*resources, "Levels/Generated/" + level.AreaId))
+            << level.AreaId;
     EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
 }
 
