@@ -323,7 +323,8 @@ bool AdoptKept(const std::filesystem::path& file, std::uint64_t key) {
 
 }  // namespace
 
-bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                              std::string_view shippedName) {
     Clear();
     if (geometry.vertices.empty() || geometry.triangles.size() < 3) return false;
     auto& state = Shared();
@@ -334,7 +335,9 @@ bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuil
         file = state.keptFolder / "navmeshes" / KeptName(key);
         if (AdoptKept(file, key)) return true;
     }
-    if (!state.shippedFolder.empty() && AdoptKept(state.shippedFolder / KeptName(key), key)) return true;
+    if (!state.shippedFolder.empty() && !shippedName.empty() &&
+        AdoptKept(state.shippedFolder / (std::string(shippedName) + ".navmesh"), key))
+        return true;
     auto built = BuildData(geometry, settings);
     if (!built) return false;
     auto data = std::make_shared<const MeshData>(std::move(*built));

@@ -2,6 +2,7 @@
 // The process-wide navigation mesh of the loaded level area and random points on it.
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -55,17 +56,19 @@ public:
     };
 
     /// Builds the navigation mesh from `geometry` and replaces the previous one. Returns false, leaving no
-    /// mesh, when nothing of the geometry is walkable.
-    static bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
+    /// mesh, when nothing of the geometry is walkable. `shippedName` names the shipped file that may hold
+    /// it ("<name>.navmesh"); empty: none.
+    static bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {},
+                      std::string_view shippedName = {});
     /// Drops the navigation mesh and its triangulation (meshes kept for later builds stay).
     static void Clear();
     /// Keeps built meshes in `folder`/navmeshes/ from now on, and looks there before building; an empty path
     /// keeps them in memory only (the default). A damaged or foreign file is built again and replaced; a
     /// folder that cannot be written only loses the keeping.
     static void SetKeptFolder(std::filesystem::path folder);
-    /// Meshes shipped with the content (files as the kept folder holds them, read only), looked at after the
-    /// kept folder, so even a first run skips the builds; a shipped mesh of other geometry is never taken.
-    /// Empty: none (the default).
+    /// Meshes shipped with the content (files as the kept folder holds them, named by the `shippedName` of
+    /// Build; read only), looked at after the kept folder, so even a first run skips the builds; a shipped
+    /// mesh of other geometry (an area changed since) is never taken. Empty: none (the default).
     static void SetShippedFolder(std::filesystem::path folder);
     /// Forgets the meshes kept in memory (not those in files).
     static void ForgetKept();

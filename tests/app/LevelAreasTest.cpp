@@ -211,16 +211,13 @@ TEST_P(LevelAreasTest, ItsNavigationMeshIsShippedAsItBuilds) {
     for (const auto& file : std::filesystem::directory_iterator(kept.Path() / "navmeshes", ec)) {
         if (std::getenv("DROWSEL_UPDATE_NAVMESHES") != nullptr) {
             std::filesystem::create_directories(shipped);
-            std::filesystem::copy_file(file.path(), shipped / file.path().filename(),
+            std::filesystem::copy_file(file.path(), shipped / (fresh->Name() + ".navmesh"),
                                        std::filesystem::copy_options::overwrite_existing);
             continue;
         }
-        ADD_FAILURE()
-            << "no mesh " << file.path().filename().string()
-            << " is shipped: the area's geometry changed since its mesh was shipped. Refresh "
-            << app::ShippedNavMeshes
-            << " with DROWSEL_UPDATE_NAVMESHES=1 build/debug/app/app.LevelAreas.tests (and remove the "
-               "file that no area uses any more)";
+        ADD_FAILURE() << "the area's geometry changed since its mesh was shipped: refresh "
+                      << app::ShippedNavMeshes
+                      << " with DROWSEL_UPDATE_NAVMESHES=1 build/debug/app/app.LevelAreas.tests";
     }
 }
 

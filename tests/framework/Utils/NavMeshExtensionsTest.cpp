@@ -139,6 +139,7 @@ protected:
     }
     void TearDown() override {
         NavMeshExtensions::SetKeptFolder({});
+        NavMeshExtensions::SetShippedFolder({});
         NavMeshExtensions::ForgetKept();
         NavMeshExtensions::Clear();
     }
@@ -216,6 +217,29 @@ TEST_F(KeptNavMeshTest, ADamagedOrForeignFileIsBuiltAgainAndReplaced) {
         EXPECT_EQ(Seen(), built);
         EXPECT_EQ(read(ours), good) << "replaced by the rebuilt mesh";
     }
+}
+
+TEST_F(KeptNavMeshTest, AShippedMeshIsTakenOnlyForTheGeometryItWasBuiltFrom) {
+    testing_support::TempDir shipped;
+    NavMeshExtensions::SetKeptFolder(data.Path());
+    ASSERT_TRUE(NavMeshExtensions::Build(FloorWithPillar()));
+    ASSERT_EQ(KeptFiles(data.Path()).size(), 1u);
+    std::filesystem::copy_file(KeptFiles(data.Path()).front(), shipped.Path() / "Floor.navmesh");
+
+    testing_support::TempDir later;
+    NavMeshExtensions::SetKeptFolder(later.Path());
+    NavMeshExtensions::SetShippedFolder(shipped.Path());
+    NavMeshExtensions::ForgetKept();
+    ASSERT_TRUE(NavMeshExtensions::Build(FloorWithPillar(), {}, "Floor"));
+    EXPECT_EQ(Seen(), built);
+    EXPECT_TRUE(KeptFiles(later.Path()).empty()) << "taken from the shipped file, nothing built";
+
+    // The floor moved since its mesh was shipped.
+    NavMeshExtensions::ForgetKept();
+    ASSERT_TRUE(NavMeshExtensions::Build(FloorWithPillar(2.0f), {}, "Floor"));
+    EXPECT_NE(Seen(), built);
+    EXPECT_EQ(KeptFiles(later.Path()).size(), 1u) << "built and kept";
+    NavMeshExtensions::SetShippedFolder({});
 }
 
 TEST_F(KeptNavMeshTest, AFolderThatCannotBeWrittenOnlyLosesTheKeeping) {
