@@ -315,9 +315,10 @@ bool AdoptKept(const std::filesystem::path& file, std::uint64_t key) {
         }
     }
     std::error_code ec;
-    if (std::filesystem::exists(file, ec))
+    if (std::filesystem::exists(file, ec)) {
         engine::Log::Info(
             fmt::format("NavMeshExtensions: the kept mesh {} is damaged or of another build", file.string()));
+    }
     return false;
 }
 

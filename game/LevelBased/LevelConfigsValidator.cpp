@@ -31,9 +31,10 @@ void CheckLevels(const std::vector<LevelConfig>& levels, engine::Resources& reso
         if (!std::isfinite(level.CharacterAwakeTimer))
             Refuse("level " + level.LevelId + " has a CharacterAwakeTimer that is not a number");
         const std::string path = std::string(PrefabLevelsValidator::AreasDirectory) + "/" + level.AreaId;
-        if (level.AreaId.empty() || !detail::IsAreaTemplate(resources, path))
+        if (level.AreaId.empty() || !detail::IsAreaTemplate(resources, path)) {
             Refuse("level " + level.LevelId + " plays in area \"" + level.AreaId +
                    "\", which does not exist");
+        }
     }
 }
 

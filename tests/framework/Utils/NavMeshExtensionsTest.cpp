@@ -191,23 +191,19 @@ TEST_F(KeptNavMeshTest, ADamagedOrForeignFileIsBuiltAgainAndReplaced) {
 
     struct Case {
         const char* name;
-        std::function<std::string(std::string)> damage;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const auto changed = [](std::string bytes, std::size_t at) {
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+        return bytes;
     };
     const Case cases[] = {
-        {"empty", [](std::string) { return std::string(); }},
-        {"torn", [](std::string b) { return b.substr(0, b.size() / 2); }},
-        {"a byte changed",
-         [](std::string b) {
-             b[b.size() - 9] ^= 0x5a;
-             return b;
-         }},
-        {"longer", [](std::string b) { return b + "x"; }},
-        {"another magic",
-         [](std::string b) {
-             b[0] = 'X';
-             return b;
-         }},
-        {"another mesh's file", [&](std::string) { return foreign; }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"torn", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        {"a byte changed", [&](const std::string& b) { return changed(b, b.size() - 9); }},
+        {"longer", [](const std::string& b) { return b + "x"; }},
+        {"another magic", [&](const std::string& b) { return changed(b, 0); }},
+        {"another mesh's file", [&](const std::string&) { return std::string(foreign); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

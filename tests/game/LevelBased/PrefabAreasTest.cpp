@@ -174,9 +174,10 @@ TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
     ASSERT_FALSE(configs->LevelConfigs.empty());
     const auto report = game::PrefabLevelsValidator(resources).Validate(configs->LevelConfigs);
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
-    for (const auto& level : configs->LevelConfigs)
+    for (const auto& level : configs->LevelConfigs) {
         EXPECT_TRUE(game::detail::IsAreaTemplate(*resources, "Levels/Generated/" + level.AreaId))
             << level.AreaId;
+    }
     EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
 }
 
