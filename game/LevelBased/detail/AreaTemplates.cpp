@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace game::detail {
@@ -109,6 +113,36 @@ bool IsAreaTemplate(const engine::Resources& resources, const std::string& resou
     if (!nlohmann::ordered_json::sax_parse(text, &finder))
         throw engine::ResourceError(resourcePath, "", "invalid JSON: " + finder.error);
     return finder.Found();
+}
+
+std::vector<AreaTemplateAnswer> AreAreaTemplates(const engine::Resources& resources,
+                                                 const std::vector<std::string>& paths) {
+    std::vector<AreaTemplateAnswer> answers(paths.size());
+    std::atomic<std::size_t> next{0};
+    const auto answer = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                answers[i].isArea = IsAreaTemplate(resources, paths[i]);
+            } catch (...) {
+                answers[i].error = std::current_exception();
+            }
+        }
+    };
+    // A few readers are enough for a couple of dozen files; more would cost more to start than they save.
+    constexpr std::size_t MostHelpers = 3;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min({MostHelpers, cores - 1, paths.size() > 0 ? paths.size() - 1 : 0});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(answer);
+        } catch (const std::system_error&) {
+            break;  // no thread to spare: the caller reads the rest
+        }
+    }
+    answer();
+    for (auto& thread : threads) thread.join();
+    return answers;
 }
 
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

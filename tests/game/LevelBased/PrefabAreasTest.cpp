@@ -168,6 +168,41 @@ TEST(AreaTemplates, TheCheckWithoutADocumentAgreesWithLoading) {
     EXPECT_THROW(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
 }
 
+TEST(AreaTemplates, ManyReadSideBySideAnswerInTheirOrderAsOneAtATime) {
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        paths.push_back("Levels/Generated/" + name);
+        // Every seventh is missing, every fifth broken, every third no area.
+        if (i % 7 == 6) continue;
+        if (i % 5 == 4) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [)";
+        } else if (i % 3 == 2) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [{"type": "Other"}]})";
+        } else {
+            level_test::WriteArea(content.Path(), name, name);
+        }
+    }
+    engine::Resources resources(content.Path());
+    const auto answers = game::detail::AreAreaTemplates(resources, paths);
+    ASSERT_EQ(answers.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        if (i % 7 != 6 && i % 5 == 4) {
+            ASSERT_TRUE(answers[i].error);
+            EXPECT_THROW(std::rethrow_exception(answers[i].error), engine::ResourceError);
+            continue;
+        }
+        EXPECT_FALSE(answers[i].error);
+        EXPECT_EQ(answers[i].isArea, game::detail::IsAreaTemplate(resources, paths[i]));
+        EXPECT_EQ(answers[i].isArea, i % 7 != 6 && i % 3 != 2);
+    }
+    EXPECT_TRUE(game::detail::AreAreaTemplates(resources, {}).empty());
+}
+
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
     auto resources = std::make_shared<engine::Resources>(testing_support::ResourcesDir());
     auto configs = game::LoadPackagedLevelBasedConfigs(*resources);
