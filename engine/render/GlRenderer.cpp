@@ -644,7 +644,7 @@ void GlRenderer::Render(const FrameData& frame) {
         return;
     }
 
-    s.queue.Build(frame, *s.meshLibrary);
+    s.queue.Build(frame, *s.meshLibrary, s.height);
     s.ui.Build(frame.ui, s.font.get());
     s.stats.visibleItems = s.queue.Visible();
     s.stats.culledItems = s.queue.Culled();

@@ -26,7 +26,7 @@ void NullRenderer::Render(const FrameData& frame) {
     }
 
     if (meshes) {
-        queue.Build(frame, *meshes);
+        queue.Build(frame, *meshes, height);
         stats.visibleItems = queue.Visible();
         stats.culledItems = queue.Culled();
         stats.invalidItems = queue.Invalid();
