@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -705,6 +707,38 @@ void GlRenderer::Render(const FrameData& frame) {
 #if defined(DROWSEL_DEBUG_BUILD)
     s.CheckErrors();
 #endif
+}
+
+void GlRenderer::WarmUp(MeshId mesh) {
+    FrameData frame;
+    frame.camera.position = {0.0f, 0.0f, 5.0f};
+    frame.camera.view = glm::lookAt(frame.camera.position, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    frame.camera.projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 50.0f);
+    DrawItem item;
+    item.mesh = mesh;
+    item.shadow = true;
+    frame.items.push_back(item);
+    item.material.colour.a = 0.5f;
+    frame.items.push_back(item);
+    for (const SpriteShape shape :
+         {SpriteShape::SoftCircle, SpriteShape::Star, SpriteShape::Confetti, SpriteShape::LetterZ}) {
+        Billboard sprite;
+        sprite.shape = shape;
+        frame.billboards.push_back(sprite);
+    }
+    for (const UiShape shape : {UiShape::Rect, UiShape::RoundedRect, UiShape::Panel, UiShape::Circle}) {
+        UiQuad quad;
+        quad.size = {32.0f, 32.0f};
+        quad.shape = shape;
+        quad.radius = 8.0f;
+        frame.ui.emplace_back(quad);
+    }
+    TextRun text;
+    text.text = "Aa";
+    frame.ui.emplace_back(text);
+    const RenderStats kept = gl->stats;
+    Render(frame);
+    gl->stats = kept;
 }
 
 Image GlRenderer::ReadPixels() {

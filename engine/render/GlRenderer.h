@@ -49,6 +49,11 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(const FrameData& frame) override;
+    /// Draws a small throwaway frame with every pass of a frame, `mesh` standing in for the scene's meshes.
+    /// A driver that compiles its shader variants at their first draw (llvmpipe: ~20 ms) does it now, in a
+    /// moment chosen by the caller, rather than in the first frame that shows a scene. What it leaves in
+    /// the target is not a frame: the next Render draws over it. The stats stay those of the last frame.
+    void WarmUp(MeshId mesh);
     Image ReadPixels() override;
     void Resize(int width, int height) override;
     const RenderStats& Stats() const override;
