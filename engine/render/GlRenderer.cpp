@@ -147,6 +147,7 @@ struct GlState {
     std::array<AtlasTexture, Font::BucketCount> atlases{};
 
     void CreatePrograms();
+    void CreateScenePrograms();
     void CreateBuffers();
     bool DrawsIntoWindow() const;
     void CreateTargets();
@@ -154,11 +155,25 @@ struct GlState {
     const GpuMesh& MeshFor(MeshId id);
     GLuint AtlasTextureFor(int bucket);
     void DrawScene(const FrameData& frame);
+    void SetLitUniforms(const FrameData& frame, const glm::mat4& viewProjection);
     void DrawUi();
     void CheckErrors();
 };
 
 void GlState::CreatePrograms() {
+    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
+    uiViewport = glGetUniformLocation(uiProgram, "uViewport");
+    uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
+
+    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
+    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
+    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
+}
+
+// A splash is only UI over the background: the programs of meshes, shadows and particles are built at the
+// first frame that has any (or at a warm-up), which takes their compile out of the wait for the first frame.
+void GlState::CreateScenePrograms() {
+    if (lit.program != 0) return;
     lit.program = BuildProgram("lit", LitVertex, LitFragment, programCache);
     auto u = [this](const char* name) { return glGetUniformLocation(lit.program, name); };
     lit.viewProjection = u("uViewProjection");
@@ -183,14 +198,6 @@ void GlState::CreatePrograms() {
     billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
     billboardRight = glGetUniformLocation(billboardProgram, "uRight");
     billboardUp = glGetUniformLocation(billboardProgram, "uUp");
-
-    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
-    uiViewport = glGetUniformLocation(uiProgram, "uViewport");
-    uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
-
-    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
-    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
-    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
 }
 
 void GlState::CreateBuffers() {
@@ -399,20 +406,7 @@ GLuint GlState::AtlasTextureFor(int bucket) {
     return tex.texture;
 }
 
-void GlState::DrawScene(const FrameData& frame) {
-    const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
-
-    glDisable(GL_BLEND);
-    const auto& instances = queue.Instances();
-    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
-           instances.size() * sizeof(InstanceData));
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+void GlState::SetLitUniforms(const FrameData& frame, const glm::mat4& viewProjection) {
     glUseProgram(lit.program);
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 toLight = glm::length(frame.light.direction) > 0.0f
@@ -429,6 +423,25 @@ void GlState::DrawScene(const FrameData& frame) {
     const glm::vec3 fogColour = ToLinear(frame.fogColour);
     glUniform3fv(lit.fogColour, 1, glm::value_ptr(fogColour));
     glUniform2f(lit.fog, frame.fogStart, frame.fogEnd);
+}
+
+void GlState::DrawScene(const FrameData& frame) {
+    const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+
+    glDisable(GL_BLEND);
+    const auto& instances = queue.Instances();
+    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
+           instances.size() * sizeof(InstanceData));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    const bool lit3d = !queue.Opaque().empty() || !queue.Transparent().empty();
+    if (lit3d || !queue.Shadows().empty() || !queue.BillboardOrder().empty()) CreateScenePrograms();
+    if (lit3d) SetLitUniforms(frame, viewProjection);
 
     auto drawBatch = [&](const DrawBatch& batch) {
         const GpuMesh& gpu = MeshFor(batch.mesh);

@@ -41,8 +41,9 @@ struct GlRendererDesc {
 /// and must be destroyed before that context. Main thread only.
 class GlRenderer final : public IRenderer {
 public:
-    /// Compiles the shaders and creates the buffers; throws std::runtime_error when the context is
-    /// too old, a shader does not build, or `desc.meshes` is null.
+    /// Compiles the UI and background shaders and creates the buffers; throws std::runtime_error when the
+    /// context is too old, a shader does not build, or `desc.meshes` is null. The shaders of meshes, blob
+    /// shadows and particles are built by the first Render that draws any (or WarmUp), which throws then.
     explicit GlRenderer(const GlRendererDesc& desc);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
