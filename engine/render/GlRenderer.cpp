@@ -101,7 +101,7 @@ struct GlState {
             ambientGround, cameraPos, fogColour, fog;
     };
 
-    std::shared_ptr<const MeshLibrary> meshLibrary;
+    std::shared_ptr<MeshLibrary> meshLibrary;
     std::shared_ptr<Font> font;
     std::filesystem::path programCache;
     bool present = true;

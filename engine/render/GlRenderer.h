@@ -19,8 +19,8 @@ struct GlState;
 
 /// How a GlRenderer is set up.
 struct GlRendererDesc {
-    /// Meshes the frames refer to; required, shared.
-    std::shared_ptr<const MeshLibrary> meshes;
+    /// Meshes the frames refer to; required, shared. The renderer adds the coarser levels of detail it draws.
+    std::shared_ptr<MeshLibrary> meshes;
     /// Face for text runs; text is skipped without one. Shared.
     std::shared_ptr<Font> font;
     /// Drawable size in pixels.

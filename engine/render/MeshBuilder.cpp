@@ -304,8 +304,8 @@ float TessellationError(const MeshDesc& desc) {
         case MeshShape::RoundedBox: {
             const glm::vec3 half = glm::abs(desc.size) * 0.5f;
             const float corner = std::min(radius, std::min({half.x, half.y, half.z}));
-            // Each face carries half of a 90-degree edge arc in `segments` steps; corner patches curve both ways,
-            // and the face grid laid over a corner's sphere spreads its steps up to about a quarter wider.
+            // Each face carries half of a 90-degree edge arc in `segments` steps; corner patches curve both
+            // ways, and the face grid laid over a corner's sphere spreads its steps by up to a third.
             const float step = 0.25f * Pi / static_cast<float>(Clamp(desc.segments, 1));
             return corner > 0.0f ? 2.6f * Sagitta(corner, step) : 0.0f;
         }

@@ -44,7 +44,8 @@ MeshId MeshLibrary::Get(const MeshDesc& desc) {
         const MeshDesc coarse = Coarser(desc, share);
         const float coarseError = TessellationError(coarse);
         if (coarseError <= error) continue;  // clamped to the same counts, or a flat shape
-        chain.push_back({Build(coarse), coarseError});
+        // Built when first drawn: most meshes of a phone-sized scene are never small enough.
+        chain.push_back({coarse, coarseError, MeshId{}});
         error = coarseError;
     }
     levels[id.index] = std::move(chain);
@@ -69,11 +70,19 @@ MeshId MeshLibrary::Add(MeshData mesh) {
     return MeshId{static_cast<std::uint32_t>(meshes.size() - 1)};
 }
 
-MeshId MeshLibrary::Detail(MeshId id, float pixelsPerUnit) const {
+MeshId MeshLibrary::Detail(MeshId id, float pixelsPerUnit) {
     if (!Contains(id)) return id;
-    const auto& chain = levels[id.index];
-    for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
-        if (level->error * pixelsPerUnit <= MaxDetailErrorPixels) return level->mesh;
+    for (std::size_t k = levels[id.index].size(); k-- > 0;) {
+        // Indexed afresh: building a level adds a mesh, which may move the levels' storage.
+        Level& level = levels[id.index][k];
+        if (level.error * pixelsPerUnit > MaxDetailErrorPixels) continue;
+        if (!level.mesh.Valid()) {
+            const MeshDesc desc = level.desc;
+            const MeshId built = Build(desc);
+            levels[id.index][k].mesh = built;
+            return built;
+        }
+        return level.mesh;
     }
     return id;
 }

@@ -19,12 +19,13 @@ public:
     /// such as eyes into a head, start to stand out further.
     static constexpr float MaxDetailErrorPixels = 1.5f;
 
-    /// The id of the mesh `desc` describes, building it on first request (with its coarser levels of
-    /// detail: the same shape with fewer segments and rings).
+    /// The id of the mesh `desc` describes, building it on first request. Its coarser levels of detail (the
+    /// same shape with fewer segments and rings) are worked out then and built when Detail first picks one.
     MeshId Get(const MeshDesc& desc);
     /// The coarsest level of detail of `id` that strays from it by at most MaxDetailErrorPixels where one
-    /// mesh unit covers `pixelsPerUnit` pixels; `id` itself for added meshes, flat shapes and close views.
-    MeshId Detail(MeshId id, float pixelsPerUnit) const;
+    /// mesh unit covers `pixelsPerUnit` pixels, built on its first use; `id` itself for added meshes, flat
+    /// shapes and close views.
+    MeshId Detail(MeshId id, float pixelsPerUnit);
     /// Adds a mesh built elsewhere (bounds recomputed); each call gives a new id.
     MeshId Add(MeshData mesh);
     /// The mesh of `id`; throws std::out_of_range when the id is not from this library.
@@ -38,8 +39,10 @@ private:
     /// A coarser stand-in for a mesh and how far its edges stray from the smooth shape (mesh units), which
     /// bounds how far they stray from the finer mesh's (both lie inside a convex shape's surface).
     struct Level {
-        MeshId mesh;
+        MeshDesc desc;
         float error = 0.0f;
+        /// Invalid until first picked.
+        MeshId mesh;
     };
     /// Builds and files `desc` without levels of its own.
     MeshId Build(const MeshDesc& desc);

@@ -55,7 +55,7 @@ float PixelsPerUnit(const glm::mat4& projection, glm::vec3 viewCentre, float rad
 
 }  // namespace
 
-void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes, int pictureHeight) {
+void RenderQueue::Build(const FrameData& frame, MeshLibrary& meshes, int pictureHeight) {
     opaque.clear();
     transparent.clear();
     instances.clear();

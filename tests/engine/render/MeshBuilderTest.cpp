@@ -246,6 +246,7 @@ TEST(MeshLibrary, DetailIsTheCoarsestLevelWithinAPixelOfTheFullMesh) {
     engine::MeshLibrary library;
     const MeshDesc desc = MeshDesc::Sphere(0.36f, 32, 20);
     const auto full = library.Get(desc);
+    EXPECT_EQ(library.Count(), 1u) << "a level is built when first picked";
     EXPECT_EQ(library.Detail(full, 1e6f), full) << "seen up close: every segment";
     std::size_t previous = library.Mesh(full).indices.size();
     bool coarser = false;
