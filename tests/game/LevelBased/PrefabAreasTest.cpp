@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/detail/AreaTemplate.h"
+#include "game/LevelBased/detail/AreaTemplates.h"
 #include "game/LevelBased/detail/ILevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
@@ -84,6 +92,47 @@ std::vector<game::LevelConfig> Levels(std::initializer_list<std::pair<const char
     return out;
 }
 
+TEST(AreaTemplate, IsTheFirstPrefabAreaOfTheRootAndItsIdWhenItHasATextOne) {
+    struct Case {
+        const char* document;
+        std::optional<std::string> areaId;  // none: not an area template
+    };
+    for (const Case& c : {
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": "Area_Office_1"}]})", "Area_Office_1"},
+             Case{R"({"components": [{"type": "Transform"}, {"areaId": "X"}, 3, {"type": "PrefabArea"}]})",
+                  "Area_"},
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": 7}, {"type": "PrefabArea",
+                  "areaId": "B"}]})",
+                  "Area_"},
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": null}]})", "Area_"},
+             Case{R"({"components": [{"type": "Transform"}]})", std::nullopt},
+             Case{R"({"components": {"type": "PrefabArea"}})", std::nullopt},
+             Case{R"({"components": null})", std::nullopt},
+             Case{R"({"children": [{"components": [{"type": "PrefabArea"}]}]})", std::nullopt},
+             Case{R"([{"type": "PrefabArea"}])", std::nullopt},
+         }) {
+        const auto document =
+            std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(c.document));
+        const auto area = game::AreaTemplate::FromJson("Levels/Test", document);
+        if (!c.areaId) {
+            EXPECT_EQ(area, nullptr) << c.document;
+            continue;
+        }
+        ASSERT_NE(area, nullptr) << c.document;
+        EXPECT_EQ(area->AreaId(), *c.areaId) << c.document;
+        EXPECT_EQ(area->ResourcePath(), "Levels/Test");
+        EXPECT_EQ(&area->Json(), document.get());
+    }
+    // A component type that is not a text is an error of the template, not a template without an area.
+    for (const char* type : {"null", "1", "[\"PrefabArea\"]"}) {
+        const auto document = std::make_shared<const nlohmann::ordered_json>(
+            nlohmann::ordered_json::parse(std::string(R"({"components": [{"type": )") + type + "}]}"));
+        EXPECT_THROW(game::AreaTemplate::FromJson("Levels/Test", document), nlohmann::json::type_error)
+            << type;
+    }
+    EXPECT_EQ(game::AreaTemplate::FromJson("Levels/Test", nullptr), nullptr);
+}
+
 TEST(PrefabLevelsValidator, ReportsMissingMultipleAndUnusedAreas) {
     testing_support::TempDir content;
     level_test::WriteArea(content.Path(), "A1", "Area_A");
@@ -126,12 +175,92 @@ TEST(PrefabLevelsValidator, WithNoAreasEveryConfigHasNoMatch) {
         "with id <color=red>Area_B</color>!\n");
 }
 
+TEST(AreaTemplates, TheCheckWithoutADocumentAgreesWithLoading) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool area;
+    };
+    const Case cases[] = {
+        {"an area root", R"({"components": [{"type": "Other"}, {"areaId": "A", "type": "PrefabArea"}]})",
+         true},
+        {"no PrefabArea", R"({"components": [{"type": "DrowselLevelView"}], "children": []})", false},
+        {"PrefabArea only on a child",
+         R"({"components": [], "children": [{"components": [{"type": "PrefabArea"}]}]})", false},
+        {"PrefabArea as a component's other member", R"({"components": [{"type": "X", "n": "PrefabArea"}]})",
+         false},
+        {"the last type counts", R"({"components": [{"type": "PrefabArea", "type": "Other"}]})", false},
+        {"the last components counts",
+         R"({"components": [{"type": "PrefabArea"}], "x": [{"type": "PrefabArea"}], "components": []})",
+         false},
+        {"components not a list", R"({"components": {"type": "PrefabArea"}})", false},
+        {"a list at the root", R"([{"components": [{"type": "PrefabArea"}]}])", false},
+        {"a component that is no object", R"({"components": ["PrefabArea", {"type": "PrefabArea"}]})", true},
+    };
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder / "Area.json", std::ios::trunc) << c.text;
+        // A fresh content folder each time: loading keeps what it parsed.
+        engine::Resources resources(content.Path());
+        EXPECT_EQ(game::detail::IsAreaTemplate(resources, "Levels/Generated/Area"), c.area);
+        EXPECT_EQ(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Area") != nullptr, c.area);
+    }
+    engine::Resources resources(content.Path());
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "Levels/Generated/Nowhere"));
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "../Levels/Generated/Area"));
+    std::ofstream(folder / "Broken.json") << R"({"components": [)";
+    EXPECT_THROW(game::detail::IsAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+    EXPECT_THROW(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+}
+
+TEST(AreaTemplates, ManyReadSideBySideAnswerInTheirOrderAsOneAtATime) {
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        paths.push_back("Levels/Generated/" + name);
+        // Every seventh is missing, every fifth broken, every third no area.
+        if (i % 7 == 6) continue;
+        if (i % 5 == 4) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [)";
+        } else if (i % 3 == 2) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [{"type": "Other"}]})";
+        } else {
+            level_test::WriteArea(content.Path(), name, name);
+        }
+    }
+    engine::Resources resources(content.Path());
+    const auto answers = game::detail::AreAreaTemplates(resources, paths);
+    ASSERT_EQ(answers.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        if (i % 7 != 6 && i % 5 == 4) {
+            ASSERT_TRUE(answers[i].error);
+            EXPECT_THROW(std::rethrow_exception(answers[i].error), engine::ResourceError);
+            continue;
+        }
+        EXPECT_FALSE(answers[i].error);
+        EXPECT_EQ(answers[i].isArea, game::detail::IsAreaTemplate(resources, paths[i]));
+        EXPECT_EQ(answers[i].isArea, i % 7 != 6 && i % 3 != 2);
+    }
+    EXPECT_TRUE(game::detail::AreAreaTemplates(resources, {}).empty());
+}
+
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
     auto resources = std::make_shared<engine::Resources>(testing_support::ResourcesDir());
     auto configs = game::LoadPackagedLevelBasedConfigs(*resources);
     ASSERT_FALSE(configs->LevelConfigs.empty());
     const auto report = game::PrefabLevelsValidator(resources).Validate(configs->LevelConfigs);
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    for (const auto& level : configs->LevelConfigs) {
+        EXPECT_TRUE(game::detail::IsAreaTemplate(*resources, "Levels/Generated/" + level.AreaId))
+            << level.AreaId;
+    }
     EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
 }
 
