@@ -5,6 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SettingsAs.h"
+#include "framework/Analytics.AppsFlyerPlatform/AfAttributionData.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerSettings.h"
 #include "framework/Analytics.Facebook/FacebookSettings.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
@@ -49,21 +50,6 @@ UploadSettings LoadUploadSettings(engine::Resources& resources) {
     return {};
 }
 
-/// The attribution reported when no endpoint answers, as JSON text ("" without one). Its keys are the
-/// attribution service's own data, any key goes: not a record of ours.
-std::string SampleConversionData(engine::Resources& resources) {
-    constexpr const char* path = "Settings/AppsFlyerSampleConversion";
-    try {
-        if (!resources.Exists(path)) return {};
-        auto sample = resources.LoadSettings(path);
-        sample.erase("_comment");
-        if (!sample.empty()) return sample.dump();
-    } catch (const std::exception& error) {
-        engine::Log::Exception(error);
-    }
-    return {};
-}
-
 }  // namespace
 
 AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& resources,
@@ -101,7 +87,7 @@ AnalyticsServices::AnalyticsServices(engine::Engine& engine, engine::Resources& 
     sdk::appsflyer::AppsFlyerStandInSettings appsFlyer;
     appsFlyer.folder = dataDir;
     appsFlyer.appId = appsFlyerAppId;
-    appsFlyer.sampleConversionData = SampleConversionData(resources);
+    appsFlyer.sampleConversionData = corvela::AfAttributionData::SampleText(resources);
     appsFlyer.log = [](const std::string& line) { engine::Log::Info(line); };
     appsFlyer.conversionEndpoint = conversionEndpoint;
     appsFlyer.post = [&queue = engine.GetMainQueue()](std::function<void()> work) {

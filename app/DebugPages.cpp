@@ -1,7 +1,5 @@
 #include "app/DebugPages.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -216,7 +214,7 @@ void DrawSaves(SavesPage& page, const std::filesystem::path& dataFolder) {
     }
     if (page.saver && ImGui::Button("Show current save")) {
         try {
-            page.document = corvela::SaveModelConverter::Write(*page.saver->CreateSave()->Result()).dump(2);
+            page.document = corvela::SaveModelConverter::WriteText(*page.saver->CreateSave()->Result());
         } catch (const std::exception& error) {
             page.document = std::string("The save could not be made: ") + error.what();
         }
@@ -263,7 +261,7 @@ void DrawConfigs(ConfigsPage& page) {
             if (cache) {
                 for (const auto& [cachedKey, config] : cached.configs) {
                     if (cachedKey != key) continue;
-                    rule = config.meta.ToJson().dump();
+                    rule = config.meta.ToText();
                     const bool fresh = remoteHasItsOwn && valueOf(remote) == config.value;
                     if (!fresh)
                         origin = valueOf(packaged) == config.value ? "packaged backup, cached" : "cache";

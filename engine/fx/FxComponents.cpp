@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/fx/ParticleSystemComponent.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -14,16 +14,12 @@ void RegisterFxComponents(ComponentRegistry& registry) {
     using C = ParticleSystemComponent;
     registry.Register<C>("ParticleSystem")
         .Field("preset",
-               [](C& c, const Json& v, const TemplateReferences&) { c.SetPreset(v.get<std::string>()); })
-        .Field("desc",
-               [](C& c, const Json& v, const TemplateReferences&) {
-                   // Round-trips through text: descriptions read plain JSON, content arrives ordered.
-                   c.SetOverrides(nlohmann::json::parse(v.dump()));
-               })
+               [](C& c, const Json& v, const TemplateReferences&) { c.SetPreset(RawJsonAs<std::string>(v)); })
+        .Field("desc", [](C& c, const Json& v, const TemplateReferences&) { c.SetOverrides(v); })
         .Field("playOnAwake",
-               [](C& c, const Json& v, const TemplateReferences&) { c.SetPlayOnAwake(v.get<bool>()); })
+               [](C& c, const Json& v, const TemplateReferences&) { c.SetPlayOnAwake(RawJsonAs<bool>(v)); })
         .Field("worldSpace",
-               [](C& c, const Json& v, const TemplateReferences&) { c.SetWorldSpace(v.get<bool>()); });
+               [](C& c, const Json& v, const TemplateReferences&) { c.SetWorldSpace(RawJsonAs<bool>(v)); });
 }
 
 }  // namespace engine

@@ -63,6 +63,11 @@ void ParticleSystemComponent::SetOverrides(const nlohmann::json& patch) {
     BuildAuthored(presetName, patch);
 }
 
+void ParticleSystemComponent::SetOverrides(const nlohmann::ordered_json& patch) {
+    // Round-trips through text: descriptions read plain JSON, content arrives ordered.
+    SetOverrides(nlohmann::json::parse(patch.dump()));
+}
+
 bool ParticleSystemComponent::PlayOnAwake() const {
     return playOnAwake.value_or(Desc().playOnAwake);
 }

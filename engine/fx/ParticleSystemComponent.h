@@ -44,6 +44,8 @@ public:
     /// the default description when there is none, and builds the effect; the order of SetPreset and
     /// SetOverrides does not matter. Throws std::invalid_argument for unknown keys or bad values.
     void SetOverrides(const nlohmann::json& overrides);
+    /// The same from a content file's (ordered) tree.
+    void SetOverrides(const nlohmann::ordered_json& overrides);
     /// The preset the effect was built from ("" when none).
     const std::string& PresetName() const { return presetName; }
     /// The description in use, overrides applied.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/resources/JsonGlm.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -225,6 +226,20 @@ void ReadContentFile(Resources& resources, std::string_view path,
                      const std::function<void(const ContentValue&)>& read) {
     const auto document = resources.LoadJson(path);
     read(ContentValue(*document, std::string(path)));
+}
+
+template <class T>
+T RawJsonAs(const nlohmann::ordered_json& value) {
+    return value.get<T>();
+}
+template bool RawJsonAs<bool>(const nlohmann::ordered_json&);
+template int RawJsonAs<int>(const nlohmann::ordered_json&);
+template float RawJsonAs<float>(const nlohmann::ordered_json&);
+template std::string RawJsonAs<std::string>(const nlohmann::ordered_json&);
+template glm::vec2 RawJsonAs<glm::vec2>(const nlohmann::ordered_json&);
+
+std::string RawJsonText(const nlohmann::ordered_json& value) {
+    return value.dump();
 }
 
 }  // namespace engine

@@ -58,6 +58,19 @@ template <class V, class C, class A>
 struct IsTextMap<std::map<std::string, V, C, A>> : std::true_type {};
 }  // namespace detail
 
+/// nlohmann's own conversion of a raw value, `value.get<T>()` (glm vectors as JsonGlm.h reads them), with
+/// its exceptions and messages, for the readers that keep those (the component fields applied by a
+/// function): their files need not parse the JSON library.
+template <class T>
+T RawJsonAs(const nlohmann::ordered_json& value);
+extern template bool RawJsonAs<bool>(const nlohmann::ordered_json&);
+extern template int RawJsonAs<int>(const nlohmann::ordered_json&);
+extern template float RawJsonAs<float>(const nlohmann::ordered_json&);
+extern template std::string RawJsonAs<std::string>(const nlohmann::ordered_json&);
+extern template glm::vec2 RawJsonAs<glm::vec2>(const nlohmann::ordered_json&);
+/// `value.dump()`: the value as compact JSON text.
+std::string RawJsonText(const nlohmann::ordered_json& value);
+
 /// One JSON value of a content file and where it sits. Refers to the document, which must outlive it.
 class ContentValue {
 public:

@@ -1,6 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "engine/render/Colour.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/JsonGlm.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,8 +33,9 @@ template <class E, size_t N>
 E ReadEnum(const Json& value, const std::array<std::pair<std::string_view, E>, N>& names, const char* what) {
     std::string known;
     for (const auto& [name, e] : names) known += (known.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    if (!value.is_string()) throw std::invalid_argument(std::string("expected ") + what + " (" + known + ")");
-    const auto text = value.get<std::string>();
+    if (!ContentValue(value, "").IsString())
+        throw std::invalid_argument(std::string("expected ") + what + " (" + known + ")");
+    const auto text = RawJsonAs<std::string>(value);
     for (const auto& [name, e] : names) {
         if (name == text) return e;
     }
@@ -83,7 +84,7 @@ constexpr std::array<std::pair<std::string_view, SliderDirection>, 4> Directions
 template <class T>
 void AddSelectableFields(ComponentType<T>& type) {
     type.Field("interactable",
-               [](T& s, const Json& v, const TemplateReferences&) { s.SetInteractable(v.get<bool>()); })
+               [](T& s, const Json& v, const TemplateReferences&) { s.SetInteractable(RawJsonAs<bool>(v)); })
         .Field("targetGraphic",
                [](T& s, const Json& v, const TemplateReferences& refs) {
                    s.SetTargetGraphic(detail::ReadReference<Graphic>(ContentValue(v, ""), refs));
@@ -115,11 +116,11 @@ void AddSelectableFields(ComponentType<T>& type) {
         .Field("fadeDuration",
                [](T& s, const Json& v, const TemplateReferences&) {
                    ColourBlock c = s.Colours();
-                   c.fadeDuration = v.get<float>();
+                   c.fadeDuration = RawJsonAs<float>(v);
                    s.SetColours(c);
                })
         .Field("pressScale",
-               [](T& s, const Json& v, const TemplateReferences&) { s.SetPressScale(v.get<float>()); });
+               [](T& s, const Json& v, const TemplateReferences&) { s.SetPressScale(RawJsonAs<float>(v)); });
 }
 
 /// Fields every graphic shares.
@@ -127,8 +128,9 @@ template <class T>
 void AddGraphicFields(ComponentType<T>& type) {
     type.Field("colour",
                [](T& g, const Json& v, const TemplateReferences&) { g.SetColour(ColourFromJson(v)); })
-        .Field("raycastTarget",
-               [](T& g, const Json& v, const TemplateReferences&) { g.SetRaycastTarget(v.get<bool>()); });
+        .Field("raycastTarget", [](T& g, const Json& v, const TemplateReferences&) {
+            g.SetRaycastTarget(RawJsonAs<bool>(v));
+        });
 }
 
 }  // namespace
@@ -139,9 +141,10 @@ void RegisterButtonVariant(ComponentRegistry& registry, std::string typeName,
     AddSelectableFields(variant);
 }
 
-glm::vec4 ColourFromJson(const Json& value) {
-    if (value.is_string()) {
-        const auto text = value.get<std::string>();
+glm::vec4 ColourFromJson(const Json& json) {
+    const ContentValue value(json, "");
+    if (value.IsString()) {
+        const auto text = RawJsonAs<std::string>(json);
         const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
         std::uint32_t bits = 0;
         bool hex = shaped;
@@ -156,32 +159,34 @@ glm::vec4 ColourFromJson(const Json& value) {
         if (text.size() == 7) return Rgb(bits);
         return Rgb(bits >> 8, static_cast<float>(bits & 0xFFu) / 255.0f);
     }
-    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+    if (value.IsArray() && (value.Size() == 3 || value.Size() == 4)) {
         glm::vec4 colour{1.0f};
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) throw std::invalid_argument("colour channels are numbers 0..1");
-            const float channel = value[i].get<float>();
+        for (size_t i = 0; i < value.Size(); ++i) {
+            const ContentValue channelValue = value[i];
+            if (!channelValue.IsNumber()) throw std::invalid_argument("colour channels are numbers 0..1");
+            const float channel = RawJsonAs<float>(channelValue.Json());
             if (!(channel >= 0.0f && channel <= 1.0f)) {
-                throw std::invalid_argument("colour channels are 0..1, got " + value[i].dump());
+                throw std::invalid_argument("colour channels are 0..1, got " +
+                                            RawJsonText(channelValue.Json()));
             }
             colour[static_cast<glm::length_t>(i)] = channel;
         }
         return colour;
     }
     throw std::invalid_argument(
-        "expected a colour \"#RRGGBB[AA]\" or [r, g, b(, a)] with channels 0..1, got " + value.dump());
+        "expected a colour \"#RRGGBB[AA]\" or [r, g, b(, a)] with channels 0..1, got " + RawJsonText(json));
 }
 
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
         .Field("sortOrder",
-               [](Canvas& c, const Json& v, const TemplateReferences&) { c.SetSortOrder(v.get<int>()); })
+               [](Canvas& c, const Json& v, const TemplateReferences&) { c.SetSortOrder(RawJsonAs<int>(v)); })
         .Field("referenceResolution",
                [](Canvas& c, const Json& v, const TemplateReferences&) {
-                   c.SetReferenceResolution(v.get<glm::vec2>());
+                   c.SetReferenceResolution(RawJsonAs<glm::vec2>(v));
                })
         .Field("matchWidthOrHeight", [](Canvas& c, const Json& v, const TemplateReferences&) {
-            c.SetMatchWidthOrHeight(v.get<float>());
+            c.SetMatchWidthOrHeight(RawJsonAs<float>(v));
         });
 
     // A RectTransform entry fills the one an earlier component may have added already.
@@ -192,28 +197,28 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                      return o.AddComponent<RectTransform>();
                                  })
         .Field("anchorMin", [](RectTransform& r, const Json& v,
-                               const TemplateReferences&) { r.SetAnchorMin(v.get<glm::vec2>()); })
+                               const TemplateReferences&) { r.SetAnchorMin(RawJsonAs<glm::vec2>(v)); })
         .Field("anchorMax", [](RectTransform& r, const Json& v,
-                               const TemplateReferences&) { r.SetAnchorMax(v.get<glm::vec2>()); })
+                               const TemplateReferences&) { r.SetAnchorMax(RawJsonAs<glm::vec2>(v)); })
         .Field("pivot", [](RectTransform& r, const Json& v,
-                           const TemplateReferences&) { r.SetPivot(v.get<glm::vec2>()); })
+                           const TemplateReferences&) { r.SetPivot(RawJsonAs<glm::vec2>(v)); })
         .Field("anchoredPosition",
                [](RectTransform& r, const Json& v, const TemplateReferences&) {
-                   r.SetAnchoredPosition(v.get<glm::vec2>());
+                   r.SetAnchoredPosition(RawJsonAs<glm::vec2>(v));
                })
         .Field("sizeDelta", [](RectTransform& r, const Json& v, const TemplateReferences&) {
-            r.SetSizeDelta(v.get<glm::vec2>());
+            r.SetSizeDelta(RawJsonAs<glm::vec2>(v));
         });
 
     registry.Register<CanvasGroup>("CanvasGroup")
-        .Field("alpha",
-               [](CanvasGroup& g, const Json& v, const TemplateReferences&) { g.SetAlpha(v.get<float>()); })
+        .Field("alpha", [](CanvasGroup& g, const Json& v,
+                           const TemplateReferences&) { g.SetAlpha(RawJsonAs<float>(v)); })
         .Field("interactable", [](CanvasGroup& g, const Json& v,
-                                  const TemplateReferences&) { g.SetInteractable(v.get<bool>()); })
+                                  const TemplateReferences&) { g.SetInteractable(RawJsonAs<bool>(v)); })
         .Field("blocksRaycasts", [](CanvasGroup& g, const Json& v,
-                                    const TemplateReferences&) { g.SetBlocksRaycasts(v.get<bool>()); })
+                                    const TemplateReferences&) { g.SetBlocksRaycasts(RawJsonAs<bool>(v)); })
         .Field("ignoreParentGroups", [](CanvasGroup& g, const Json& v, const TemplateReferences&) {
-            g.SetIgnoreParentGroups(v.get<bool>());
+            g.SetIgnoreParentGroups(RawJsonAs<bool>(v));
         });
 
     auto image = registry.Register<UiImage>("Image");
@@ -222,11 +227,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("shape", [](UiImage& i, const Json& v,
                            const TemplateReferences&) { i.SetShape(ReadEnum(v, Shapes, "shape")); })
         .Field("radius",
-               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetRadius(v.get<float>()); })
-        .Field("softness",
-               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetSoftness(v.get<float>()); })
-        .Field("fillAmount",
-               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetFillAmount(v.get<float>()); })
+               [](UiImage& i, const Json& v, const TemplateReferences&) { i.SetRadius(RawJsonAs<float>(v)); })
+        .Field("softness", [](UiImage& i, const Json& v,
+                              const TemplateReferences&) { i.SetSoftness(RawJsonAs<float>(v)); })
+        .Field("fillAmount", [](UiImage& i, const Json& v,
+                                const TemplateReferences&) { i.SetFillAmount(RawJsonAs<float>(v)); })
         .Field("fillMethod",
                [](UiImage& i, const Json& v, const TemplateReferences&) {
                    i.SetFillMethod(ReadEnum(v, FillMethods, "fill method"));
@@ -237,30 +242,32 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 
     auto text = registry.Register<Text>("Text");
     AddGraphicFields(text);
-    text.Field("text",
-               [](Text& t, const Json& v, const TemplateReferences&) { t.SetText(v.get<std::string>()); })
+    text.Field("text", [](Text& t, const Json& v,
+                          const TemplateReferences&) { t.SetText(RawJsonAs<std::string>(v)); })
         .Field("fontSize",
-               [](Text& t, const Json& v, const TemplateReferences&) { t.SetFontSize(v.get<float>()); })
+               [](Text& t, const Json& v, const TemplateReferences&) { t.SetFontSize(RawJsonAs<float>(v)); })
         .Field("alignment",
                [](Text& t, const Json& v, const TemplateReferences&) {
                    t.SetAlignment(ReadEnum(v, Alignments, "alignment"));
                })
-        .Field("wrap", [](Text& t, const Json& v, const TemplateReferences&) { t.SetWrap(v.get<bool>()); })
-        .Field("bold", [](Text& t, const Json& v, const TemplateReferences&) { t.SetBold(v.get<bool>()); });
+        .Field("wrap",
+               [](Text& t, const Json& v, const TemplateReferences&) { t.SetWrap(RawJsonAs<bool>(v)); })
+        .Field("bold",
+               [](Text& t, const Json& v, const TemplateReferences&) { t.SetBold(RawJsonAs<bool>(v)); });
 
     auto button = registry.Register<Button>("Button");
     AddSelectableFields(button);
 
     registry.Register<ToggleGroup>("ToggleGroup")
         .Field("allowSwitchOff", [](ToggleGroup& g, const Json& v, const TemplateReferences&) {
-            g.SetAllowSwitchOff(v.get<bool>());
+            g.SetAllowSwitchOff(RawJsonAs<bool>(v));
         });
 
     auto toggle = registry.Register<Toggle>("Toggle");
     AddSelectableFields(toggle);
     toggle
         .Field("isOn", [](Toggle& t, const Json& v,
-                          const TemplateReferences&) { t.SetIsOnWithoutNotify(v.get<bool>()); })
+                          const TemplateReferences&) { t.SetIsOnWithoutNotify(RawJsonAs<bool>(v)); })
         .Field("graphic",
                [](Toggle& t, const Json& v, const TemplateReferences& refs) {
                    t.SetGraphic(detail::ReadReference<Graphic>(ContentValue(v, ""), refs));
@@ -272,14 +279,14 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     auto slider = registry.Register<Slider>("Slider");
     AddSelectableFields(slider);
     slider
-        .Field("minValue",
-               [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMinValue(v.get<float>()); })
-        .Field("maxValue",
-               [](Slider& s, const Json& v, const TemplateReferences&) { s.SetMaxValue(v.get<float>()); })
+        .Field("minValue", [](Slider& s, const Json& v,
+                              const TemplateReferences&) { s.SetMinValue(RawJsonAs<float>(v)); })
+        .Field("maxValue", [](Slider& s, const Json& v,
+                              const TemplateReferences&) { s.SetMaxValue(RawJsonAs<float>(v)); })
         .Field("value", [](Slider& s, const Json& v,
-                           const TemplateReferences&) { s.SetValueWithoutNotify(v.get<float>()); })
-        .Field("wholeNumbers",
-               [](Slider& s, const Json& v, const TemplateReferences&) { s.SetWholeNumbers(v.get<bool>()); })
+                           const TemplateReferences&) { s.SetValueWithoutNotify(RawJsonAs<float>(v)); })
+        .Field("wholeNumbers", [](Slider& s, const Json& v,
+                                  const TemplateReferences&) { s.SetWholeNumbers(RawJsonAs<bool>(v)); })
         .Field("direction",
                [](Slider& s, const Json& v, const TemplateReferences&) {
                    s.SetDirection(ReadEnum(v, Directions, "direction"));
@@ -296,9 +303,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     AddSelectableFields(input);
     input
         .Field("text", [](InputField& f, const Json& v,
-                          const TemplateReferences&) { f.SetText(v.get<std::string>()); })
+                          const TemplateReferences&) { f.SetText(RawJsonAs<std::string>(v)); })
         .Field("characterLimit", [](InputField& f, const Json& v,
-                                    const TemplateReferences&) { f.SetCharacterLimit(v.get<int>()); })
+                                    const TemplateReferences&) { f.SetCharacterLimit(RawJsonAs<int>(v)); })
         .Field("textComponent",
                [](InputField& f, const Json& v, const TemplateReferences& refs) {
                    f.SetTextComponent(detail::ReadReference<Text>(ContentValue(v, ""), refs));

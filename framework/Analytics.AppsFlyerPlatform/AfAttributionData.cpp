@@ -4,6 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
+
 namespace corvela {
 namespace {
 
@@ -80,6 +85,19 @@ std::string AfAttributionData::ToString() const {
         Show(ClickId), "CostCentsUsd", Show(CostCentsUsd), "IsFirstLaunch", IsFirstLaunch ? "True" : "False",
         "AfR", Show(AfR), "Campaign", Show(Campaign), "MediaSource", Show(MediaSource), "Timestamp",
         Show(Timestamp), "AfClickLookback", Show(AfClickLookback), "OrigCost", Show(OrigCost));
+}
+
+std::string AfAttributionData::SampleText(engine::Resources& resources) {
+    constexpr const char* path = "Settings/AppsFlyerSampleConversion";
+    try {
+        if (!resources.Exists(path)) return {};
+        auto sample = resources.LoadSettings(path);
+        sample.erase("_comment");
+        if (!sample.empty()) return sample.dump();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
+    return {};
 }
 
 }  // namespace corvela

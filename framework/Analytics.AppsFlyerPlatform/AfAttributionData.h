@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Resources;
+}
+
 namespace corvela {
 
 /// Absent values stay empty. Date-times are kept as the service writes them ("2026-12-25 10:00:00.123").
@@ -31,6 +35,11 @@ struct AfAttributionData {
     /// sends both; null is absent. Throws nlohmann::json::exception when the text is no JSON object or a
     /// value has the wrong kind.
     static AfAttributionData FromJson(const std::string& text);
+
+    /// The attribution the AppsFlyer stand-in reports when no endpoint answers: the packaged
+    /// "Settings/AppsFlyerSampleConversion" without its "_comment", as JSON text ("" without one; a broken
+    /// one is logged). Its keys are the service's own data, any key goes: not a record of ours.
+    static std::string SampleText(engine::Resources& resources);
 
     /// "ClickTime: …, InstallTime: …, AfStatus: …, ClickId: …, CostCentsUsd: …, IsFirstLaunch: …, AfR: …,
     /// Campaign: …, MediaSource: …, Timestamp: …, AfClickLookback: …, OrigCost: …" (absent values empty).

@@ -85,6 +85,10 @@ nlohmann::ordered_json ConfigMeta::ToJson() const {
     return out;
 }
 
+std::string ConfigMeta::ToText() const {
+    return ToJson().dump();
+}
+
 ConfigMeta ConfigMeta::FromJson(const nlohmann::ordered_json& object) {
     if (!object.is_object()) {
         throw std::invalid_argument("Meta must be a JSON object");

@@ -1,5 +1,7 @@
 #include "framework/Configs/Parser.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace corvela {

@@ -85,6 +85,10 @@ ordered_json SaveModelConverter::Write(const SaveModel& model) {
     return json;
 }
 
+std::string SaveModelConverter::WriteText(const SaveModel& model) {
+    return Write(model).dump(2);
+}
+
 SaveModel SaveModelConverter::Read(const ordered_json& json) {
     if (!json.is_object())
         throw std::runtime_error("A save document must be a JSON object, not " + detail::KindOf(json));

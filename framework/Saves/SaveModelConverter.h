@@ -1,6 +1,7 @@
 #pragma once
 // Turns a save model into its JSON document and back: "header" first, then one member per component under
 // its table name, in list order.
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     /// The document of `model`. Components not in the table (and null entries) are left out silently; the
     /// meta is never written.
     static nlohmann::ordered_json Write(const SaveModel& model);
+    /// The document of `model` as indented text, for showing it.
+    static std::string WriteText(const SaveModel& model);
     /// The model of a document. Throws std::runtime_error with "Duplicate header in save file", "Type {0} is
     /// not ISaveComponent!" for a null component member, or the reading error of a misshapen member.
     /// Unknown members are ignored; a document without a header gets one stamped now at the current version.

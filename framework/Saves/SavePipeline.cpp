@@ -33,6 +33,11 @@ SaveParsingResult SavePipeline::Process(const ISaveIoReader& reader,
     return SaveParsingResult::Corrupted();
 }
 
+std::vector<std::uint8_t> PackSaveModel(const ISavePacker& packer, const ISaveParser& parser,
+                                        const SaveModel& model) {
+    return packer.Pack(parser.ToJson(model));
+}
+
 engine::Task<SaveParsingResult> SavePipeline::GetSaveModelAsync(ISaveIoReader& reader,
                                                                 std::optional<std::string> cid) {
     auto readTask = reader.Read(cid);

@@ -1,11 +1,10 @@
 #include "framework/Saves/SaveWorker.h"
 
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <stdexcept>
 
 #include "framework/AsyncTools/AsyncTools.h"
+#include "framework/Saves/detail/SavePipeline.h"
 
 namespace corvela {
 
@@ -57,7 +56,7 @@ engine::Task<> SaveWorker::WriteAsync(std::shared_ptr<SaveData> saveData) {
     auto parser = saveParser;
     auto& pool = threadPool ? *threadPool : engine::ThreadPool::Shared();
     auto packing = engine::RunOnThreadPool(
-        [packer, parser, saveData] { return packer->Pack(parser->ToJson(*saveData->Result())); }, pool);
+        [packer, parser, saveData] { return PackSaveModel(*packer, *parser, *saveData->Result()); }, pool);
     std::vector<std::uint8_t> raw;
     std::exception_ptr packingFailed;
     try {

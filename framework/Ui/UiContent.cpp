@@ -2,9 +2,10 @@
 
 #include "engine/resources/ComponentRegistry.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/ui/Text.h"
 
@@ -24,15 +25,17 @@ namespace corvela {
 namespace {
 
 UiRootType RootTypeFromJson(const nlohmann::ordered_json& value) {
-    if (value.is_number_integer()) {
-        const auto number = value.get<int>();
+    // Told apart by how they are written: a whole number has only digits and a sign, a text its quotes.
+    const std::string text = engine::RawJsonText(value);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) {
+        const int number = engine::RawJsonAs<int>(value);
         if (number == 0 || number == 1) return static_cast<UiRootType>(number);
-    } else if (value.is_string()) {
-        const auto text = value.get<std::string>();
-        if (text == "Global") return UiRootType::Global;
-        if (text == "Local") return UiRootType::Local;
+    } else if (text == R"("Global")") {
+        return UiRootType::Global;
+    } else if (text == R"("Local")") {
+        return UiRootType::Local;
     }
-    throw std::invalid_argument("a UiRoot type is \"Global\" or \"Local\" (0 or 1), not " + value.dump());
+    throw std::invalid_argument("a UiRoot type is \"Global\" or \"Local\" (0 or 1), not " + text);
 }
 
 template <class T>

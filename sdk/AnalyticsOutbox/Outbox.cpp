@@ -1,4 +1,5 @@
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 
 #include <fcntl.h>
 #include <unistd.h>

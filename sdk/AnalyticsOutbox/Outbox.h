@@ -18,24 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "OutboxFwd.h"
 
 namespace sdk::analytics {
-
-/// One stored record.
-struct OutboxRecord {
-    /// "<installation id>-<sequence number>", unique across runs of this data folder.
-    std::string id;
-    std::uint64_t seq = 0;
-    /// Which SDK wrote it ("firebase", "appsflyer", "facebook").
-    std::string service;
-    /// Microseconds since the Unix epoch when it was appended.
-    std::int64_t timeMicros = 0;
-    /// What the SDK recorded, in its own shape.
-    nlohmann::ordered_json body;
-};
 
 /// One HTTP request of a batch: POSTed to the endpoint followed by `path` with a JSON body.
 struct UploadRequest {
@@ -91,7 +78,8 @@ public:
     /// This data folder's installation id (made on first use, kept in "analytics_installation_id").
     const std::string& InstallationId() const { return installationId; }
     OutboxStats Stats() const;
-    /// The records not yet delivered, in order (reads the segments; for tests and tools).
+    /// The records not yet delivered, in order (reads the segments; for tests and tools). Reading them needs
+    /// OutboxRecord.h.
     std::vector<OutboxRecord> PendingRecords() const;
 
 private:

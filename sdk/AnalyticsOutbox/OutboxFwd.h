@@ -1,6 +1,6 @@
 #pragma once
 // The outbox's names, for headers that hand an outbox or a batch shaper on without using either (the SDK
-// stand-ins): they need not parse the JSON library that Outbox.h brings.
+// stand-ins).
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "sdk/AppsFlyer/AppsFlyer.h"
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,6 +1,7 @@
 #include "sdk/Facebook/Facebook.h"
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 
 namespace sdk::facebook {
 

@@ -1,6 +1,7 @@
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 
 #include <set>
 

@@ -27,6 +27,8 @@ struct ConfigMeta {
 
     /// The stored form: all five members in order, absent texts as null.
     nlohmann::ordered_json ToJson() const;
+    /// The stored form on one line, for showing it.
+    std::string ToText() const;
     /// Reads a meta object: member names match without regard to case, missing members keep their
     /// defaults, a null text member becomes absent. Throws `std::invalid_argument` on a wrong kind.
     static ConfigMeta FromJson(const nlohmann::ordered_json& object);

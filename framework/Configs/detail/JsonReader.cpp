@@ -1,5 +1,7 @@
 #include "framework/Configs/detail/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace corvela::detail {
@@ -52,6 +54,69 @@ std::string JsonPath::ToString() const {
         }
     }
     return out;
+}
+
+JsonKind JsonKindOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return JsonKind::Null;
+        case Json::value_t::boolean:
+            return JsonKind::Boolean;
+        case Json::value_t::string:
+            return JsonKind::Text;
+        case Json::value_t::number_unsigned:
+            return JsonKind::Unsigned;
+        case Json::value_t::number_integer:
+            return JsonKind::Signed;
+        case Json::value_t::number_float:
+            return JsonKind::Float;
+        case Json::value_t::array:
+            return JsonKind::Array;
+        case Json::value_t::object:
+            return JsonKind::Object;
+        default:
+            return JsonKind::Other;
+    }
+}
+
+bool JsonBoolOf(const Json& value) {
+    return value.get<bool>();
+}
+
+std::uint64_t JsonUnsignedOf(const Json& value) {
+    return value.get<std::uint64_t>();
+}
+
+std::int64_t JsonSignedOf(const Json& value) {
+    return value.get<std::int64_t>();
+}
+
+double JsonNumberOf(const Json& value) {
+    return value.get<double>();
+}
+
+const std::string& JsonTextOf(const Json& value) {
+    return value.get_ref<const std::string&>();
+}
+
+std::size_t JsonSizeOf(const Json& array) {
+    return array.size();
+}
+
+const Json& JsonElementOf(const Json& array, std::size_t index) {
+    return array[index];
+}
+
+const Json* JsonTypeMemberOf(const Json& object) {
+    auto type = object.find("$type");
+    return type == object.end() ? nullptr : &*type;
+}
+
+void VisitJsonMembers(const Json& object, void* context,
+                      void (*visit)(void* context, const std::string& key, const Json& value)) {
+    for (auto item = object.begin(); item != object.end(); ++item) {
+        visit(context, item.key(), item.value());
+    }
 }
 
 void ThrowJsonReadError(const JsonPath& path, std::string_view expected, const Json& found) {

@@ -5,6 +5,9 @@
 // enumerations are read by name (case-insensitive; a defined numeric value is accepted too), member names
 // match exactly first and then without regard to case, unknown members are ignored. Any mismatch throws
 // `ConfigParseError` with the JSON path.
+//
+// The templates see the document only through the few functions declared here (defined beside the
+// parser), so a config class that instantiates them does not parse the JSON library's header.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ConfigParseError.h"
 #include "engine/base/TypeName.h"
@@ -36,6 +39,35 @@ struct JsonPath {
     size_t index = static_cast<size_t>(-1);
     std::string ToString() const;
 };
+
+/// What a value holds; the number kinds are the document's own (a whole number without a sign is Unsigned).
+enum class JsonKind { Null, Boolean, Text, Unsigned, Signed, Float, Array, Object, Other };
+
+JsonKind JsonKindOf(const Json& value);
+bool JsonBoolOf(const Json& value);
+std::uint64_t JsonUnsignedOf(const Json& value);
+std::int64_t JsonSignedOf(const Json& value);
+/// Any number as a double.
+double JsonNumberOf(const Json& value);
+const std::string& JsonTextOf(const Json& value);
+std::size_t JsonSizeOf(const Json& array);
+const Json& JsonElementOf(const Json& array, std::size_t index);
+/// The object's "$type" member, or nullptr.
+const Json* JsonTypeMemberOf(const Json& object);
+/// Calls `visit(context, key, value)` for every member of `object`, in the document's order.
+void VisitJsonMembers(const Json& object, void* context,
+                      void (*visit)(void* context, const std::string& key, const Json& value));
+
+template <class F>
+void ForEachJsonMember(const Json& object, F& visit) {
+    VisitJsonMembers(object, &visit, [](void* context, const std::string& key, const Json& value) {
+        (*static_cast<F*>(context))(key, value);
+    });
+}
+
+inline bool IsJsonNull(const Json& value) {
+    return JsonKindOf(value) == JsonKind::Null;
+}
 
 [[noreturn]] void ThrowJsonReadError(const JsonPath& path, std::string_view expected, const Json& found);
 [[noreturn]] void ThrowJsonReadError(const JsonPath& path, const std::string& message);
@@ -85,46 +117,54 @@ void ReadJsonValue(const Json& json, T& out, const JsonPath& path);
 template <class T>
 void ReadInteger(const Json& json, T& out, const JsonPath& path) {
     using Limits = std::numeric_limits<T>;
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
-        if (value <= static_cast<std::uint64_t>(Limits::max())) {
-            out = static_cast<T>(value);
-            return;
-        }
-    } else if (json.is_number_integer()) {
-        const auto value = json.get<std::int64_t>();
-        if constexpr (std::is_signed_v<T>) {
-            if (value >= static_cast<std::int64_t>(Limits::min()) &&
-                value <= static_cast<std::int64_t>(Limits::max())) {
+    switch (JsonKindOf(json)) {
+        case JsonKind::Unsigned: {
+            const auto value = JsonUnsignedOf(json);
+            if (value <= static_cast<std::uint64_t>(Limits::max())) {
                 out = static_cast<T>(value);
                 return;
             }
-        } else {
-            if (value >= 0 &&
-                static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(Limits::max())) {
+            break;
+        }
+        case JsonKind::Signed: {
+            const auto value = JsonSignedOf(json);
+            if constexpr (std::is_signed_v<T>) {
+                if (value >= static_cast<std::int64_t>(Limits::min()) &&
+                    value <= static_cast<std::int64_t>(Limits::max())) {
+                    out = static_cast<T>(value);
+                    return;
+                }
+            } else {
+                if (value >= 0 &&
+                    static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(Limits::max())) {
+                    out = static_cast<T>(value);
+                    return;
+                }
+            }
+            break;
+        }
+        case JsonKind::Float: {
+            const double value = JsonNumberOf(json);
+            if (std::trunc(value) == value && value >= static_cast<double>(Limits::min()) &&
+                value <= static_cast<double>(Limits::max())) {
                 out = static_cast<T>(value);
                 return;
             }
+            break;
         }
-    } else if (json.is_number_float()) {
-        const double value = json.get<double>();
-        if (std::trunc(value) == value && value >= static_cast<double>(Limits::min()) &&
-            value <= static_cast<double>(Limits::max())) {
-            out = static_cast<T>(value);
-            return;
-        }
-    } else {
-        ThrowJsonReadError(path, "a whole number", json);
+        default:
+            ThrowJsonReadError(path, "a whole number", json);
     }
     ThrowJsonReadError(path, "a whole number in the range of " + std::string(engine::TypeName<T>()), json);
 }
 
 template <class T>
 void ReadFloat(const Json& json, T& out, const JsonPath& path) {
-    if (!json.is_number()) {
+    const JsonKind kind = JsonKindOf(json);
+    if (kind != JsonKind::Unsigned && kind != JsonKind::Signed && kind != JsonKind::Float) {
         ThrowJsonReadError(path, "a number", json);
     }
-    const double value = json.get<double>();
+    const double value = JsonNumberOf(json);
     if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max()))) {
         ThrowJsonReadError(path, "a number in the range of " + std::string(engine::TypeName<T>()), json);
     }
@@ -134,8 +174,9 @@ void ReadFloat(const Json& json, T& out, const JsonPath& path) {
 template <JsonNamedEnum E>
 void ReadEnum(const Json& json, E& out, const JsonPath& path) {
     constexpr auto names = JsonEnumNamesOf(std::type_identity<E>{});
-    if (json.is_string()) {
-        const auto& text = json.get_ref<const std::string&>();
+    const JsonKind kind = JsonKindOf(json);
+    if (kind == JsonKind::Text) {
+        const auto& text = JsonTextOf(json);
         for (const auto& entry : names) {
             if (entry.name == text) {
                 out = entry.value;
@@ -150,7 +191,7 @@ void ReadEnum(const Json& json, E& out, const JsonPath& path) {
         }
         ThrowJsonReadError(path, "\"" + text + "\" is not a name of " + std::string(engine::TypeName<E>()));
     }
-    if (json.is_number_integer()) {
+    if (kind == JsonKind::Unsigned || kind == JsonKind::Signed) {
         using U = std::underlying_type_t<E>;
         U raw{};
         ReadInteger(json, raw, path);
@@ -168,7 +209,7 @@ void ReadEnum(const Json& json, E& out, const JsonPath& path) {
 
 template <JsonRecord T>
 void ReadRecord(const Json& json, T& out, const JsonPath& path) {
-    if (!json.is_object()) {
+    if (JsonKindOf(json) != JsonKind::Object) {
         ThrowJsonReadError(path, "an object", json);
     }
     CheckJsonTypeMember(json, engine::TypeName<T>(), path);
@@ -177,7 +218,7 @@ void ReadRecord(const Json& json, T& out, const JsonPath& path) {
             (
                 [&] {
                     const Json* member = FindJsonMember(json, field.name);
-                    if (member == nullptr || member->is_null()) {
+                    if (member == nullptr || IsJsonNull(*member)) {
                         return;
                     }
                     const JsonPath child{&path, field.name};
@@ -203,11 +244,11 @@ bool TryReadSubtype(const Json& json, std::string_view typeName, std::shared_ptr
 
 template <class B>
 void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& path) {
-    if (!json.is_object()) {
+    if (JsonKindOf(json) != JsonKind::Object) {
         ThrowJsonReadError(path, "an object", json);
     }
-    auto type = json.find("$type");
-    if (type == json.end() || type->is_null()) {
+    const Json* type = JsonTypeMemberOf(json);
+    if (type == nullptr || IsJsonNull(*type)) {
         if constexpr (std::is_abstract_v<B>) {
             ThrowJsonReadError(path,
                                "a \"$type\" member: " + std::string(engine::TypeName<B>()) + " is abstract");
@@ -218,10 +259,10 @@ void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& 
             return;
         }
     }
-    if (!type->is_string()) {
+    if (JsonKindOf(*type) != JsonKind::Text) {
         ThrowJsonReadError(JsonPath{&path, "$type"}, "a type name", *type);
     }
-    const auto& typeName = type->get_ref<const std::string&>();
+    const auto& typeName = JsonTextOf(*type);
     if constexpr (!std::is_abstract_v<B>) {
         if (TryReadSubtype<B>(json, typeName, out, path)) {
             return;
@@ -245,15 +286,15 @@ void ReadPolymorphic(const Json& json, std::shared_ptr<B>& out, const JsonPath& 
 template <class T>
 void ReadJsonValue(const Json& json, T& out, const JsonPath& path) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!json.is_boolean()) {
+        if (JsonKindOf(json) != JsonKind::Boolean) {
             ThrowJsonReadError(path, "true or false", json);
         }
-        out = json.get<bool>();
+        out = JsonBoolOf(json);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!json.is_string()) {
+        if (JsonKindOf(json) != JsonKind::Text) {
             ThrowJsonReadError(path, "a text", json);
         }
-        out = json.get_ref<const std::string&>();
+        out = JsonTextOf(json);
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(JsonNamedEnum<T>, "declare JsonEnumNamesOf for this enumeration");
         ReadEnum(json, out, path);
@@ -266,33 +307,36 @@ void ReadJsonValue(const Json& json, T& out, const JsonPath& path) {
         ReadJsonValue(json, value, path);
         out = std::move(value);
     } else if constexpr (IsVector<T>::value) {
-        if (!json.is_array()) {
+        if (JsonKindOf(json) != JsonKind::Array) {
             ThrowJsonReadError(path, "an array", json);
         }
         T result;
-        result.reserve(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
-            if (json[i].is_null()) {
+        const size_t size = JsonSizeOf(json);
+        result.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
+            const Json& element = JsonElementOf(json, i);
+            if (IsJsonNull(element)) {
                 continue;
             }
             const JsonPath child{&path, {}, i};
-            ReadJsonValue(json[i], result.emplace_back(), child);
+            ReadJsonValue(element, result.emplace_back(), child);
         }
         out = std::move(result);
     } else if constexpr (IsStringMap<T>::value) {
-        if (!json.is_object()) {
+        if (JsonKindOf(json) != JsonKind::Object) {
             ThrowJsonReadError(path, "an object", json);
         }
         T result;
-        for (auto item = json.begin(); item != json.end(); ++item) {
-            if (item.value().is_null() || item.key() == "$type") {
-                continue;
+        auto read = [&](const std::string& key, const Json& member) {
+            if (IsJsonNull(member) || key == "$type") {
+                return;
             }
-            const JsonPath child{&path, item.key()};
+            const JsonPath child{&path, key};
             typename T::mapped_type value{};
-            ReadJsonValue(item.value(), value, child);
-            result.insert_or_assign(item.key(), std::move(value));
-        }
+            ReadJsonValue(member, value, child);
+            result.insert_or_assign(key, std::move(value));
+        };
+        ForEachJsonMember(json, read);
         out = std::move(result);
     } else if constexpr (IsSharedPtr<T>::value) {
         ReadPolymorphic(json, out, path);

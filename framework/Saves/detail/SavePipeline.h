@@ -1,8 +1,11 @@
 #pragma once
-// Reading one save slot at start-up: bytes → document → latest version → model.
+// Reading one save slot at start-up: bytes → document → latest version → model; and the way back for a
+// write. The documents stay inside SavePipeline.cpp.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ISaveConverter.h"
 #include "ISaveIoReader.h"
@@ -38,5 +41,10 @@ private:
     std::shared_ptr<ISaveConverter> saveConverter;
     std::shared_ptr<ISaveParser> saveParser;
 };
+
+/// The bytes a slot stores for `model`: model → document → bytes. Any thread when the packer and the parser
+/// allow it (the save's own are stateless).
+std::vector<std::uint8_t> PackSaveModel(const ISavePacker& packer, const ISaveParser& parser,
+                                        const SaveModel& model);
 
 }  // namespace corvela

@@ -12,6 +12,7 @@
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerPlatform.h"
 #include "framework/Analytics.AppsFlyerPlatform/AppsFlyerTrackerCallbacks.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -9,6 +9,7 @@
 #include "framework/Analytics.Facebook/FacebookIdReceived.h"
 #include "framework/Analytics.Facebook/FacebookPlatform.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -7,6 +7,7 @@
 #include "framework/Analytics.Firebase/FirebaseAnalyticsInstaller.h"
 #include "framework/Analytics.Firebase/FirebaseAnalyticsPlatform.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

@@ -3,6 +3,7 @@
 #include "engine/di/Container.h"
 #include "framework/Analytics/AnalyticsWrapper.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace corvela;

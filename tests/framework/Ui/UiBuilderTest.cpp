@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -303,6 +304,35 @@ TEST_F(UiBuilderTest, CloudsFaderChangesTheWindowUnderTheCloudsOnUnscaledTime) {
     engine::Object::DestroyImmediate(*clouds);
     auto plain = world.builder->CreateWindow<CloudyWindow>();
     EXPECT_EQ(plain->opened, 1);
+}
+
+TEST(UiRootContent, TheRootTypeIsItsNameOrItsWholeNumberAndNothingElse) {
+    struct Case {
+        const char* value;
+        std::optional<UiRootType> type;  // none: the instantiation fails at the field
+    };
+    for (const Case& c :
+         {Case{R"("Global")", UiRootType::Global}, Case{R"("Local")", UiRootType::Local},
+          Case{"0", UiRootType::Global}, Case{"1", UiRootType::Local}, Case{"-0", UiRootType::Global},
+          Case{R"("global")", std::nullopt}, Case{"2", std::nullopt}, Case{"-1", std::nullopt},
+          Case{"1.0", std::nullopt}, Case{"true", std::nullopt}, Case{"[1]", std::nullopt},
+          Case{R"("1")", std::nullopt}}) {
+        ui_test::UiWorld world;
+        const auto node = nlohmann::ordered_json::parse(
+            std::string(R"({"components": [{"type": "UiRoot", )") + R"("rootType": )" + c.value + "}]}");
+        if (!c.type) {
+            try {
+                world.instantiator->InstantiateJson(node, {});
+                ADD_FAILURE() << c.value << " was accepted";
+            } catch (const engine::ResourceError& e) {
+                EXPECT_NE(e.Message().find(std::string("(0 or 1), not ") + c.value), std::string::npos)
+                    << e.what();
+            }
+            continue;
+        }
+        const auto root = world.instantiator->InstantiateJson(node, {});
+        EXPECT_EQ(root->GetComponent<corvela::UiRoot>()->Type(), *c.type) << c.value;
+    }
 }
 
 }  // namespace

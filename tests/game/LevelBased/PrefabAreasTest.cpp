@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
+#include "game/LevelBased/detail/AreaTemplate.h"
 #include "game/LevelBased/detail/AreaTemplates.h"
 #include "game/LevelBased/detail/ILevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
@@ -83,6 +90,47 @@ std::vector<game::LevelConfig> Levels(std::initializer_list<std::pair<const char
     std::vector<game::LevelConfig> out;
     for (auto [id, area] : rows) out.push_back({id, area, false});
     return out;
+}
+
+TEST(AreaTemplate, IsTheFirstPrefabAreaOfTheRootAndItsIdWhenItHasATextOne) {
+    struct Case {
+        const char* document;
+        std::optional<std::string> areaId;  // none: not an area template
+    };
+    for (const Case& c : {
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": "Area_Office_1"}]})", "Area_Office_1"},
+             Case{R"({"components": [{"type": "Transform"}, {"areaId": "X"}, 3, {"type": "PrefabArea"}]})",
+                  "Area_"},
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": 7}, {"type": "PrefabArea",
+                  "areaId": "B"}]})",
+                  "Area_"},
+             Case{R"({"components": [{"type": "PrefabArea", "areaId": null}]})", "Area_"},
+             Case{R"({"components": [{"type": "Transform"}]})", std::nullopt},
+             Case{R"({"components": {"type": "PrefabArea"}})", std::nullopt},
+             Case{R"({"components": null})", std::nullopt},
+             Case{R"({"children": [{"components": [{"type": "PrefabArea"}]}]})", std::nullopt},
+             Case{R"([{"type": "PrefabArea"}])", std::nullopt},
+         }) {
+        const auto document =
+            std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(c.document));
+        const auto area = game::AreaTemplate::FromJson("Levels/Test", document);
+        if (!c.areaId) {
+            EXPECT_EQ(area, nullptr) << c.document;
+            continue;
+        }
+        ASSERT_NE(area, nullptr) << c.document;
+        EXPECT_EQ(area->AreaId(), *c.areaId) << c.document;
+        EXPECT_EQ(area->ResourcePath(), "Levels/Test");
+        EXPECT_EQ(&area->Json(), document.get());
+    }
+    // A component type that is not a text is an error of the template, not a template without an area.
+    for (const char* type : {"null", "1", "[\"PrefabArea\"]"}) {
+        const auto document = std::make_shared<const nlohmann::ordered_json>(
+            nlohmann::ordered_json::parse(std::string(R"({"components": [{"type": )") + type + "}]}"));
+        EXPECT_THROW(game::AreaTemplate::FromJson("Levels/Test", document), nlohmann::json::type_error)
+            << type;
+    }
+    EXPECT_EQ(game::AreaTemplate::FromJson("Levels/Test", nullptr), nullptr);
 }
 
 TEST(PrefabLevelsValidator, ReportsMissingMultipleAndUnusedAreas) {

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "tests/support/TestSupport.h"
 
 using namespace sdk::analytics;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "sdk/AppsFlyer/AppsFlyer.h"
 #include "sdk/Facebook/Facebook.h"
 #include "sdk/FirebaseAnalytics/FirebaseAnalytics.h"

@@ -19,6 +19,7 @@
 #include "framework/Configs/ResourcesConfigs.h"
 #include "framework/RemoteConfiguration.Firebase/FirebaseRemoteConfigWrapper.h"
 #include "sdk/AnalyticsOutbox/Outbox.h"
+#include "sdk/AnalyticsOutbox/OutboxRecord.h"
 #include "sdk/FirebaseRemoteConfig/RemoteConfigSettings.h"
 #include "tests/sdk/FirebaseRemoteConfig/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
