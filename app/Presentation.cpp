@@ -4,6 +4,8 @@
 #include "engine/audio/AudioService.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/fx/ParticleService.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/haptics/HapticsService.h"
@@ -18,6 +20,7 @@
 #include "engine/runner/WindowRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/Game.Flow/Scenes.h"
 
 namespace app {
 
@@ -120,6 +123,14 @@ Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 siz
     });
     runner->SetInputSink([this](const engine::WindowEvent& event) { Route(event); });
 
+    // The game scene loads behind the still splash while the switch to it waits out its 0.1 s polls: the
+    // renderer's first-draw compiles (~20 ms on llvmpipe) go there instead of into the first frame of home.
+    if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
+        warmUp = engine.GetScenes().OnSceneLoaded([windowed](engine::Scene& scene) {
+            if (scene.Name() == game::Scenes::Game) windowed->WarmUpAfterThisFrame();
+        });
+    }
+
 #ifdef DROWSEL_DEBUG_BUILD
     // Development builds carry the debug panel over the game window; it sees SDL events before the game.
     if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
@@ -146,6 +157,7 @@ Presentation::~Presentation() {
 #endif
     timers = {};
     screenSize = {};
+    warmUp = {};
     tweens.reset();
     particles.reset();
     haptics.reset();

@@ -69,6 +69,7 @@ private:
 #endif
     engine::Subscription screenSize;
     engine::Subscription timers;
+    engine::Subscription warmUp;
 };
 
 }  // namespace app

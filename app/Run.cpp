@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "app/AnalyticsServices.h"
+#include "app/Content.h"
 #ifdef DROWSEL_DEBUG_BUILD
 #include "app/DebugPages.h"
 #endif
@@ -51,6 +52,7 @@
 #include "framework/Saves/SaveWorker.h"
 #include "framework/TestLabDetector/TestLabDetector.h"
 #include "framework/Ui/UiBuilder.h"
+#include "framework/Utils/NavMeshExtensions.h"
 #include "framework/Utils/UtilityFunctions.h"
 #include "game/Game.Flow/GameStartedAwaiter.h"
 #include "game/Game.Flow/Scenes.h"
@@ -110,6 +112,23 @@ public:
 
 private:
     int fd = -1;
+};
+
+/// Level areas' navigation meshes kept in the data folder for the life of the run, so an area entered again
+/// (now or in a later run) skips its build, and those shipped with the content, so even the first run does;
+/// the next run in this process may use other folders.
+class KeptNavMeshes {
+public:
+    KeptNavMeshes(const std::filesystem::path& dataFolder, const std::filesystem::path& content) {
+        corvela::NavMeshExtensions::SetKeptFolder(dataFolder);
+        corvela::NavMeshExtensions::SetShippedFolder(content / ShippedNavMeshes);
+    }
+    ~KeptNavMeshes() {
+        corvela::NavMeshExtensions::SetKeptFolder({});
+        corvela::NavMeshExtensions::SetShippedFolder({});
+    }
+    KeptNavMeshes(const KeptNavMeshes&) = delete;
+    KeptNavMeshes& operator=(const KeptNavMeshes&) = delete;
 };
 
 /// The container of the "Loader" scene's context, which holds the game's services, for the composition
@@ -314,6 +333,7 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         failures->Add(std::move(text));
     });
 
+    const KeptNavMeshes navMeshes(dataDir, resources->Root());
     engine::Engine engine(engine::EngineDesc{.persistentDataPath = dataDir});
     if (options.engineCreated) options.engineCreated(engine);
     Presentation presentation(engine, options.headless, {options.width, options.height}, options.safeArea);

@@ -92,8 +92,12 @@ void Engine::RunFixedPhase() {
 
 void Engine::DestroyPending() {
     while (!destroyQueue.empty()) {
-        auto batch = std::move(destroyQueue);
-        destroyQueue.clear();
+        // The queue and the batch trade storage, so destroying objects allocates nothing once both have
+        // grown (a nested call only goes without the kept storage).
+        std::vector<std::shared_ptr<Object>> batch;
+        batch.swap(spareDestroyBatch);
+        batch.clear();
+        batch.swap(destroyQueue);
         for (auto& object : batch) {
             if (object->IsDestroyed()) continue;
             try {
@@ -102,6 +106,8 @@ void Engine::DestroyPending() {
                 Log::Exception(std::current_exception());
             }
         }
+        batch.clear();
+        spareDestroyBatch.swap(batch);
     }
 }
 

@@ -88,6 +88,12 @@ public:
     std::uint64_t SceneChanges() const { return sceneChanges; }
     /// Internal: one more change for SceneChanges().
     void NoteSceneChange() { ++sceneChanges; }
+    /// Counts the changes that kept lists of UI elements depend on: objects and components coming, going,
+    /// activating, enabling, changing parent or order anywhere, moves of the transforms that report them
+    /// (UI elements'), and the UI's own settings, so lists built at one count stay good while it holds.
+    std::uint64_t UiChanges() const { return uiChanges; }
+    /// Internal: one more change for UiChanges().
+    void NoteUiChange() { ++uiChanges; }
     /// Internal: queues an object for the EndOfFrameDestroy phase (used by Object::Destroy).
     void ScheduleDestroy(std::shared_ptr<Object> object);
     /// Internal: the routine runner (used by Component).
@@ -110,10 +116,12 @@ private:
     std::unique_ptr<detail::RoutineRunner> routines;
     std::unique_ptr<SceneManager> scenes;
     std::vector<std::shared_ptr<Object>> destroyQueue;
+    std::vector<std::shared_ptr<Object>> spareDestroyBatch;  // DestroyPending's batch, kept empty
     bool inFrame = false;
     LoopPhase phase = LoopPhase::Input;
     bool phaseTiming = false;
     std::uint64_t sceneChanges = 0;
+    std::uint64_t uiChanges = 0;
     std::array<double, LoopPhaseCount> phaseSeconds{};
     std::chrono::steady_clock::time_point phaseStart;
     Engine* previousEngine;

@@ -12,7 +12,7 @@ FrameStats::FrameStats(const std::filesystem::path& file) : out(file, std::ios::
     out << "frame,started_at_s";
     for (size_t i = 0; i < LoopPhaseCount; ++i)
         out << ',' << LoopPhaseName(static_cast<LoopPhase>(i)) << "_ms";
-    out << ",overlay_ms,swap_ms,wait_ms,cost_ms,mark\n";
+    out << ",overlay_ms,swap_ms,warmup_ms,wait_ms,cost_ms,mark\n";
 }
 
 double FrameStats::Now() {
@@ -24,8 +24,9 @@ void FrameStats::Record(const FrameTimes& times) {
     for (double phase : times.phases) cost += phase;
     std::string row = fmt::format("{},{:.6f}", frames++, times.startedAt);
     for (double phase : times.phases) row += fmt::format(",{:.4f}", phase * 1000.0);
-    row += fmt::format(",{:.4f},{:.4f},{:.4f},{:.4f},{}\n", times.overlay * 1000.0, times.swap * 1000.0,
-                       times.wait * 1000.0, cost * 1000.0, pendingMark);
+    row +=
+        fmt::format(",{:.4f},{:.4f},{:.4f},{:.4f},{:.4f},{}\n", times.overlay * 1000.0, times.swap * 1000.0,
+                    times.warmUp * 1000.0, times.wait * 1000.0, cost * 1000.0, pendingMark);
     pendingMark.clear();
     out << row;
 }

@@ -24,6 +24,9 @@ struct FrameTimes {
     double overlay = 0.0;
     /// The buffer swap (where a GL driver usually finishes the frame's work).
     double swap = 0.0;
+    /// Warming the renderer up after the frame was shown (WindowRunner::WarmUpAfterThisFrame): work for
+    /// the frames to come, done while nothing moves on screen; like the wait, not part of the frame's cost.
+    double warmUp = 0.0;
     /// Sleeping for the frame rate; not part of the frame's cost.
     double wait = 0.0;
 };
@@ -37,8 +40,8 @@ public:
     /// The current time as FrameTimes::startedAt wants it.
     static double Now();
 
-    /// Appends one frame's row: its number, start, phases, overlay, swap, wait and cost (all but the wait),
-    /// times in milliseconds.
+    /// Appends one frame's row: its number, start, phases, overlay, swap, warm-up, wait and cost (all but the
+    /// warm-up and the wait), times in milliseconds.
     void Record(const FrameTimes& times);
     /// Names a moment of start-up (the home screen's first frame, say) in the `mark` column of the next
     /// recorded row, so start-up can be measured from the trace like the first frame.

@@ -106,6 +106,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     siblings->erase(it);
     index = std::min(index, siblings->size());
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    engine->NoteUiChange();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -140,6 +141,7 @@ bool GameObject::IsChildOf(const GameObject& other) const {
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     components.push_back(std::move(component));
+    engine->NoteUiChange();
     if (activeInHierarchy) detail::Lifecycle::EnableIfNeeded(c);
 }
 

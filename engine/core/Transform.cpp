@@ -60,7 +60,9 @@ std::shared_ptr<Object> Transform::SharedObject() {
 
 void Transform::MarkWorldDirty() {
     // Counted even when already dirty, so every change after a mirror last looked is seen, whatever it read.
-    GetGameObject().GetEngine().NoteSceneChange();
+    Engine& engine = GetGameObject().GetEngine();
+    engine.NoteSceneChange();
+    if (movesAreUiChanges) engine.NoteUiChange();
     if (worldDirty) return;  // dirty nodes have dirty subtrees already
     worldDirty = true;
     for (const auto& child : GetGameObject().Children()) child->GetTransform().MarkWorldDirty();

@@ -86,6 +86,8 @@ public:
         UpdateWorld();
         return worldVersion;
     }
+    /// Internal: from now on every change of this world pose also counts in the engine's UiChanges().
+    void ReportMovesAsUiChanges() { movesAreUiChanges = true; }
 
 private:
     friend class GameObject;
@@ -103,6 +105,7 @@ private:
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
     mutable bool worldDirty = true;
+    bool movesAreUiChanges = false;
     mutable std::uint64_t worldVersion = 0;
 };
 

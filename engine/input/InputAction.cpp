@@ -151,7 +151,7 @@ InputCallbackContext InputAction::MakeContext(InputActionPhase contextPhase, dou
                 context.interaction = "tap";
                 break;
         }
-        context.control = detail::ControlPath(activeControl);
+        context.control = &detail::ControlPath(activeControl);
         context.device = activeControl.device;
     }
     return context;
@@ -292,6 +292,11 @@ float InputCallbackContext::ReadFloat() const {
 
 bool InputCallbackContext::ReadValueAsButton() const {
     return !isVector && value.x >= 0.5f;
+}
+
+const std::string& InputCallbackContext::Control() const {
+    static const std::string none;
+    return control != nullptr ? *control : none;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,8 +63,21 @@ private:
     int fd;
 };
 
+int CreateForWriting(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
 void WriteAndSync(const std::filesystem::path& file, std::string_view bytes, bool sync = true) {
-    Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    int created = CreateForWriting(file);
+    if (created < 0 && errno == ENOENT) {
+        // The folder is made on first need rather than looked up before every write.
+        const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Fail("cannot create the folder", folder, ec.value());
+        created = CreateForWriting(file);
+    }
+    Fd fd(created);
     if (fd.Get() < 0) Fail("cannot create", file);
     size_t written = 0;
     while (written < bytes.size()) {
@@ -98,28 +110,42 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (::fsync(fd.Get()) != 0 && errno != EINVAL) Fail("cannot flush the folder", folder);
 }
 
-using Rename = int (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+// `toHasOtherName`: the caller knows that `to` names a file with another name as well.
+using Rename = int (*)(const std::filesystem::path& from, const std::filesystem::path& to,
+                       bool toHasOtherName);
 
-int PlainRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+int PlainRename(const std::filesystem::path& from, const std::filesystem::path& to, bool) {
     return ::rename(from.c_str(), to.c_str());
 }
 
-// Makes "<path>.bak" a copy of the current file without ever moving the file itself away.
-void KeepBackup(const std::filesystem::path& path, Rename rename) {
+// Makes "<path>.bak" a copy of the current file, if there is one, without ever moving the file itself away.
+// True when the current file now has the backup's name as well (false: no file, or it was copied).
+bool KeepBackup(const std::filesystem::path& path, Rename rename) {
     const auto backup = BackupPathFor(path);
     const auto staging = std::filesystem::path(backup.string() + ".tmp");
-    ::unlink(staging.c_str());
-    if (::link(path.c_str(), staging.c_str()) != 0) {
+    // Each save's file system calls are on the main thread: a staging name left over is rare, so it is
+    // only removed when it is in the way.
+    int result = ::link(path.c_str(), staging.c_str());
+    if (result != 0 && errno == EEXIST) {
+        ::unlink(staging.c_str());
+        result = ::link(path.c_str(), staging.c_str());
+    }
+    const bool linked = result == 0;
+    if (!linked) {
+        if (errno == ENOENT) return false;
         // No hard links here (some file systems): copy instead.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return false;
         auto content = ReadAll(path);
         if (!content) Fail("cannot read", path);
         WriteAndSync(staging, *content);
     }
-    if (rename(staging, backup) != 0) {
+    if (rename(staging, backup, false) != 0) {
         const int error = errno;
         ::unlink(staging.c_str());
         Fail("cannot keep the backup", backup, error);
     }
+    return linked;
 }
 
 // Flushes deferred writes to disk on its own thread, in order. Files with a flush pending are counted, so a
@@ -244,11 +270,13 @@ std::filesystem::path SpareName(const std::filesystem::path& path, int index) {
 // and freed when the flushing thread drops the spare name. Spare names are never anything but such files:
 // one found in place (not dropped yet) is dropped too and the next one tried, and those a crash left
 // behind go with the file's first replacement in this process.
-int RenameFreeingLater(const std::filesystem::path& from, const std::filesystem::path& to) {
+int RenameFreeingLater(const std::filesystem::path& from, const std::filesystem::path& to,
+                       bool toHasOtherName) {
     if (Flushes().FirstReplacement(to))
         for (int index = 0; index < SpareNames; ++index) Flushes().Drop(SpareName(to, index));
-    struct stat target {};
-    if (::stat(to.c_str(), &target) == 0 && target.st_nlink == 1) {
+    // Linking without looking first: a missing file fails the link at once, and a file that has another
+    // name already only gets one more, dropped with the rest.
+    if (!toHasOtherName) {
         for (int index = 0; index < SpareNames; ++index) {
             const auto spare = SpareName(to, index);
             if (::link(to.c_str(), spare.c_str()) == 0) {
@@ -288,11 +316,6 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, BackupMode backup,
                          Durability durability) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) Fail("cannot create the folder", folder, ec.value());
-
     const auto temp = TempPathFor(path);
     try {
         const bool deferred = durability == Durability::Deferred;
@@ -301,11 +324,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         WriteAndSync(temp, bytes, !deferred);
         Step(detail::AtomicWriteStep::TempWritten);
         // A file whose flush is still pending may not be on the disk yet: the backup it would replace is.
-        if (backup == BackupMode::ReplaceBackup && std::filesystem::exists(path, ec) &&
-            !Flushes().Pending(path))
-            KeepBackup(path, rename);
+        const bool alsoBackup =
+            backup == BackupMode::ReplaceBackup && !Flushes().Pending(path) && KeepBackup(path, rename);
         Step(detail::AtomicWriteStep::BackupKept);
-        if (rename(temp, path) != 0) Fail("cannot replace", path);
+        if (rename(temp, path, alsoBackup) != 0) Fail("cannot replace", path);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
@@ -314,7 +336,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (durability == Durability::Deferred) {
         Flushes().Queue(path);
     } else {
-        SyncFolder(folder);
+        SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -99,7 +101,7 @@ struct GlState {
             ambientGround, cameraPos, fogColour, fog;
     };
 
-    std::shared_ptr<const MeshLibrary> meshLibrary;
+    std::shared_ptr<MeshLibrary> meshLibrary;
     std::shared_ptr<Font> font;
     std::filesystem::path programCache;
     bool present = true;
@@ -145,6 +147,7 @@ struct GlState {
     std::array<AtlasTexture, Font::BucketCount> atlases{};
 
     void CreatePrograms();
+    void CreateScenePrograms();
     void CreateBuffers();
     bool DrawsIntoWindow() const;
     void CreateTargets();
@@ -152,11 +155,25 @@ struct GlState {
     const GpuMesh& MeshFor(MeshId id);
     GLuint AtlasTextureFor(int bucket);
     void DrawScene(const FrameData& frame);
+    void SetLitUniforms(const FrameData& frame, const glm::mat4& viewProjection);
     void DrawUi();
     void CheckErrors();
 };
 
 void GlState::CreatePrograms() {
+    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
+    uiViewport = glGetUniformLocation(uiProgram, "uViewport");
+    uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
+
+    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
+    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
+    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
+}
+
+// A splash is only UI over the background: the programs of meshes, shadows and particles are built at the
+// first frame that has any (or at a warm-up), which takes their compile out of the wait for the first frame.
+void GlState::CreateScenePrograms() {
+    if (lit.program != 0) return;
     lit.program = BuildProgram("lit", LitVertex, LitFragment, programCache);
     auto u = [this](const char* name) { return glGetUniformLocation(lit.program, name); };
     lit.viewProjection = u("uViewProjection");
@@ -181,14 +198,6 @@ void GlState::CreatePrograms() {
     billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
     billboardRight = glGetUniformLocation(billboardProgram, "uRight");
     billboardUp = glGetUniformLocation(billboardProgram, "uUp");
-
-    uiProgram = BuildProgram("ui", UiVertexSource, UiFragmentSource, programCache);
-    uiViewport = glGetUniformLocation(uiProgram, "uViewport");
-    uiAtlas = glGetUniformLocation(uiProgram, "uAtlas");
-
-    backgroundProgram = BuildProgram("background", BackgroundVertex, BackgroundFragment, programCache);
-    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
-    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
 }
 
 void GlState::CreateBuffers() {
@@ -397,20 +406,7 @@ GLuint GlState::AtlasTextureFor(int bucket) {
     return tex.texture;
 }
 
-void GlState::DrawScene(const FrameData& frame) {
-    const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
-
-    glDisable(GL_BLEND);
-    const auto& instances = queue.Instances();
-    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
-           instances.size() * sizeof(InstanceData));
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+void GlState::SetLitUniforms(const FrameData& frame, const glm::mat4& viewProjection) {
     glUseProgram(lit.program);
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 toLight = glm::length(frame.light.direction) > 0.0f
@@ -427,6 +423,25 @@ void GlState::DrawScene(const FrameData& frame) {
     const glm::vec3 fogColour = ToLinear(frame.fogColour);
     glUniform3fv(lit.fogColour, 1, glm::value_ptr(fogColour));
     glUniform2f(lit.fog, frame.fogStart, frame.fogEnd);
+}
+
+void GlState::DrawScene(const FrameData& frame) {
+    const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+
+    glDisable(GL_BLEND);
+    const auto& instances = queue.Instances();
+    Stream(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, instances.data(),
+           instances.size() * sizeof(InstanceData));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    const bool lit3d = !queue.Opaque().empty() || !queue.Transparent().empty();
+    if (lit3d || !queue.Shadows().empty() || !queue.BillboardOrder().empty()) CreateScenePrograms();
+    if (lit3d) SetLitUniforms(frame, viewProjection);
 
     auto drawBatch = [&](const DrawBatch& batch) {
         const GpuMesh& gpu = MeshFor(batch.mesh);
@@ -644,7 +659,7 @@ void GlRenderer::Render(const FrameData& frame) {
         return;
     }
 
-    s.queue.Build(frame, *s.meshLibrary);
+    s.queue.Build(frame, *s.meshLibrary, s.height);
     s.ui.Build(frame.ui, s.font.get());
     s.stats.visibleItems = s.queue.Visible();
     s.stats.culledItems = s.queue.Culled();
@@ -705,6 +720,38 @@ void GlRenderer::Render(const FrameData& frame) {
 #if defined(DROWSEL_DEBUG_BUILD)
     s.CheckErrors();
 #endif
+}
+
+void GlRenderer::WarmUp(MeshId mesh) {
+    FrameData frame;
+    frame.camera.position = {0.0f, 0.0f, 5.0f};
+    frame.camera.view = glm::lookAt(frame.camera.position, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    frame.camera.projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 50.0f);
+    DrawItem item;
+    item.mesh = mesh;
+    item.shadow = true;
+    frame.items.push_back(item);
+    item.material.colour.a = 0.5f;
+    frame.items.push_back(item);
+    for (const SpriteShape shape :
+         {SpriteShape::SoftCircle, SpriteShape::Star, SpriteShape::Confetti, SpriteShape::LetterZ}) {
+        Billboard sprite;
+        sprite.shape = shape;
+        frame.billboards.push_back(sprite);
+    }
+    for (const UiShape shape : {UiShape::Rect, UiShape::RoundedRect, UiShape::Panel, UiShape::Circle}) {
+        UiQuad quad;
+        quad.size = {32.0f, 32.0f};
+        quad.shape = shape;
+        quad.radius = 8.0f;
+        frame.ui.emplace_back(quad);
+    }
+    TextRun text;
+    text.text = "Aa";
+    frame.ui.emplace_back(text);
+    const RenderStats kept = gl->stats;
+    Render(frame);
+    gl->stats = kept;
 }
 
 Image GlRenderer::ReadPixels() {

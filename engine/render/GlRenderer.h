@@ -19,8 +19,8 @@ struct GlState;
 
 /// How a GlRenderer is set up.
 struct GlRendererDesc {
-    /// Meshes the frames refer to; required, shared.
-    std::shared_ptr<const MeshLibrary> meshes;
+    /// Meshes the frames refer to; required, shared. The renderer adds the coarser levels of detail it draws.
+    std::shared_ptr<MeshLibrary> meshes;
     /// Face for text runs; text is skipped without one. Shared.
     std::shared_ptr<Font> font;
     /// Drawable size in pixels.
@@ -41,14 +41,20 @@ struct GlRendererDesc {
 /// and must be destroyed before that context. Main thread only.
 class GlRenderer final : public IRenderer {
 public:
-    /// Compiles the shaders and creates the buffers; throws std::runtime_error when the context is
-    /// too old, a shader does not build, or `desc.meshes` is null.
+    /// Compiles the UI and background shaders and creates the buffers; throws std::runtime_error when the
+    /// context is too old, a shader does not build, or `desc.meshes` is null. The shaders of meshes, blob
+    /// shadows and particles are built by the first Render that draws any (or WarmUp), which throws then.
     explicit GlRenderer(const GlRendererDesc& desc);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(const FrameData& frame) override;
+    /// Draws a small throwaway frame with every pass of a frame, `mesh` standing in for the scene's meshes.
+    /// A driver that compiles its shader variants at their first draw (llvmpipe: ~20 ms) does it now, in a
+    /// moment chosen by the caller, rather than in the first frame that shows a scene. What it leaves in
+    /// the target is not a frame: the next Render draws over it. The stats stay those of the last frame.
+    void WarmUp(MeshId mesh);
     Image ReadPixels() override;
     void Resize(int width, int height) override;
     const RenderStats& Stats() const override;

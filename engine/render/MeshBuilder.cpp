@@ -243,6 +243,11 @@ void BuildPlane(Builder& b, float sizeX, float sizeZ, int subdivisions) {
     }
 }
 
+/// Height of the chord of an arc of `radius` spanning `angle`, at its middle.
+float Sagitta(float radius, float angle) {
+    return radius * (1.0f - std::cos(angle * 0.5f));
+}
+
 }  // namespace
 
 MeshData BuildMesh(const MeshDesc& desc) {
@@ -287,6 +292,40 @@ MeshData BuildMesh(const MeshDesc& desc) {
         }
     }
     return std::move(b.mesh);
+}
+
+float TessellationError(const MeshDesc& desc) {
+    // The same clamps as BuildMesh, so the error is that of the mesh actually built.
+    const float radius = std::abs(desc.radius);
+    switch (desc.shape) {
+        case MeshShape::Box:
+        case MeshShape::Plane:
+            return 0.0f;
+        case MeshShape::RoundedBox: {
+            const glm::vec3 half = glm::abs(desc.size) * 0.5f;
+            const float corner = std::min(radius, std::min({half.x, half.y, half.z}));
+            // Each face carries half of a 90-degree edge arc in `segments` steps; corner patches curve both
+            // ways, and the face grid laid over a corner's sphere spreads its steps by up to a third.
+            const float step = 0.25f * Pi / static_cast<float>(Clamp(desc.segments, 1));
+            return corner > 0.0f ? 2.6f * Sagitta(corner, step) : 0.0f;
+        }
+        case MeshShape::Sphere:
+            return Sagitta(radius, 2.0f * Pi / static_cast<float>(Clamp(desc.segments, 3))) +
+                   Sagitta(radius, Pi / static_cast<float>(Clamp(desc.rings, 2)));
+        case MeshShape::Capsule:
+            return Sagitta(radius, 2.0f * Pi / static_cast<float>(Clamp(desc.segments, 3))) +
+                   Sagitta(radius, 0.5f * Pi / static_cast<float>(Clamp(desc.rings, 1)));
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            return Sagitta(radius, 2.0f * Pi / static_cast<float>(Clamp(desc.segments, 3)));
+        case MeshShape::Torus: {
+            const float tube = std::abs(desc.height);
+            const float arc = std::clamp(std::abs(desc.arc), 0.0f, 2.0f * Pi);
+            return Sagitta(radius + tube, arc / static_cast<float>(Clamp(desc.segments, 3))) +
+                   Sagitta(tube, 2.0f * Pi / static_cast<float>(Clamp(desc.rings, 3)));
+        }
+    }
+    return 0.0f;
 }
 
 }  // namespace engine

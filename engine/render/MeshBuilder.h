@@ -10,4 +10,10 @@ namespace engine {
 /// their absolute values.
 MeshData BuildMesh(const MeshDesc& desc);
 
+/// How far (mesh units) the edges of the mesh BuildMesh makes of `desc` may stray inside the smooth shape
+/// it approximates: the chord heights of its segments and rings, added where a patch curves both ways (its
+/// diagonal cuts deeper than either); zero for flat shapes. An outline is made of such edges, so on screen
+/// it strays by at most this times the pixels per unit.
+float TessellationError(const MeshDesc& desc);
+
 }  // namespace engine

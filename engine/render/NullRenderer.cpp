@@ -7,8 +7,8 @@
 
 namespace engine {
 
-NullRenderer::NullRenderer(std::shared_ptr<const MeshLibrary> meshLibrary, std::shared_ptr<Font> textFont,
-                           int w, int h)
+NullRenderer::NullRenderer(std::shared_ptr<MeshLibrary> meshLibrary, std::shared_ptr<Font> textFont, int w,
+                           int h)
     : meshes(std::move(meshLibrary)),
       font(std::move(textFont)),
       width(std::max(w, 0)),
@@ -26,7 +26,7 @@ void NullRenderer::Render(const FrameData& frame) {
     }
 
     if (meshes) {
-        queue.Build(frame, *meshes);
+        queue.Build(frame, *meshes, height);
         stats.visibleItems = queue.Visible();
         stats.culledItems = queue.Culled();
         stats.invalidItems = queue.Invalid();

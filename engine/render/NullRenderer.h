@@ -16,8 +16,8 @@ class NullRenderer final : public IRenderer {
 public:
     /// Both may be null: without meshes nothing is culled (every item counts as visible), without a
     /// font text runs are counted but not laid out. Shares ownership of both.
-    explicit NullRenderer(std::shared_ptr<const MeshLibrary> meshes = nullptr,
-                          std::shared_ptr<Font> font = nullptr, int width = 540, int height = 960);
+    explicit NullRenderer(std::shared_ptr<MeshLibrary> meshes = nullptr, std::shared_ptr<Font> font = nullptr,
+                          int width = 540, int height = 960);
 
     void Render(const FrameData& frame) override;
     Image ReadPixels() override;
@@ -25,7 +25,7 @@ public:
     const RenderStats& Stats() const override { return stats; }
 
 private:
-    std::shared_ptr<const MeshLibrary> meshes;
+    std::shared_ptr<MeshLibrary> meshes;
     std::shared_ptr<Font> font;
     int width;
     int height;

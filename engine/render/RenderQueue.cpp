@@ -41,9 +41,21 @@ void WorldBox(const MeshData& mesh, const glm::mat4& model, glm::vec3& centre, g
               glm::abs(glm::vec3(model[2])) * e.z;
 }
 
+/// Pixels one mesh unit covers at the nearest point of a sphere (view-space centre `viewCentre`, world
+/// radius `radius`) under `model`'s largest scale; 0 when the sphere reaches the camera's plane.
+float PixelsPerUnit(const glm::mat4& projection, glm::vec3 viewCentre, float radius, float scale,
+                    int pictureHeight) {
+    const float perUnit = 0.5f * static_cast<float>(pictureHeight) *
+                          std::max(std::abs(projection[1][1]), std::abs(projection[0][0]));
+    // An orthographic projection has no perspective divide: the same size at every depth.
+    if (projection[2][3] == 0.0f) return perUnit * scale;
+    const float depth = -viewCentre.z - radius;
+    return depth > 0.0f ? perUnit * scale / depth : 0.0f;
+}
+
 }  // namespace
 
-void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
+void RenderQueue::Build(const FrameData& frame, MeshLibrary& meshes, int pictureHeight) {
     opaque.clear();
     transparent.clear();
     instances.clear();
@@ -54,7 +66,12 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
     culled = invalid = visible = culledBillboards = 0;
 
     const Frustum frustum(frame.camera.projection * frame.camera.view);
-    std::vector<std::pair<float, std::uint32_t>> transparentOrder;
+    struct Blended {
+        float distance;
+        std::uint32_t item;
+        MeshId drawn;
+    };
+    std::vector<Blended> transparentOrder;
 
     for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
         const DrawItem& item = frame.items[i];
@@ -87,30 +104,39 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
         }
 
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh.sphereCentre, 1.0f));
-        const float radius = mesh.sphereRadius * MaxScale(item.model);
+        const float scale = MaxScale(item.model);
+        const float radius = mesh.sphereRadius * scale;
         if (!frustum.IntersectsSphere(centre, radius)) {
             ++culled;
             continue;
         }
         ++visible;
+        MeshId drawn = item.mesh;
+        if (pictureHeight > 0) {
+            const glm::vec3 viewCentre = glm::vec3(frame.camera.view * glm::vec4(centre, 1.0f));
+            const float perUnit =
+                PixelsPerUnit(frame.camera.projection, viewCentre, radius, scale, pictureHeight);
+            // Too close to size up (it reaches the camera's plane): full detail.
+            if (perUnit > 0.0f) drawn = meshes.Detail(item.mesh, perUnit);
+        }
 
         const glm::vec3 toItem = centre - frame.camera.position;
         const float distance = glm::dot(toItem, toItem);
         if (item.material.colour.a < 1.0f) {
-            transparentOrder.emplace_back(distance, i);
+            transparentOrder.push_back({distance, i, drawn});
             continue;
         }
         std::uint32_t batch = 0;
         // Frames hold few distinct batches; a linear scan with the previous hit first beats hashing.
-        if (!pending.empty() && opaque[pending.back().batch].mesh == item.mesh &&
+        if (!pending.empty() && opaque[pending.back().batch].mesh == drawn &&
             opaque[pending.back().batch].material == item.material) {
             batch = pending.back().batch;
         } else {
             auto it = std::find_if(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
-                return b.mesh == item.mesh && b.material == item.material;
+                return b.mesh == drawn && b.material == item.material;
             });
             if (it == opaque.end()) {
-                opaque.push_back({item.mesh, item.material, 0, 0});
+                opaque.push_back({drawn, item.material, 0, 0});
                 nearest.push_back(distance);
                 it = opaque.end() - 1;
             }
@@ -152,11 +178,11 @@ void RenderQueue::Build(const FrameData& frame, const MeshLibrary& meshes) {
     }
 
     std::stable_sort(transparentOrder.begin(), transparentOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [distance, index] : transparentOrder) {
-        const DrawItem& item = frame.items[index];
+                     [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    for (const Blended& t : transparentOrder) {
+        const DrawItem& item = frame.items[t.item];
         instances[next] = {item.model, NormalMatrix(item.model)};
-        transparent.push_back({item.mesh, item.material, next, 1});
+        transparent.push_back({t.drawn, item.material, next, 1});
         ++next;
     }
 

@@ -92,12 +92,21 @@ std::string Resources::LoadText(std::string_view path) {
     return *text;
 }
 
+std::string Resources::ReadText(std::string_view path) const {
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = texts.find(path); it != texts.end()) return *it->second;
+    }
+    return ReadFile(Resolve(path), path);
+}
+
 std::shared_ptr<const nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
     {
         std::lock_guard lock(mutex);
         if (auto it = documents.find(path); it != documents.end()) return it->second;
     }
-    const std::string text = LoadText(path);
+    // The parsed document is what is asked for again; keeping its text as well would hold the file twice.
+    const std::string text = ReadText(path);
     std::shared_ptr<const nlohmann::ordered_json> document;
     try {
         document = std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(text));

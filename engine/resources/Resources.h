@@ -43,6 +43,9 @@ public:
     std::filesystem::path Resolve(std::string_view path) const;
     /// The file's content (cached); throws ResourceError when missing.
     std::string LoadText(std::string_view path);
+    /// The file's content as LoadText gives it, without keeping it when it is not kept already: for checks
+    /// that look at a large file once. Throws ResourceError when missing.
+    std::string ReadText(std::string_view path) const;
     /// The file's content parsed as JSON, keeping member order (cached, shared, immutable); throws
     /// ResourceError naming the file and the parse position when it is not valid JSON.
     std::shared_ptr<const nlohmann::ordered_json> LoadJson(std::string_view path);

@@ -38,7 +38,7 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     windowSize = window->DrawableSize();
     size = PictureFor(windowSize).first;
 
-    auto meshes = std::make_shared<MeshLibrary>();
+    meshes = std::make_shared<MeshLibrary>();
     GlRendererDesc rendererDesc;
     rendererDesc.meshes = meshes;
     rendererDesc.font = detail::LoadRunnerFont(desc.loadFont);
@@ -148,6 +148,7 @@ void WindowRunner::RunOneFrame() {
         dt = lastFrameTime < 0.0 ? 1.0 / 60.0 : frameStart - lastFrameTime;
         lastFrameTime = frameStart;
     }
+    warmedSinceFrame = false;
     engine.RunFrame(dt);
     double mark = stats ? FrameStats::Now() : 0.0;
     // Each stage's share of the frame, measured only while a trace is being written.
@@ -161,6 +162,13 @@ void WindowRunner::RunOneFrame() {
     lap(times.overlay);
     if (!window->Hidden()) window->Swap();
     lap(times.swap);
+    if (warmUpPending) {
+        warmUpPending = false;
+        // Every mesh draws with the same programs, so any one stands in for them.
+        renderer->WarmUp(meshes->Get(MeshDesc::Sphere(0.5f, 8, 4)));
+        warmedSinceFrame = true;
+        lap(times.warmUp);
+    }
     if (steadyClock) times.wait = WaitForNextFrame(frameStart);
     if (stats) {
         times.phases = engine.LastPhaseSeconds();
@@ -184,7 +192,9 @@ double WindowRunner::WaitForNextFrame(double frameStart) {
 bool WindowRunner::Screenshot(const std::string& path) {
     // A frame drawn straight into the window is gone from its back buffer once swapped: the last frame's
     // data is drawn again (nothing has run since) and read before any swap.
-    if (renderer->DrawsIntoWindow() && renderer->Stats().frames > 0) renderer->Render(scene->LastFrame());
+    // So is a frame a warm-up has drawn over.
+    if ((renderer->DrawsIntoWindow() || warmedSinceFrame) && renderer->Stats().frames > 0)
+        renderer->Render(scene->LastFrame());
     return WritePng(path, renderer->ReadPixels());
 }
 

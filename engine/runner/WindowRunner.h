@@ -49,6 +49,11 @@ public:
     void SetBeforeShow(std::function<void()> overlay) { beforeShow = std::move(overlay); }
     /// Blocks until the GPU has finished the frames so far (frame-time measurements).
     void Finish() { renderer->Finish(); }
+    /// Once this frame is shown, has the renderer draw every kind of thing once off the picture
+    /// (GlRenderer::WarmUp), so that the driver's first-draw compiles fall in this frame's spare time (say,
+    /// while a scene loads behind a still splash) and not in the first frame that shows the scene. The trace
+    /// books it apart from the frame's cost.
+    void WarmUpAfterThisFrame() { warmUpPending = true; }
 
 private:
     void RunOneFrame();
@@ -58,6 +63,7 @@ private:
     Engine& engine;
     RunnerDesc desc;
     std::unique_ptr<Window> window;
+    std::shared_ptr<MeshLibrary> meshes;
     std::shared_ptr<GlRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
     std::function<void()> beforeShow;
@@ -71,6 +77,9 @@ private:
     glm::ivec2 windowSize{0};
     double lastFrameTime = -1.0;
     bool stopped = false;
+    bool warmUpPending = false;
+    // The back buffer or target holds the warm-up's leftovers rather than the last frame.
+    bool warmedSinceFrame = false;
 };
 
 }  // namespace engine

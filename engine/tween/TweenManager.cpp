@@ -117,7 +117,10 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
 }
 
 void TweenManager::Compact() {
+    // The list of the dead trades storage with a kept one, so a frame that kills tweens allocates nothing
+    // (a nested call only goes without the kept storage).
     std::vector<std::shared_ptr<TweenCore>> dead;
+    dead.swap(spareDead);
     auto removed =
         std::remove_if(tweens.begin(), tweens.end(), [&dead](const std::shared_ptr<TweenCore>& core) {
             if (core->parent != nullptr) return true;  // now owned by its sequence
@@ -135,6 +138,8 @@ void TweenManager::Compact() {
     // Nobody can be inside a killed tween's getter or setter any more, so they can go now; this also breaks
     // cycles through captured handles.
     for (const auto& core : dead) core->Release();
+    dead.clear();
+    spareDead.swap(dead);
 }
 
 int TweenManager::KillByTarget(const void* key, bool complete) {
@@ -179,7 +184,7 @@ bool TweenManager::IsTweening(const void* key) const {
     return false;
 }
 
-void TweenManager::CollectTweeningTargets(std::unordered_set<const void*>& keys) const {
+void TweenManager::CollectTweeningTargets(std::vector<const void*>& keys) const {
     for (const auto* list : {&tweens, &pending}) {
         for (const auto& core : *list) {
             if (core->parent == nullptr && (core->state == State::Playing || core->state == State::Paused))

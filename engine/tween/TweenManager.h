@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -111,8 +110,9 @@ public:
     void KillAll(bool complete = false);
     /// True when a tween tagged with `key` (directly or inside a sequence) is active and not complete.
     bool IsTweening(const void* key) const;
-    /// Adds to `keys` every key IsTweening would answer true for, in one pass over the tweens.
-    void CollectTweeningTargets(std::unordered_set<const void*>& keys) const;
+    /// Appends to `keys` every key IsTweening would answer true for (repeats included), in one pass over
+    /// the tweens.
+    void CollectTweeningTargets(std::vector<const void*>& keys) const;
     /// Active top-level tweens (sequences count once).
     std::size_t ActiveCount() const;
 
@@ -126,6 +126,7 @@ private:
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     std::vector<std::shared_ptr<detail::TweenCore>> pending;
+    std::vector<std::shared_ptr<detail::TweenCore>> spareDead;  // Compact's list of the dead, kept empty
     std::unique_ptr<SeededRandom> random;
     bool updating = false;
 };

@@ -84,7 +84,10 @@ void TweenService::KillTweensOfDestroyedObjects() {
     if (++ticksSincePrune >= PruneEveryTicks || watched.size() >= pruneAt) {
         tweening.clear();
         manager.CollectTweeningTargets(tweening);
-        std::erase_if(watched, [this](const auto& entry) { return !tweening.contains(entry.first); });
+        std::sort(tweening.begin(), tweening.end());
+        std::erase_if(watched, [this](const auto& entry) {
+            return !std::binary_search(tweening.begin(), tweening.end(), entry.first);
+        });
         pruneAt = std::max<std::size_t>(64, watched.size() * 2);
         ticksSincePrune = 0;
     }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/base/Subscription.h"
 #include "engine/core/PlayerLoop.h"
@@ -71,7 +71,7 @@ private:
     Engine& engine;
     TweenManager manager;
     std::unordered_map<const void*, std::weak_ptr<Object>> watched;
-    std::unordered_set<const void*> tweening;  // scratch of the prune, kept for its buckets
+    std::vector<const void*> tweening;  // scratch of the prune, kept with its storage
     static constexpr int PruneEveryTicks = 60;
     std::size_t pruneAt = 64;
     int ticksSincePrune = 0;

@@ -48,10 +48,18 @@ void Canvas::SetReferenceResolution(glm::vec2 value) {
                                     std::to_string(value.x) + " x " + std::to_string(value.y));
     }
     referenceResolution = value;
+    detail::UiTree::Changed(*this);
 }
 
 void Canvas::SetMatchWidthOrHeight(float value) {
     matchWidthOrHeight = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.5f;
+    detail::UiTree::Changed(*this);
+}
+
+void Canvas::SetSortOrder(int value) {
+    if (value == sortOrder) return;
+    sortOrder = value;
+    detail::UiTree::Changed(*this);
 }
 
 glm::vec2 Canvas::ScreenSize() const {
@@ -86,7 +94,7 @@ int Canvas::RenderOrder() const {
 }
 
 void Canvas::UpdateLayout() {
-    detail::UiTree::Layout(*this);
+    detail::UiTree::Nodes(*this);
 }
 
 glm::vec2 Canvas::ScreenToWorld(glm::vec2 screen) const {

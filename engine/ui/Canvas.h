@@ -9,9 +9,11 @@
 // from the engine's EventSystem. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "detail/UiTree.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -27,7 +29,7 @@ public:
 
     /// Draw order among canvases: higher draws later (on top) and is raycast first.
     int SortOrder() const { return sortOrder; }
-    void SetSortOrder(int value) { sortOrder = value; }
+    void SetSortOrder(int value);
     /// Throws std::invalid_argument unless both sides are positive and finite.
     glm::vec2 ReferenceResolution() const { return referenceResolution; }
     void SetReferenceResolution(glm::vec2 value);
@@ -66,6 +68,7 @@ protected:
 private:
     friend class RectTransform;
     friend class EventSystem;
+    friend class detail::UiTree;
     /// Sizes and places the root rectangle from the screen.
     void DriveRoot(const RectTransform& root) const;
 
@@ -75,6 +78,9 @@ private:
     mutable std::weak_ptr<RectTransform> rect;
     std::weak_ptr<EventSystem> events;
     std::uint64_t enableSequence = 0;
+    // What the last walk of this canvas found, good while the engine's UiChanges() is still `nodesAt`.
+    std::vector<detail::UiNode> nodes;
+    std::uint64_t nodesAt = ~std::uint64_t{0};
 };
 
 }  // namespace engine

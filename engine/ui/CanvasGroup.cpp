@@ -4,11 +4,27 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/detail/UiTree.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    if (clamped == alpha) return;
+    alpha = clamped;
+    detail::UiTree::Changed(*this);
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+    if (value == blocksRaycasts) return;
+    blocksRaycasts = value;
+    detail::UiTree::Changed(*this);
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (value == ignoreParentGroups) return;
+    ignoreParentGroups = value;
+    detail::UiTree::Changed(*this);
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {

@@ -20,10 +20,10 @@ public:
     void SetInteractable(bool value) { interactable = value; }
     /// False lets raycasts pass through every graphic of the subtree.
     bool BlocksRaycasts() const { return blocksRaycasts; }
-    void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+    void SetBlocksRaycasts(bool value);
     /// True ignores the groups above this one.
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; }
+    void SetIgnoreParentGroups(bool value);
 
     /// Combined values of the groups that apply to `object` (all 1/true when none does).
     struct Effect {

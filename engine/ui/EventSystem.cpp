@@ -87,7 +87,9 @@ void EventSystem::SetScreenSize(glm::vec2 pixels) {
         throw std::invalid_argument("EventSystem: the screen size must be positive, got " +
                                     std::to_string(pixels.x) + " x " + std::to_string(pixels.y));
     }
+    if (pixels == screenSize) return;
     screenSize = pixels;
+    detail::UiTree::Changed(*this);
 }
 
 void EventSystem::SetSafeAreaInsets(ScreenInsets insets) {
@@ -264,12 +266,11 @@ void EventSystem::UpdateHover(PointerState& state, const PointerEventData& data,
 
 std::optional<UiRaycastHit> EventSystem::Cast(glm::vec2 screen, std::vector<UiRaycastHit>* all) {
     if (!UiRect{glm::vec2(0.0f), screenSize}.Contains(screen)) return std::nullopt;
-    // Casts run for every pointer event and every over-the-UI question, so their lists are kept.
+    // Casts run for every pointer event and every over-the-UI question: they read the kept lists.
     CollectCanvases(castCanvases);
     for (auto canvas = castCanvases.rbegin(); canvas != castCanvases.rend(); ++canvas) {
-        castNodes.clear();
-        detail::UiTree::Collect(**canvas, castNodes);
-        for (auto node = castNodes.rbegin(); node != castNodes.rend(); ++node) {
+        const std::vector<detail::UiNode>& nodes = detail::UiTree::Nodes(**canvas);
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
             if (!node->graphic->RaycastTarget() || !node->blocksRaycasts) continue;
             if (!node->layoutRect.Contains(screen)) continue;
             UiRaycastHit hit;
@@ -347,6 +348,7 @@ void EventSystem::Unregister(Canvas& canvas) {
         auto c = weak.lock();
         return !c || c.get() == &canvas;
     });
+    detail::UiTree::Changed(*this);
 }
 
 std::vector<Canvas*> EventSystem::Canvases() const {
@@ -355,18 +357,25 @@ std::vector<Canvas*> EventSystem::Canvases() const {
     return drawn;
 }
 
-void EventSystem::CollectCanvases(std::vector<Canvas*>& drawn) const {
-    drawn.clear();
-    for (const auto& weak : canvases) {
-        auto c = weak.lock();
-        if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && c->IsRootCanvas()) drawn.push_back(c.get());
+void EventSystem::CollectCanvases(std::vector<Canvas*>& out) const {
+    // Every layout, raycast and draw list asks: the list is kept until the UI changes.
+    const std::uint64_t now = GetGameObject().GetEngine().UiChanges();
+    if (drawnAt != now) {
+        drawnCanvases.clear();
+        for (const auto& weak : canvases) {
+            auto c = weak.lock();
+            if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && c->IsRootCanvas())
+                drawnCanvases.push_back(c.get());
+        }
+        // Enable sequences are unique, so this order is total and an unstable sort (which needs no buffer)
+        // keeps it.
+        std::sort(drawnCanvases.begin(), drawnCanvases.end(), [](const Canvas* a, const Canvas* b) {
+            if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+            return a->EnableSequence() < b->EnableSequence();
+        });
+        drawnAt = now;
     }
-    // Enable sequences are unique, so this order is total and an unstable sort (which needs no buffer) keeps
-    // it.
-    std::sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
-        return a->EnableSequence() < b->EnableSequence();
-    });
+    out.assign(drawnCanvases.begin(), drawnCanvases.end());
 }
 
 void EventSystem::LayoutAll() {
@@ -378,7 +387,7 @@ void EventSystem::LayoutAll() {
         ~Leave() { --depth; }
     } leave{layoutDepth};
     CollectCanvases(drawn);
-    for (Canvas* canvas : drawn) detail::UiTree::Layout(*canvas);
+    for (Canvas* canvas : drawn) detail::UiTree::Nodes(*canvas);
 }
 
 }  // namespace engine

@@ -158,7 +158,9 @@ private:
     std::deque<std::vector<Canvas*>> layoutLists;
     std::size_t layoutDepth = 0;
     std::vector<Canvas*> castCanvases;
-    std::vector<detail::UiNode> castNodes;
+    // The drawn canvases as of the engine's UiChanges() `drawnAt`.
+    mutable std::vector<Canvas*> drawnCanvases;
+    mutable std::uint64_t drawnAt = ~std::uint64_t{0};
     std::uint64_t nextSequence = 1;
     std::vector<QueuedEvent> queue;
     std::vector<QueuedEvent> spareBatch;

@@ -14,9 +14,16 @@
 namespace engine {
 
 void RectTransform::Awake() {
+    // Kept UI lists hold laid-out places: a move of this element, or of anything above it, outdates them.
+    GetTransform().ReportMovesAsUiChanges();
     // Place the Transform at once, so code reading world positions right after instantiation sees the
     // laid-out place (parents awake first, so their layout is already there).
     UpdateLayout();
+}
+
+void RectTransform::MarkChanged() {
+    dirty = true;
+    detail::UiTree::Changed(*this);
 }
 
 void RectTransform::AbsorbTransform() const {
@@ -31,26 +38,26 @@ void RectTransform::AbsorbTransform() const {
 void RectTransform::SetAnchorMin(glm::vec2 value) {
     AbsorbTransform();
     anchorMin = value;
-    dirty = true;
+    MarkChanged();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
     AbsorbTransform();
     anchorMax = value;
-    dirty = true;
+    MarkChanged();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     AbsorbTransform();
     anchorMin = min;
     anchorMax = max;
-    dirty = true;
+    MarkChanged();
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
     AbsorbTransform();
     pivot = value;
-    dirty = true;
+    MarkChanged();
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -60,6 +67,7 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
     anchoredPosition = value;
+    detail::UiTree::Changed(*this);
     if (!placed) return;
     // Keep the Transform in step now; a stale anchor reference is corrected by the next layout.
     const glm::vec2 desired = anchorReference + value;
@@ -72,7 +80,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 value) {
 void RectTransform::SetSizeDelta(glm::vec2 value) {
     AbsorbTransform();
     sizeDelta = value;
-    dirty = true;
+    MarkChanged();
 }
 
 void RectTransform::SetSize(glm::vec2 wanted) {

@@ -76,6 +76,8 @@ private:
     friend class Canvas;
     friend class detail::UiTree;
 
+    /// A value of this element changed: its layout is stale, and so are the kept UI lists.
+    void MarkChanged();
     /// Takes a move of the Transform made since the last layout into the anchored position.
     void AbsorbTransform() const;
     /// Recomputes what changed against `parent` (already up to date; null: no parent rectangle).

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/detail/Graphic.h"
+#include "engine/ui/detail/UiTree.h"
 
 namespace engine {
 
@@ -108,6 +109,11 @@ void Selectable::OnDisable() {
 
 void Selectable::ApplyVisuals() {
     if (Graphic* g = TargetGraphic()) g->SetTint(currentTint);
+    // The press scale is part of every kept draw placement below this element.
+    if (currentScale != drawnScale) {
+        drawnScale = currentScale;
+        detail::UiTree::Changed(*this);
+    }
 }
 
 void Selectable::OnPointerEnter(const PointerEventData&) {

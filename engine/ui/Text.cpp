@@ -81,6 +81,16 @@ glm::vec2 Text::MeasureBlock(const Font& f, float size, float wrapWidth) const {
     return measured.block;
 }
 
+std::optional<glm::vec2> Text::UnwrappedBlockBound(const Font& f, float size) const {
+    if (measured.font != &f || measured.wrapWidth != 0.0f || measured.bold != bold ||
+        !(measured.size > 0.0f) || measured.text != text)
+        return std::nullopt;
+    // Unwrapped, every advance, kern and line height is the font's units times one scale that is
+    // proportional to the size, so the block only grows or shrinks with it. The margin is far beyond what
+    // float rounding can move it.
+    return measured.block * (size / measured.size) * 1.001f + glm::vec2(1.0f);
+}
+
 void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiElement>& out) const {
     if (text.empty()) return;
     glm::vec4 colour = DrawColour();
@@ -90,7 +100,6 @@ void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiE
     const UiRect& rect = placement.screenRect;
 
     TextRun run;
-    run.text = text;
     run.size = size;
     run.colour = colour;
     run.bold = bold;
@@ -109,14 +118,22 @@ void Text::AppendDrawElements(const GraphicPlacement& placement, std::vector<UiE
         // Text may overflow its rectangle: leave it out only when the laid-out block is off screen too.
         const Font* f = MeasuringFont();
         if (f == nullptr) return;
-        const glm::vec2 block = MeasureBlock(*f, size, run.wrapWidth);
-        glm::vec2 min = run.position;
-        if (run.align == TextAlign::Center) min.x -= block.x * 0.5f;
-        if (run.align == TextAlign::Right) min.x -= block.x;
-        if (run.vAlign == TextVAlign::Middle) min.y -= block.y * 0.5f;
-        if (run.vAlign == TextVAlign::Bottom) min.y -= block.y;
-        if (!UiRect{min, block}.Overlaps(screen)) return;
+        const auto onScreen = [&](glm::vec2 block) {
+            glm::vec2 min = run.position;
+            if (run.align == TextAlign::Center) min.x -= block.x * 0.5f;
+            if (run.align == TextAlign::Right) min.x -= block.x;
+            if (run.vAlign == TextVAlign::Middle) min.y -= block.y * 0.5f;
+            if (run.vAlign == TextVAlign::Bottom) min.y -= block.y;
+            return UiRect{min, block}.Overlaps(screen);
+        };
+        // A larger block anchored the same way covers the laid-out one: when even that is off screen, the
+        // text need not be laid out again at a new size (a resized screen scales every label).
+        if (run.wrapWidth == 0.0f) {
+            if (const auto bound = UnwrappedBlockBound(*f, size); bound && !onScreen(*bound)) return;
+        }
+        if (!onScreen(MeasureBlock(*f, size, run.wrapWidth))) return;
     }
+    run.text = text;
     out.emplace_back(std::move(run));
 }
 

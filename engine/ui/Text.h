@@ -5,6 +5,7 @@
 // labels never steal presses from the button they sit on. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -73,6 +74,9 @@ private:
         glm::vec2 block{0.0f};
     };
     glm::vec2 MeasureBlock(const Font& f, float size, float wrapWidth) const;
+    /// A block at least as large as the one `f` lays the text out in at `size` without wrapping, from the
+    /// kept measurement at another size; nothing when there is none to go by.
+    std::optional<glm::vec2> UnwrappedBlockBound(const Font& f, float size) const;
 
     std::string text;
     float fontSize = 36.0f;

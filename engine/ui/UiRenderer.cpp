@@ -16,9 +16,7 @@ UiDrawStats UiRenderer::BuildDrawList(std::span<Canvas* const> canvases, FrameDa
     for (Canvas* canvas : canvases) {
         if (canvas == nullptr || canvas->IsDestroyed() || !canvas->IsActiveAndEnabled()) continue;
         ++stats.canvases;
-        nodes.clear();
-        detail::UiTree::Collect(*canvas, nodes);
-        for (const detail::UiNode& node : nodes) {
+        for (const detail::UiNode& node : detail::UiTree::Nodes(*canvas)) {
             const size_t before = frame.ui.size();
             node.graphic->AppendDrawElements(node.placement, frame.ui);
             const size_t added = frame.ui.size() - before;

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "detail/UiTree.h"
 #include "engine/render/FrameData.h"
 
 namespace engine {
@@ -25,7 +24,7 @@ struct UiDrawStats {
     int elements = 0;
 };
 
-/// Builds UI draw lists; keeps scratch buffers between builds.
+/// Builds UI draw lists; keeps its canvas list between builds.
 class UiRenderer {
 public:
     /// Lays out and appends every canvas of `events` (its engine's UI) to `frame.ui`.
@@ -34,8 +33,7 @@ public:
     UiDrawStats BuildDrawList(std::span<Canvas* const> canvases, FrameData& frame);
 
 private:
-    std::vector<detail::UiNode> nodes;
-    std::vector<Canvas*> canvases;  // kept between frames with the nodes, so a frame's list allocates nothing
+    std::vector<Canvas*> canvases;  // kept between frames, so a frame's list allocates nothing
 };
 
 }  // namespace engine

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -14,6 +20,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/base/Fnv1a.h"
+#include "engine/base/KeptFile.h"
+#include "engine/base/Log.h"
 #include "engine/base/SeededRandom.h"
 
 namespace corvela {
@@ -22,6 +31,16 @@ namespace {
 
 constexpr unsigned short WalkableFlag = 1;
 constexpr int MaxPathPolys = 256;
+// Raised whenever BuildData() changes what it makes from the same geometry, so no kept mesh of the old build
+// is taken for a new one.
+constexpr std::uint32_t BuildFormat = 1;
+constexpr engine::KeptFile::Magic KeptMagic{'D', 'R', 'W', 'N', 'A', 'V', 'M', '1'};
+// An area's mesh is tens of kilobytes; far more is a damaged file.
+constexpr std::size_t MaxKeptBytes = 16u << 20;
+// A level loop revisits a handful of areas; older meshes make room.
+constexpr std::size_t KeptInMemory = 8;
+
+using MeshData = std::vector<unsigned char>;
 
 struct NavMeshFree {
     void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -33,6 +52,9 @@ struct State {
     std::unique_ptr<dtNavMeshQuery, NavMeshFree> query;
     NavMeshExtensions::Triangulation triangulation;
     engine::SeededRandom random{0x4E41u};
+    std::filesystem::path keptFolder;
+    std::filesystem::path shippedFolder;
+    std::deque<std::pair<std::uint64_t, std::shared_ptr<const MeshData>>> kept;
 };
 
 State& Shared() {
@@ -121,12 +143,46 @@ void NavMeshGeometry::AddBox(const glm::mat4& toWorld, glm::vec3 centre, glm::ve
     for (const auto& f : faces) triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
-bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
-    Clear();
+namespace {
+
+/// The key of what Build() makes of `geometry` with `s`: every input of the build and its format.
+std::uint64_t KeyOf(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
+    engine::Fnv1a hash;
+    const std::uint32_t versions[] = {BuildFormat, DT_NAVMESH_VERSION};
+    hash.Bytes(versions, sizeof versions);
+    const float knobs[] = {s.cellSize,    s.cellHeight,    s.agentHeight,
+                           s.agentRadius, s.agentMaxClimb, s.agentMaxSlopeDegrees};
+    hash.Bytes(knobs, sizeof knobs);
+    auto points = [&hash](const std::vector<glm::vec3>& list) {
+        const std::uint64_t count = list.size();
+        hash.Bytes(&count, sizeof count);
+        for (const auto& p : list) {
+            const float xyz[] = {p.x, p.y, p.z};
+            hash.Bytes(xyz, sizeof xyz);
+        }
+    };
+    points(geometry.vertices);
+    const std::uint64_t indices = geometry.triangles.size();
+    hash.Bytes(&indices, sizeof indices);
+    hash.Bytes(geometry.triangles.data(), geometry.triangles.size() * sizeof(int));
+    for (const auto& volume : geometry.solids) {
+        points(volume.footprint);
+        const float heights[] = {volume.minY, volume.maxY};
+        hash.Bytes(heights, sizeof heights);
+    }
+    return hash.Value();
+}
+
+std::string KeptName(std::uint64_t key) {
+    return fmt::format("{:016x}.navmesh", key);
+}
+
+/// Recast's build of `geometry` as Detour's mesh data; nothing when no part of it is walkable.
+std::optional<MeshData> BuildData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
     const auto& vertices = geometry.vertices;
     const auto& triangles = geometry.triangles;
     const auto& solids = geometry.solids;
-    if (vertices.empty() || triangles.size() < 3) return false;
+    if (vertices.empty() || triangles.size() < 3) return std::nullopt;
     std::vector<float> verts;
     verts.reserve(vertices.size() * 3);
     for (const auto& v : vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
@@ -154,19 +210,19 @@ bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuil
     auto* ctx = &build.context;
     if (!rcCreateHeightfield(ctx, *build.solid, config.width, config.height, config.bmin, config.bmax,
                              config.cs, config.ch))
-        return false;
+        return std::nullopt;
     std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
     rcMarkWalkableTriangles(ctx, config.walkableSlopeAngle, verts.data(), vertexCount, triangles.data(),
                             triangleCount, areas.data());
     if (!rcRasterizeTriangles(ctx, verts.data(), vertexCount, triangles.data(), areas.data(), triangleCount,
                               *build.solid, config.walkableClimb))
-        return false;
+        return std::nullopt;
     rcFilterLowHangingWalkableObstacles(ctx, config.walkableClimb, *build.solid);
     rcFilterLedgeSpans(ctx, config.walkableHeight, config.walkableClimb, *build.solid);
     rcFilterWalkableLowHeightSpans(ctx, config.walkableHeight, *build.solid);
     if (!rcBuildCompactHeightfield(ctx, config.walkableHeight, config.walkableClimb, *build.solid,
                                    *build.compact))
-        return false;
+        return std::nullopt;
     for (const auto& volume : solids) {
         if (volume.footprint.size() < 3) continue;
         std::vector<float> outline;
@@ -184,8 +240,8 @@ bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuil
         !rcBuildPolyMesh(ctx, *build.contours, config.maxVertsPerPoly, *build.polys) ||
         !rcBuildPolyMeshDetail(ctx, *build.polys, *build.compact, config.detailSampleDist,
                                config.detailSampleMaxError, *build.detail))
-        return false;
-    if (build.polys->npolys == 0) return false;
+        return std::nullopt;
+    if (build.polys->npolys == 0) return std::nullopt;
     for (int i = 0; i < build.polys->npolys; ++i) build.polys->flags[i] = WalkableFlag;
 
     dtNavMeshCreateParams params{};
@@ -211,10 +267,21 @@ bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuil
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return false;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return std::nullopt;
+    MeshData out(data, data + size);
+    dtFree(data);
+    return out;
+}
+
+/// Makes `data` the process's mesh; false when Detour refuses it (a file of another Detour, say).
+bool Adopt(const MeshData& data) {
+    // Detour frees the tile data it is given; the kept copy stays ours.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy) return false;
+    std::memcpy(copy, data.data(), data.size());
     std::unique_ptr<dtNavMesh, NavMeshFree> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         return false;
     }
     std::unique_ptr<dtNavMeshQuery, NavMeshFree> query(dtAllocNavMeshQuery());
@@ -225,11 +292,79 @@ bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuil
     return true;
 }
 
+std::shared_ptr<const MeshData> KeptInMemoryFor(std::uint64_t key) {
+    for (const auto& [k, data] : Shared().kept)
+        if (k == key) return data;
+    return nullptr;
+}
+
+void KeepInMemory(std::uint64_t key, std::shared_ptr<const MeshData> data) {
+    auto& kept = Shared().kept;
+    if (kept.size() >= KeptInMemory) kept.pop_front();
+    kept.emplace_back(key, std::move(data));
+}
+
+/// The mesh kept in `file` for `key`, made the process's; false when there is none Detour takes.
+bool AdoptKept(const std::filesystem::path& file, std::uint64_t key) {
+    auto bytes = engine::KeptFile::Read(file, KeptMagic, key, MaxKeptBytes);
+    if (bytes) {
+        auto data = std::make_shared<const MeshData>(std::move(*bytes));
+        if (Adopt(*data)) {
+            KeepInMemory(key, std::move(data));
+            return true;
+        }
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        engine::Log::Info(
+            fmt::format("NavMeshExtensions: the kept mesh {} is damaged or of another build", file.string()));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool NavMeshExtensions::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                              std::string_view shippedName) {
+    Clear();
+    if (geometry.vertices.empty() || geometry.triangles.size() < 3) return false;
+    auto& state = Shared();
+    const std::uint64_t key = KeyOf(geometry, settings);
+    if (auto data = KeptInMemoryFor(key); data && Adopt(*data)) return true;
+    std::filesystem::path file;
+    if (!state.keptFolder.empty()) {
+        file = state.keptFolder / "navmeshes" / KeptName(key);
+        if (AdoptKept(file, key)) return true;
+    }
+    if (!state.shippedFolder.empty() && !shippedName.empty() &&
+        AdoptKept(state.shippedFolder / (std::string(shippedName) + ".navmesh"), key))
+        return true;
+    auto built = BuildData(geometry, settings);
+    if (!built) return false;
+    auto data = std::make_shared<const MeshData>(std::move(*built));
+    if (!Adopt(*data)) return false;
+    if (!file.empty()) engine::KeptFile::Write(file, KeptMagic, key, *data);
+    KeepInMemory(key, std::move(data));
+    return true;
+}
+
 void NavMeshExtensions::Clear() {
     auto& state = Shared();
     state.query.reset();
     state.mesh.reset();
     state.triangulation = {};
+}
+
+void NavMeshExtensions::SetKeptFolder(std::filesystem::path folder) {
+    Shared().keptFolder = std::move(folder);
+}
+
+void NavMeshExtensions::SetShippedFolder(std::filesystem::path folder) {
+    Shared().shippedFolder = std::move(folder);
+}
+
+void NavMeshExtensions::ForgetKept() {
+    Shared().kept.clear();
 }
 
 bool NavMeshExtensions::HasNavMesh() {

@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide navigation mesh of the loaded level area and random points on it.
 #include <cstdint>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -40,8 +42,10 @@ struct NavMeshGeometry {
 };
 
 /// One navigation mesh for the whole process (Recast builds it, Detour answers queries), replaced by every
-/// Build(). The random-point operations read the triangulation taken by CalculateMesh(). Draws use one
-/// process-wide seeded generator. Main thread only.
+/// Build(). A mesh built once is kept by a key of its geometry and settings, in memory for the run and, once
+/// SetKeptFolder() named one, in files, so an area entered again (or in a later run) skips the build. The
+/// random-point operations read the triangulation taken by CalculateMesh(). Draws use one process-wide seeded
+/// generator. Main thread only.
 class NavMeshExtensions {
 public:
     /// The navigation mesh as triangles: world vertices, three indices per triangle, one area per triangle.
@@ -52,10 +56,22 @@ public:
     };
 
     /// Builds the navigation mesh from `geometry` and replaces the previous one. Returns false, leaving no
-    /// mesh, when nothing of the geometry is walkable.
-    static bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
-    /// Drops the navigation mesh and its triangulation.
+    /// mesh, when nothing of the geometry is walkable. `shippedName` names the shipped file that may hold
+    /// it ("<name>.navmesh"); empty: none.
+    static bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {},
+                      std::string_view shippedName = {});
+    /// Drops the navigation mesh and its triangulation (meshes kept for later builds stay).
     static void Clear();
+    /// Keeps built meshes in `folder`/navmeshes/ from now on, and looks there before building; an empty path
+    /// keeps them in memory only (the default). A damaged or foreign file is built again and replaced; a
+    /// folder that cannot be written only loses the keeping.
+    static void SetKeptFolder(std::filesystem::path folder);
+    /// Meshes shipped with the content (files as the kept folder holds them, named by the `shippedName` of
+    /// Build; read only), looked at after the kept folder, so even a first run skips the builds; a shipped
+    /// mesh of other geometry (an area changed since) is never taken. Empty: none (the default).
+    static void SetShippedFolder(std::filesystem::path folder);
+    /// Forgets the meshes kept in memory (not those in files).
+    static void ForgetKept();
     /// True while a navigation mesh exists.
     static bool HasNavMesh();
 

@@ -40,7 +40,8 @@ bool NavMeshSurface::Rebuild() {
         }
         geometry.AddBox(toWorld, collider->Center(), half);
     }
-    const bool built = NavMeshExtensions::Build(geometry, settings);
+    // An area's mesh ships under the area's name, checked against the geometry it was built from.
+    const bool built = NavMeshExtensions::Build(geometry, settings, GetGameObject().Name());
     NavMeshExtensions::CalculateMesh();
     if (!built) {
         engine::Log::Warning(fmt::format("<color=yellow>NavMeshSurface: {} has no walkable surface</color>",

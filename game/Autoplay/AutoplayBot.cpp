@@ -295,6 +295,7 @@ void AutoplayBot::Fail(const std::string& why) {
 
 void AutoplayBot::Tick() {
     if (Finished()) return;
+    screenRead = false;
     // Wall time from one tick to the next is one whole frame, this bot's work included.
     const auto tickTime = std::chrono::steady_clock::now();
     if (levelStarted >= 0.0) {
@@ -469,15 +470,18 @@ std::optional<glm::vec2> AutoplayBot::FindButton(const std::string& label) const
     // Only what a canvas shows can be read and tapped; the canvases hold far fewer objects than the level.
     // The lists are kept: the bot reads the screen every frame, and what it allocates would blur the
     // game's own count in the allocation benchmark.
-    std::vector<engine::Text*>& texts = screenTexts;
-    texts.clear();
-    if (auto* events = engine::EventSystem::Find(engine)) {
-        events->CollectCanvases(screenCanvases);
-        for (auto* canvas : screenCanvases) canvas->GetGameObject().AppendComponentsInChildren(texts);
-    } else {
-        texts = engine.GetScenes().FindObjectsOfType<engine::Text>();
+    if (!screenRead) {
+        screenTexts.clear();
+        if (auto* events = engine::EventSystem::Find(engine)) {
+            events->CollectCanvases(screenCanvases);
+            for (auto* canvas : screenCanvases)
+                canvas->GetGameObject().AppendComponentsInChildren(screenTexts);
+        } else {
+            screenTexts = engine.GetScenes().FindObjectsOfType<engine::Text>();
+        }
+        screenRead = true;
     }
-    for (auto* text : texts) {
+    for (auto* text : screenTexts) {
         if (!text->IsActiveAndEnabled() || text->GetText() != label) continue;
         auto* rect = text->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;

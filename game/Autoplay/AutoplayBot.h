@@ -221,9 +221,11 @@ private:
     std::map<std::string, glm::vec2> seenAt;
     AutoplayLevelReport current;
     std::chrono::steady_clock::time_point lastTick{};
-    // FindButton's lists of the screen's canvases and labels.
+    // FindButton's lists of the screen's canvases and labels, read once a tick: nothing between its looks
+    // changes the screen (a tap is only scripted, for later ticks).
     mutable std::vector<engine::Canvas*> screenCanvases;
     mutable std::vector<engine::Text*> screenTexts;
+    mutable bool screenRead = false;
     std::vector<AutoplayLevelReport> reports;
     bool finished = false;
     bool finishAfterScript = false;

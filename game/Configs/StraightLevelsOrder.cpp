@@ -19,6 +19,18 @@ std::shared_ptr<const OrderedLevel> StraightLevelsOrder::GetLevelOrder(int level
     return entry;
 }
 
+std::shared_ptr<const OrderedLevel> StraightLevelsOrder::PeekLevelOrder(int levelNumber) {
+    if (auto it = cache.find(levelNumber); it != cache.end()) return it->second;
+    const long long pastMains = static_cast<long long>(levelNumber) - 1 -
+                                static_cast<long long>(TutorialLevelsOrder.size() + MainLevelsOrder.size());
+    if (pastMains >= 0 && CyclingEnabled && RandomEnabled) return nullptr;
+    try {
+        return Compute(levelNumber);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+
 void StraightLevelsOrder::SeedRandom(std::uint64_t seed) {
     random.seed(seed);
     randomSeeded = true;

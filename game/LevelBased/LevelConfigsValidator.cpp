@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "framework/Configs/ConfigPropertyInfo.h"
 #include "game/Configs/LevelBasedConfigs.h"
@@ -24,16 +26,31 @@ void CheckDuration(float seconds, const std::string& name) {
 
 void CheckLevels(const std::vector<LevelConfig>& levels, engine::Resources& resources) {
     if (levels.empty()) Refuse("the level list is empty");
+    // Every area is read up front, side by side; its answer counts where the level stands in the list, so
+    // the first fault reported is the same as checking one level after another.
+    std::vector<std::string> paths;
+    std::unordered_map<std::string, std::size_t> pathIndex;
+    for (const auto& level : levels) {
+        if (level.AreaId.empty()) continue;
+        std::string path = std::string(PrefabLevelsValidator::AreasDirectory) + "/" + level.AreaId;
+        if (pathIndex.emplace(path, paths.size()).second) paths.push_back(std::move(path));
+    }
+    const auto answers = detail::AreAreaTemplates(resources, paths);
     std::unordered_set<std::string> ids;
     for (const auto& level : levels) {
         if (level.LevelId.empty()) Refuse("a level has no id");
         if (!ids.insert(level.LevelId).second) Refuse("level " + level.LevelId + " is configured twice");
         if (!std::isfinite(level.CharacterAwakeTimer))
             Refuse("level " + level.LevelId + " has a CharacterAwakeTimer that is not a number");
-        const std::string path = std::string(PrefabLevelsValidator::AreasDirectory) + "/" + level.AreaId;
-        if (level.AreaId.empty() || !detail::LoadAreaTemplate(resources, path))
+        const detail::AreaTemplateAnswer* answer = nullptr;
+        if (!level.AreaId.empty())
+            answer = &answers[pathIndex.at(std::string(PrefabLevelsValidator::AreasDirectory) + "/" +
+                                           level.AreaId)];
+        if (answer && answer->error) std::rethrow_exception(answer->error);
+        if (!answer || !answer->isArea) {
             Refuse("level " + level.LevelId + " plays in area \"" + level.AreaId +
                    "\", which does not exist");
+        }
     }
 }
 

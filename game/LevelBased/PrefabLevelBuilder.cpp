@@ -1,7 +1,9 @@
 #include "game/LevelBased/detail/PrefabLevelBuilder.h"
 
+#include <exception>
 #include <stdexcept>
 
+#include "engine/async/ThreadPool.h"
 #include "game/LevelBased/detail/AreaTemplates.h"
 
 namespace game {
@@ -14,7 +16,29 @@ std::shared_ptr<Level> PrefabLevelBuilder::BuildLevel(int levelNumber) {
     auto config = levelConfigProvider->GetConfigFor(entry->LevelId());
     auto area = GetArea(config->AreaId);
     config->IsTutorial = entry->IsTutorial();
-    return std::make_shared<Level>(levelNumber, std::move(config), std::move(area));
+    auto level = std::make_shared<Level>(levelNumber, std::move(config), std::move(area));
+    Prefetch(levelNumber + 1);
+    return level;
+}
+
+void PrefabLevelBuilder::Prefetch(int levelNumber) {
+    const auto entry = configs->LevelsOrder.PeekLevelOrder(levelNumber);
+    if (!entry) return;
+    std::string areaId;
+    try {
+        areaId = levelConfigProvider->GetConfigFor(entry->LevelId())->AreaId;
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    if (areaId.empty() || cache.contains(areaId) || !prefetched.insert(areaId).second) return;
+    engine::ThreadPool::Shared().Queue(
+        [resources = resources, path = std::string(AreasDirectory) + "/" + areaId] {
+            try {
+                detail::LoadAreaTemplate(*resources, path);
+            } catch (const std::exception&) {
+                // Only a head start: the level's own load meets the fault again and reports it.
+            }
+        });
 }
 
 std::shared_ptr<const AreaTemplate> PrefabLevelBuilder::GetArea(const std::string& areaId) {

@@ -1,11 +1,12 @@
 // Every packaged level area as the game camera frames it: each sleeper inside the free part of the
 // picture, no two sleepers overlapping on screen, none hidden behind a collider, and the throw origin
-// resting on something so a new pickable does not fall away.
+// resting on something so a new pickable does not fall away; and its navigation mesh shipped as it builds.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,11 +29,14 @@
 #include "engine/resources/JsonGlm.h"
 #include "engine/resources/Resources.h"
 #include "engine/signals/SignalBus.h"
+#include "framework/Utils/NavMeshExtensions.h"
+#include "framework/Utils/NavMeshSurface.h"
 #include "game/Configs/DrowselConfigs.h"
 #include "game/Gameplay/CharacterView.h"
 #include "game/Gameplay/GameplaySignals.h"
 #include "game/Gameplay/ThrowableInitialPoint.h"
 #include "game/Gameplay/Tutorial.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -186,6 +190,34 @@ TEST_P(LevelAreasTest, NoFlickLeavesTheRoom) {
         EXPECT_TRUE(engine::Physics::Raycast(from, glm::normalize(d), hit, 40.0f, engine::AllLayers,
                                              engine::QueryTriggerInteraction::Ignore))
             << "a flick towards (" << d.x << ", " << d.y << ", " << d.z << ") flies out of the room";
+    }
+}
+
+TEST_P(LevelAreasTest, ItsNavigationMeshIsShippedAsItBuilds) {
+    if (!area->GetComponent<corvela::NavMeshSurface>()) GTEST_SKIP() << "no navigation mesh";
+    // A mesh that had to be built is written to the kept folder; a shipped one is only read. The area
+    // builds it when it starts, as in the game, from what its first frame holds.
+    testing_support::TempDir kept;
+    const auto shipped = resources->Root() / app::ShippedNavMeshes;
+    corvela::NavMeshExtensions::ForgetKept();
+    corvela::NavMeshExtensions::SetKeptFolder(kept.Path());
+    corvela::NavMeshExtensions::SetShippedFolder(shipped);
+    auto fresh = instantiator.Instantiate("Levels/Generated/" + GetParam());
+    runner.RunFrames(1);
+    corvela::NavMeshExtensions::SetKeptFolder({});
+    corvela::NavMeshExtensions::SetShippedFolder({});
+    ASSERT_TRUE(corvela::NavMeshExtensions::HasNavMesh());
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(kept.Path() / "navmeshes", ec)) {
+        if (std::getenv("DROWSEL_UPDATE_NAVMESHES") != nullptr) {
+            std::filesystem::create_directories(shipped);
+            std::filesystem::copy_file(file.path(), shipped / (fresh->Name() + ".navmesh"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            continue;
+        }
+        ADD_FAILURE() << "the area's geometry changed since its mesh was shipped: refresh "
+                      << app::ShippedNavMeshes
+                      << " with DROWSEL_UPDATE_NAVMESHES=1 build/debug/app/app.LevelAreas.tests";
     }
 }
 

@@ -129,7 +129,7 @@ BENCHMARK(MeasureText);
 
 void NullRendererFrame(benchmark::State& state) {
     auto scene = std::make_shared<Scene>();
-    const std::shared_ptr<const engine::MeshLibrary> meshes(scene, &scene->meshes);
+    const std::shared_ptr<engine::MeshLibrary> meshes(scene, &scene->meshes);
     engine::NullRenderer renderer(meshes, engine::Font::LoadDefault());
     float t = 0.0f;
     for (auto _ : state) {

@@ -97,19 +97,24 @@ void Lifecycle::RefreshActive(GameObject& object) {
     const bool active = object.activeSelf && parentActive && !object.destroying && !object.IsDestroyed();
     if (active == object.activeInHierarchy) return;
     object.activeInHierarchy = active;
+    object.engine->NoteUiChange();
     // Snapshots: callbacks may add or remove components and children. Every step re-checks the state,
     // because a callback may flip it again (the nested call then did the work).
-    auto components = object.components;
-    for (auto& c : components) {
-        if (object.activeInHierarchy != active) return;
-        if (active) {
-            EnableIfNeeded(*c);
-        } else {
-            DisableIfNeeded(*c);
+    Lifecycle& lists = object.engine->Components();
+    {
+        const Snapshots<std::shared_ptr<Component>>::Copy components(lists.componentSnapshots,
+                                                                     object.components);
+        for (const auto& c : components.Items()) {
+            if (object.activeInHierarchy != active) return;
+            if (active) {
+                EnableIfNeeded(*c);
+            } else {
+                DisableIfNeeded(*c);
+            }
         }
     }
-    auto children = object.children;
-    for (auto& child : children) {
+    const Snapshots<std::shared_ptr<GameObject>>::Copy children(lists.childSnapshots, object.children);
+    for (const auto& child : children.Items()) {
         if (object.activeInHierarchy != active) return;
         if (child->parent == &object) RefreshActive(*child);
     }
@@ -148,6 +153,7 @@ void Lifecycle::DisableIfNeeded(Component& c) {
 void Lifecycle::SetEnabled(Component& c, bool value) {
     if (c.isTransform || c.enabled == value) return;
     c.enabled = value;
+    c.owner->engine->NoteUiChange();
     if (value) {
         EnableIfNeeded(c);
     } else {
@@ -188,6 +194,7 @@ void Lifecycle::DestroyComponent(Component& c) {
     if (c.awoken) Invoke(c, &Component::OnDestroy);
     GameObject& owner = *c.owner;
     std::erase_if(owner.components, [&](const auto& p) { return p.get() == &c; });
+    owner.engine->NoteUiChange();
     c.destroyedOwner = SharedFrom(owner);
     c.destroyed = true;
 }
@@ -198,10 +205,13 @@ void Lifecycle::MarkDestroying(GameObject& object) {
 }
 
 void Lifecycle::CallOnDestroy(GameObject& object) {
-    auto children = object.children;
-    for (auto& child : children) CallOnDestroy(*child);
-    auto components = object.components;
-    for (auto& c : components) {
+    Lifecycle& lists = object.engine->Components();
+    {
+        const Snapshots<std::shared_ptr<GameObject>>::Copy children(lists.childSnapshots, object.children);
+        for (const auto& child : children.Items()) CallOnDestroy(*child);
+    }
+    const Snapshots<std::shared_ptr<Component>>::Copy components(lists.componentSnapshots, object.components);
+    for (const auto& c : components.Items()) {
         if (c->destroying || c->IsDestroyed()) continue;
         c->destroying = true;
         if (c->awoken) Invoke(*c, &Component::OnDestroy);
@@ -216,6 +226,7 @@ void Lifecycle::Finalize(GameObject& object) {
         c->destroyed = true;
     }
     object.components.clear();
+    object.engine->NoteUiChange();
     auto children = std::move(object.children);
     object.children.clear();
     for (auto& child : children) {
@@ -242,6 +253,7 @@ void Lifecycle::DestroyObject(GameObject& object) {
 
 void Lifecycle::Detach(GameObject& object) {
     auto matches = [&](const std::shared_ptr<GameObject>& p) { return p.get() == &object; };
+    object.engine->NoteUiChange();
     if (object.parent != nullptr) {
         std::erase_if(object.parent->children, matches);
         object.parent = nullptr;
@@ -257,6 +269,7 @@ void Lifecycle::SetScene(GameObject& object, Scene* scene) {
 
 void Lifecycle::Attach(GameObject& object, GameObject* parent, Scene& scene) {
     auto keep = SharedFrom(object);
+    object.engine->NoteUiChange();
     object.parent = parent;
     if (parent != nullptr) {
         parent->children.push_back(keep);

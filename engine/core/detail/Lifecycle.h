@@ -1,6 +1,8 @@
 #pragma once
 // Private to engine/core: the lifecycle transitions of components and objects, and the per-engine
 // lists the component phases iterate.
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,39 @@ class Scene;
 }  // namespace engine
 
 namespace engine::detail {
+
+/// Copies of lists that callbacks may change while they are walked, one per nesting level, kept between
+/// uses so that taking one allocates nothing once it has grown.
+template <class T>
+class Snapshots {
+public:
+    /// A copy of `list`, emptied again when it goes.
+    class Copy {
+    public:
+        Copy(Snapshots& pool, const std::vector<T>& list) : pool(pool), items(pool.Level()) {
+            items.assign(list.begin(), list.end());
+        }
+        Copy(const Copy&) = delete;
+        Copy& operator=(const Copy&) = delete;
+        ~Copy() {
+            items.clear();
+            --pool.depth;
+        }
+        const std::vector<T>& Items() const { return items; }
+
+    private:
+        Snapshots& pool;
+        std::vector<T>& items;
+    };
+
+private:
+    std::vector<T>& Level() {
+        if (depth == levels.size()) levels.emplace_back();  // a deque keeps the outer levels in place
+        return levels[depth++];
+    }
+    std::deque<std::vector<T>> levels;
+    std::size_t depth = 0;
+};
 
 class Lifecycle {
 public:
@@ -63,6 +98,8 @@ private:
     size_t holes = 0;
     int iterating = 0;
     std::vector<std::weak_ptr<Component>> pendingStart;  // weak: a destroyed component is not kept
+    Snapshots<std::shared_ptr<Component>> componentSnapshots;
+    Snapshots<std::shared_ptr<GameObject>> childSnapshots;
 };
 
 }  // namespace engine::detail

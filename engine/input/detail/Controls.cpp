@@ -17,6 +17,7 @@ namespace {
 struct KeyEntry {
     std::string name;
     std::string sdlName;
+    std::string path;  // "<Keyboard>/name", made once: every callback of a key action names it
 };
 
 // One-side modifier keys come in pairs so that the either-side keys can be derived from them.
@@ -78,6 +79,7 @@ struct KeyTable {
             byLowerName.emplace(ToLower(keys[i].name), i);
             if (!keys[i].sdlName.empty()) bySdlName.emplace(keys[i].sdlName, i);
             names.push_back(keys[i].name);
+            keys[i].path = "<Keyboard>/" + keys[i].name;
         }
         for (size_t r = 0; r < 3; ++r) {
             either[r] = byLowerName.at(ToLower(eitherSide[r][0]));
@@ -140,20 +142,23 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> SidesOf(std::uint16_t eit
     return std::nullopt;
 }
 
-std::string ControlPath(ControlRef control) {
+const std::string& ControlPath(ControlRef control) {
     switch (control.device) {
         case InputDevice::Mouse: {
-            static const char* const names[] = {"<Mouse>/position", "<Mouse>/leftButton",
+            static const std::string names[] = {"<Mouse>/position", "<Mouse>/leftButton",
                                                 "<Mouse>/rightButton", "<Mouse>/middleButton"};
             return names[control.index];
         }
-        case InputDevice::Touchscreen:
-            return control.index == TouchPosition ? "<Touchscreen>/primaryTouch/position"
-                                                  : "<Touchscreen>/primaryTouch/press";
+        case InputDevice::Touchscreen: {
+            static const std::string position = "<Touchscreen>/primaryTouch/position";
+            static const std::string press = "<Touchscreen>/primaryTouch/press";
+            return control.index == TouchPosition ? position : press;
+        }
         case InputDevice::Keyboard:
-            return fmt::format("<Keyboard>/{}", KeyNameAt(control.index));
+            return Keys().keys.at(control.index).path;
     }
-    return {};
+    static const std::string none;
+    return none;
 }
 
 ControlKind KindOf(ControlRef control) {

@@ -45,8 +45,9 @@ std::optional<std::uint16_t> EitherSideKeyOf(std::uint16_t index);
 /// The two one-side keys of an either-side key index.
 std::optional<std::pair<std::uint16_t, std::uint16_t>> SidesOf(std::uint16_t eitherSideIndex);
 
-/// The path of a concrete control ("<Mouse>/leftButton", "<Touchscreen>/primaryTouch/press", "<Keyboard>/a").
-std::string ControlPath(ControlRef control);
+/// The path of a concrete control ("<Mouse>/leftButton", "<Touchscreen>/primaryTouch/press", "<Keyboard>/a"),
+/// kept for the whole run, so callbacks may name it without a copy.
+const std::string& ControlPath(ControlRef control);
 /// The kind of a concrete control.
 ControlKind KindOf(ControlRef control);
 

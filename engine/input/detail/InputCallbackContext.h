@@ -53,7 +53,7 @@ public:
     /// The interaction driving the action: "press", "tap", or "" for none.
     std::string_view Interaction() const { return interaction; }
     /// Path of the control that drove the action ("<Touchscreen>/primaryTouch/press").
-    const std::string& Control() const { return control; }
+    const std::string& Control() const;
     /// The control's device.
     InputDevice Device() const { return device; }
 
@@ -69,7 +69,8 @@ private:
     double time = 0.0;
     double startTime = 0.0;
     std::string_view interaction;
-    std::string control;
+    // A path of the kept control table (null: no control), so raising a callback copies no text.
+    const std::string* control = nullptr;
     InputDevice device = InputDevice::Mouse;
 };
 

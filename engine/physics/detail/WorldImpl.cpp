@@ -234,6 +234,8 @@ bool ValidDirection(const glm::vec3& direction, glm::vec3& unit) {
     return true;
 }
 
+constexpr int ContactPoolSize = 512;
+
 bool PairLess(const ColliderRecord* a1, const ColliderRecord* b1, bool t1, const ColliderRecord* a2,
               const ColliderRecord* b2, bool t2) {
     if (a1->sequence != a2->sequence) return a1->sequence < a2->sequence;
@@ -246,7 +248,13 @@ bool PairLess(const ColliderRecord* a1, const ColliderRecord* b1, bool t1, const
 WorldImpl::WorldImpl(Engine& engine, const glm::vec3& gravity) : engine(engine), gravity(gravity) {
     collides.fill(AllLayers);
     InstallBulletHooks();
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are written through when made (a free list), so their size is resident memory from the
+    // start: 4096 manifolds and algorithms are 4.4 MB, for levels that touch a few hundred. Past the pool
+    // Bullet allocates from the heap, so a busier scene costs allocations, not contacts.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

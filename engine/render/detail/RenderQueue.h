@@ -40,10 +40,14 @@ struct BlobShadow {
 /// Rebuilt every frame; keeps its buffers between frames to avoid reallocations. Main thread only.
 class RenderQueue {
 public:
-    /// Fills the queue from `frame`; `meshes` gives the bounds. Keeps no reference to either.
-    void Build(const FrameData& frame, const MeshLibrary& meshes);
+    /// Fills the queue from `frame`; `meshes` gives the bounds and the levels of detail (building those first
+    /// drawn). With the picture's
+    /// height in pixels, each item is drawn with the coarsest level of its mesh that looks the same at its
+    /// size on screen (0: every item at full detail). Keeps no reference to either.
+    void Build(const FrameData& frame, MeshLibrary& meshes, int pictureHeight = 0);
 
     /// Opaque batches, nearest first (by the nearest of their instances), their instances nearest first.
+    /// A batch's mesh is the level of detail drawn, which may differ from the items' own.
     const std::vector<DrawBatch>& Opaque() const { return opaque; }
     /// Transparent items, one instance each, farthest first.
     const std::vector<DrawBatch>& Transparent() const { return transparent; }

@@ -57,7 +57,7 @@ bool SequenceCore::Involves(const void* key) const {
                        [key](const Item& item) { return item.tween && item.tween->Involves(key); });
 }
 
-void SequenceCore::CollectTargets(std::unordered_set<const void*>& keys) const {
+void SequenceCore::CollectTargets(std::vector<const void*>& keys) const {
     TweenCore::CollectTargets(keys);
     for (const Item& item : items)
         if (item.tween) item.tween->CollectTargets(keys);

@@ -29,7 +29,7 @@ public:
 
     float LoopDuration() const override { return duration; }
     bool Involves(const void* key) const override;
-    void CollectTargets(std::unordered_set<const void*>& keys) const override;
+    void CollectTargets(std::vector<const void*>& keys) const override;
     void ClearCallbacks() override;
     void Release() override;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -87,9 +87,9 @@ public:
     virtual void Release();
     /// True when this tween or a tween it contains is tagged with `key`.
     virtual bool Involves(const void* key) const { return key != nullptr && target == key; }
-    /// Adds the keys this tween and the tweens it contains are tagged with to `keys`.
-    virtual void CollectTargets(std::unordered_set<const void*>& keys) const {
-        if (target != nullptr) keys.insert(target);
+    /// Appends the keys this tween and the tweens it contains are tagged with to `keys` (repeats included).
+    virtual void CollectTargets(std::vector<const void*>& keys) const {
+        if (target != nullptr) keys.push_back(target);
     }
 
 protected:

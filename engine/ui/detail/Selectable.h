@@ -88,6 +88,7 @@ private:
     float fromScale = 1.0f;
     float toScale = 1.0f;
     float currentScale = 1.0f;
+    float drawnScale = 1.0f;  // the scale the UI's kept lists were last told of
     float fadeElapsed = 0.0f;
 };
 

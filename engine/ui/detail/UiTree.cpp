@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -31,7 +32,7 @@ struct Inherited {
 
 struct Walk {
     glm::vec2 screen;
-    std::vector<UiNode>* out;  // null: layout only
+    std::vector<UiNode>* out;
 
     void Visit(const GameObject& object, const RectTransform* parentRect, Inherited inherited) {
         if (!object.ActiveInHierarchy()) return;
@@ -66,7 +67,7 @@ struct Walk {
                 inherited.blocksRaycasts = inherited.blocksRaycasts && group->BlocksRaycasts();
             }
         }
-        if (out != nullptr && rect != nullptr) {
+        if (rect != nullptr) {
             if (selectable != nullptr && selectable->IsActiveAndEnabled() &&
                 selectable->VisualScale() != 1.0f) {
                 // Scale about the element's pivot, inside whatever scales apply above it.
@@ -109,14 +110,21 @@ void UiTree::Refresh(const RectTransform& rect, const RectTransform* parent) {
     rect.Refresh(parent);
 }
 
-void UiTree::Collect(Canvas& canvas, std::vector<UiNode>& out) {
-    Walk walk{canvas.ScreenSize(), &out};
+const std::vector<UiNode>& UiTree::Nodes(Canvas& canvas) {
+    const Engine& engine = canvas.GetGameObject().GetEngine();
+    const std::uint64_t now = engine.UiChanges();
+    if (canvas.nodesAt == now) return canvas.nodes;
+    canvas.nodes.clear();
+    Walk walk{canvas.ScreenSize(), &canvas.nodes};
     walk.Visit(canvas.GetGameObject(), nullptr, {});
+    // Counted from before the walk: when the walk's own placing of elements moved something, the next call
+    // walks once more and finds everything in place.
+    canvas.nodesAt = now;
+    return canvas.nodes;
 }
 
-void UiTree::Layout(Canvas& canvas) {
-    Walk walk{canvas.ScreenSize(), nullptr};
-    walk.Visit(canvas.GetGameObject(), nullptr, {});
+void UiTree::Changed(const Component& changed) {
+    changed.GetGameObject().GetEngine().NoteUiChange();
 }
 
 UiRect UiTree::ScreenRectOf(const RectTransform& rect, float screenHeight) {

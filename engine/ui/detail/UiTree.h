@@ -8,6 +8,7 @@
 
 namespace engine {
 class Canvas;
+class Component;
 class GameObject;
 class RectTransform;
 }  // namespace engine
@@ -28,10 +29,12 @@ struct UiNode {
 /// Canvas walks.
 class UiTree {
 public:
-    /// Lays out `canvas` and appends its graphics to `out` in draw order.
-    static void Collect(Canvas& canvas, std::vector<UiNode>& out);
-    /// Lays out `canvas` only.
-    static void Layout(Canvas& canvas);
+    /// `canvas` laid out, and its graphics in draw order. The walk is kept until the engine's
+    /// UiChanges() moves on, so a frame that changed nothing in the UI neither walks nor lays out; the list
+    /// lives until the next call for that canvas after a change.
+    static const std::vector<UiNode>& Nodes(Canvas& canvas);
+    /// Counts a change of `changed`'s UI settings in its engine's UiChanges().
+    static void Changed(const Component& changed);
     /// The laid-out rectangle of `rect` in screen pixels, from its Transform (layout must be current).
     static UiRect ScreenRectOf(const RectTransform& rect, float screenHeight);
     /// Screen pixels per canvas unit along the element's y axis (layout must be current).

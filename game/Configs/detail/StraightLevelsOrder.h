@@ -37,6 +37,10 @@ struct StraightLevelsOrder {
     /// The entry for a 1-based level number (cached). Throws std::out_of_range for a number below 1, a number
     /// past the tutorials with no main levels, or a cycling/random start outside 1..main level count.
     std::shared_ptr<const OrderedLevel> GetLevelOrder(int levelNumber);
+    /// The entry GetLevelOrder would give for `levelNumber` when it needs no random pick, or is cached; else
+    /// nullptr, as also where GetLevelOrder would throw. Picks nothing and caches nothing, so looking ahead
+    /// never changes which level a number gets.
+    std::shared_ptr<const OrderedLevel> PeekLevelOrder(int levelNumber);
     /// Restarts the random picks from `seed`; entries already cached stay as they are.
     void SeedRandom(std::uint64_t seed);
     /// True once SeedRandom was called on this object.

@@ -1,8 +1,91 @@
 #include "game/LevelBased/detail/AreaTemplates.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace game::detail {
+
+namespace {
+
+/// Follows the parse far enough to see whether the root's "components" array holds an object whose "type" is
+/// "PrefabArea". A repeated key counts with its last value, as in the parsed document.
+class PrefabAreaFinder final : public nlohmann::json_sax<nlohmann::ordered_json> {
+public:
+    bool Found() const { return rootIsObject && prefabAreas > 0; }
+    std::string error;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool string(string_t& value) override {
+        if (AtComponentMember() && componentKey == "type") componentIsArea = value == "PrefabArea";
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth == 0) rootIsObject = true;
+        if (depth == 2 && inComponents) componentIsArea = false;
+        Value();
+        ++depth;
+        return true;
+    }
+    bool end_object() override {
+        --depth;
+        if (depth == 2 && inComponents && componentIsArea) ++prefabAreas;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth == 1) inComponents = rootKey == "components";
+        Value();
+        ++depth;
+        return true;
+    }
+    bool end_array() override {
+        --depth;
+        if (depth == 1) inComponents = false;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth == 1) {
+            rootKey = name;
+            // The last "components" is the one the document keeps.
+            if (name == "components") prefabAreas = 0;
+        } else if (depth == 3 && inComponents) {
+            componentKey = name;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+private:
+    bool AtComponentMember() const { return depth == 3 && inComponents; }
+    // Any value but a text under "type" makes the component no PrefabArea.
+    bool Value() {
+        if (AtComponentMember() && componentKey == "type") componentIsArea = false;
+        return true;
+    }
+
+    int depth = 0;
+    std::string rootKey;
+    std::string componentKey;
+    bool rootIsObject = false;
+    bool inComponents = false;
+    bool componentIsArea = false;
+    int prefabAreas = 0;
+};
+
+}  // namespace
 
 std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources,
                                                      const std::string& resourcePath) {
@@ -15,6 +98,51 @@ std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resource
     }
     if (!exists) return nullptr;
     return AreaTemplate::FromJson(resourcePath, resources.LoadJson(resourcePath));
+}
+
+bool IsAreaTemplate(const engine::Resources& resources, const std::string& resourcePath) {
+    bool exists = false;
+    try {
+        exists = resources.Exists(resourcePath);
+    } catch (const engine::ResourceError&) {
+        exists = false;
+    }
+    if (!exists) return false;
+    const std::string text = resources.ReadText(resourcePath);
+    PrefabAreaFinder finder;
+    if (!nlohmann::ordered_json::sax_parse(text, &finder))
+        throw engine::ResourceError(resourcePath, "", "invalid JSON: " + finder.error);
+    return finder.Found();
+}
+
+std::vector<AreaTemplateAnswer> AreAreaTemplates(const engine::Resources& resources,
+                                                 const std::vector<std::string>& paths) {
+    std::vector<AreaTemplateAnswer> answers(paths.size());
+    std::atomic<std::size_t> next{0};
+    const auto answer = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++) {
+            try {
+                answers[i].isArea = IsAreaTemplate(resources, paths[i]);
+            } catch (...) {
+                answers[i].error = std::current_exception();
+            }
+        }
+    };
+    // A few readers are enough for a couple of dozen files; more would cost more to start than they save.
+    constexpr std::size_t MostHelpers = 3;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min({MostHelpers, cores - 1, paths.size() > 0 ? paths.size() - 1 : 0});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(answer);
+        } catch (const std::system_error&) {
+            break;  // no thread to spare: the caller reads the rest
+        }
+    }
+    answer();
+    for (auto& thread : threads) thread.join();
+    return answers;
 }
 
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

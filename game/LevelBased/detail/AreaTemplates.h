@@ -1,5 +1,6 @@
 #pragma once
 // Loading area templates from the content folder.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,20 @@ namespace game::detail {
 /// carries no PrefabArea. Malformed JSON throws the resource error.
 std::shared_ptr<const AreaTemplate> LoadAreaTemplate(engine::Resources& resources,
                                                      const std::string& resourcePath);
+/// Whether LoadAreaTemplate would give an area for `resourcePath`, found without building or keeping the
+/// document (a check over every level must not hold every area in memory). Malformed JSON throws the resource
+/// error as LoadAreaTemplate does; a component "type" that is not a text names no PrefabArea.
+bool IsAreaTemplate(const engine::Resources& resources, const std::string& resourcePath);
+/// IsAreaTemplate's answer for one path: `error` holds what it threw.
+struct AreaTemplateAnswer {
+    bool isArea = false;
+    std::exception_ptr error;
+};
+/// IsAreaTemplate for each of `paths` (in their order), read side by side on a few threads, the caller's
+/// among them: a check over the whole level list reads every area, and one file after another was half of
+/// start-up. Returns when all are answered.
+std::vector<AreaTemplateAnswer> AreAreaTemplates(const engine::Resources& resources,
+                                                 const std::vector<std::string>& paths);
 /// Every area template under `folder`, in resource-path order; files that are not area templates (not JSON,
 /// malformed, or without a PrefabArea root) are skipped.
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

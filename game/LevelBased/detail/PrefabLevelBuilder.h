@@ -2,6 +2,7 @@
 // Builds levels from the configured order, the level configs and the area templates under "Levels/Generated".
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,16 @@ public:
     std::shared_ptr<const AreaTemplate> GetArea(const std::string& areaId);
 
 private:
+    // Parses the area of `levelNumber` on a worker while the current level plays, so loading it later finds
+    // the document ready; only a number whose level is known without a random pick.
+    void Prefetch(int levelNumber);
+
     std::shared_ptr<LevelBasedConfigs> configs;
     std::shared_ptr<ILevelConfigProvider> levelConfigProvider;
     std::shared_ptr<engine::Resources> resources;
     std::shared_ptr<RandomSeed> seed;
     std::map<std::string, std::shared_ptr<const AreaTemplate>, std::less<>> cache;
+    std::set<std::string, std::less<>> prefetched;
 };
 
 }  // namespace game

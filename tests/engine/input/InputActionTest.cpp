@@ -259,7 +259,10 @@ TEST(InputActionTapTime, TheSystemAndABindingMaySetTheirOwn) {
     input.system.SetTapTime(0.3);
     InputActionAsset asset(input.system, desc);
     int defaultTaps = 0, longTaps = 0;
-    Subscription a = asset.FindAction("Default")->OnPerformed([&](const auto&) { ++defaultTaps; });
+    Subscription a = asset.FindAction("Default")->OnPerformed([&](const auto& c) {
+        ++defaultTaps;
+        EXPECT_EQ(c.Control(), "<Keyboard>/a");
+    });
     Subscription b = asset.FindAction("Long")->OnPerformed([&](const auto&) { ++longTaps; });
     asset.Enable();
     for (double held : {0.25, 0.4}) {

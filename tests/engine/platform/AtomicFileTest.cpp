@@ -178,7 +178,7 @@ TEST_F(AtomicFile, DeferredWritesLeaveNothingButTheFileAndItsBackup) {
     for (const Case& c :
          {Case{"one write", {}, 1, false}, Case{"a burst longer than the spare names", {}, 8, true},
           Case{"spare names left by a crash",
-               {"save.dat.old", "save.dat.bak.old", "save.dat.old3"},
+               {"save.dat.old", "save.dat.bak.old", "save.dat.old3", "save.dat.bak.tmp"},
                1,
                false}}) {
         SCOPED_TRACE(c.name);

@@ -319,6 +319,33 @@ TEST_F(GlRendererTest, FramesDrawnStraightIntoTheWindowMatchTheOffScreenOnes) {
     EXPECT_FALSE(engine::GlRenderer(desc).DrawsIntoWindow()) << "multisampled frames are resolved first";
 }
 
+TEST_F(GlRendererTest, AWarmUpDrawsButLeavesTheStatsAndTheNextFrameAsTheyWere) {
+    auto renderer = Renderer(0, engine::Font::LoadDefault());
+    engine::FrameData frame = Frame();
+    engine::DrawItem ball;
+    ball.mesh = meshes->Get(engine::MeshDesc::Sphere(0.6f));
+    ball.material.colour = {0.2f, 0.6f, 0.9f, 1};
+    frame.items = {ball};
+    engine::TextRun label;
+    label.text = "Zz";
+    label.position = {2, 2};
+    label.size = 14;
+    frame.ui.emplace_back(label);
+    renderer->Render(frame);
+    const auto expected = renderer->ReadPixels();
+    const engine::RenderStats stats = renderer->Stats();
+
+    renderer->WarmUp(meshes->Get(engine::MeshDesc::Sphere(0.5f, 8, 4)));
+    EXPECT_NE(renderer->ReadPixels().pixels, expected.pixels) << "it drew";
+    EXPECT_EQ(renderer->Stats().frames, stats.frames);
+    EXPECT_EQ(renderer->Stats().drawItems, stats.drawItems);
+    EXPECT_EQ(renderer->Stats().glyphs, stats.glyphs);
+    EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls);
+
+    renderer->Render(frame);
+    EXPECT_EQ(renderer->ReadPixels().pixels, expected.pixels);
+}
+
 TEST_F(GlRendererTest, MultisamplingIsOffByDefaultOnlyOnSoftwareRasterisers) {
     engine::GlRendererDesc desc;
     desc.meshes = meshes;

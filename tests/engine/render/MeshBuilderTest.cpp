@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/render/MeshLibrary.h"
 
@@ -173,19 +178,121 @@ TEST(MeshBuilder, GradientColoursRunBottomToTop) {
     }
 }
 
+/// Distance of `p` from the smooth shape a description stands for (the shapes with curved surfaces).
+float ShapeDistance(const MeshDesc& d, glm::vec3 p) {
+    switch (d.shape) {
+        case engine::MeshShape::Sphere:
+            return std::abs(glm::length(p) - d.radius);
+        case engine::MeshShape::Capsule: {
+            const float centre = d.height * 0.5f - d.radius;
+            return std::abs(glm::length(p - glm::vec3(0, std::clamp(p.y, -centre, centre), 0)) - d.radius);
+        }
+        case engine::MeshShape::Cylinder: {
+            const glm::vec2 q{glm::length(glm::vec2(p.x, p.z)) - d.radius, std::abs(p.y) - d.height * 0.5f};
+            return std::abs(std::min(std::max(q.x, q.y), 0.0f) + glm::length(glm::max(q, glm::vec2(0.0f))));
+        }
+        case engine::MeshShape::Torus: {
+            const glm::vec2 q{glm::length(glm::vec2(p.x, p.z)) - d.radius, p.y};
+            return std::abs(glm::length(q) - d.height);
+        }
+        case engine::MeshShape::RoundedBox: {
+            const glm::vec3 q = glm::abs(p) - (d.size * 0.5f - glm::vec3(d.radius));
+            return std::abs(glm::length(glm::max(q, glm::vec3(0.0f))) +
+                            std::min(std::max({q.x, q.y, q.z}), 0.0f) - d.radius);
+        }
+        default:
+            return 0.0f;
+    }
+}
+
+/// The farthest any triangle edge's middle lies from the smooth shape.
+float FarthestEdgeFromShape(const MeshDesc& desc, const engine::MeshData& mesh) {
+    float farthest = 0.0f;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec3 a = mesh.vertices[mesh.indices[t + e]].position;
+            const glm::vec3 b = mesh.vertices[mesh.indices[t + (e + 1) % 3]].position;
+            farthest = std::max(farthest, ShapeDistance(desc, (a + b) * 0.5f));
+        }
+    }
+    return farthest;
+}
+
+TEST(MeshBuilder, TessellationErrorBoundsHowFarEdgesCutInsideTheShape) {
+    const std::vector<std::pair<std::string, MeshDesc>> cases = {
+        {"coarse sphere", MeshDesc::Sphere(1.0f, 8, 4)},
+        {"head", MeshDesc::Sphere(0.36f, 32, 20)},
+        {"capsule", MeshDesc::Capsule(0.3f, 1.2f, 8, 2)},
+        {"cylinder", MeshDesc::Cylinder(0.5f, 1.0f, 8)},
+        {"torus", MeshDesc::Torus(1.0f, 0.25f, 8, 4)},
+        {"rounded box", MeshDesc::RoundedBox({1, 2, 3}, 0.2f, 2)},
+    };
+    for (const auto& [name, desc] : cases) {
+        const float error = engine::TessellationError(desc);
+        const float farthest = FarthestEdgeFromShape(desc, engine::BuildMesh(desc));
+        EXPECT_LE(farthest, error * 1.01f + 1e-6f) << name;
+        // A bound far above what the mesh does would throw detail away for nothing.
+        EXPECT_GE(farthest, error * 0.5f) << name;
+        MeshDesc finer = desc;
+        finer.segments *= 2;
+        finer.rings *= 2;
+        EXPECT_LT(engine::TessellationError(finer), error) << name;
+    }
+    EXPECT_EQ(engine::TessellationError(MeshDesc::Box({1, 2, 3})), 0.0f);
+    EXPECT_EQ(engine::TessellationError(MeshDesc::Plane(2, 2, 4)), 0.0f);
+}
+
+TEST(MeshLibrary, DetailIsTheCoarsestLevelWithinAPixelOfTheFullMesh) {
+    engine::MeshLibrary library;
+    const MeshDesc desc = MeshDesc::Sphere(0.36f, 32, 20);
+    const auto full = library.Get(desc);
+    EXPECT_EQ(library.Count(), 1u) << "a level is built when first picked";
+    EXPECT_EQ(library.Detail(full, 1e6f), full) << "seen up close: every segment";
+    std::size_t previous = library.Mesh(full).indices.size();
+    bool coarser = false;
+    // Shrinking on screen: never more triangles, and every level stays within the allowance.
+    for (float perUnit = 2000.0f; perUnit > 1.0f; perUnit *= 0.8f) {
+        const auto level = library.Detail(full, perUnit);
+        const auto& mesh = library.Mesh(level);
+        EXPECT_LE(mesh.indices.size(), previous) << perUnit << " pixels per unit";
+        if (level != full) {
+            EXPECT_LE(FarthestEdgeFromShape(desc, mesh) * perUnit,
+                      engine::MeshLibrary::MaxDetailErrorPixels * 1.01f)
+                << perUnit << " pixels per unit";
+        }
+        coarser = coarser || level != full;
+        previous = mesh.indices.size();
+    }
+    EXPECT_TRUE(coarser);
+    EXPECT_LT(previous * 8, library.Mesh(full).indices.size()) << "a speck on screen is a few triangles";
+
+    // Nothing coarser exists for flat shapes and meshes built elsewhere; unknown ids come back as they are.
+    const auto box = library.Get(MeshDesc::Box({1, 1, 1}));
+    engine::MeshData triangle;
+    triangle.vertices = {{{0, 0, 0}}, {{2, 0, 0}}, {{0, 4, 0}}};
+    triangle.indices = {0, 1, 2};
+    const auto added = library.Add(triangle);
+    for (const auto id : {box, added, engine::MeshId{}}) {
+        EXPECT_EQ(library.Detail(id, 0.01f), id);
+    }
+}
+
 TEST(MeshLibrary, EqualDescriptionsShareOneMesh) {
     engine::MeshLibrary library;
     const auto a = library.Get(MeshDesc::Sphere(0.5f));
+    const std::size_t afterFirst = library.Count();
     const auto b = library.Get(MeshDesc::Sphere(0.5f));
+    EXPECT_EQ(library.Count(), afterFirst) << "nothing is built twice, levels of detail included";
     const auto c = library.Get(MeshDesc::Sphere(0.6f));
     MeshDesc negativeZero = MeshDesc::Box({1, 0.0f, 1});
     MeshDesc positiveZero = MeshDesc::Box({1, -0.0f, 1});
     const auto d = library.Get(negativeZero);
+    const std::size_t withBox = library.Count();
     const auto e = library.Get(positiveZero);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_EQ(d, e);
-    EXPECT_EQ(library.Count(), 3u);
+    EXPECT_EQ(library.Count(), withBox);
     EXPECT_EQ(&library.Mesh(a), &library.Mesh(b));
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -208,6 +210,53 @@ TEST_F(RenderQueueTest, BillboardsAreCulledAndOrderedBackToFront) {
         z.push_back(frame.billboards[i].position.z);
     }
     EXPECT_EQ(z, (std::vector<float>{-8, -3, 0, 5}));
+}
+
+TEST_F(RenderQueueTest, ItemsSmallOnScreenAreDrawnWithACoarserLevelOfTheirMesh) {
+    // 1000 pixels high: the sphere at z = 5 is ~190 pixels per unit, at z = -40 about 17.
+    const auto triangles = [&](engine::MeshId id) { return meshes.Mesh(id).indices.size(); };
+    struct Case {
+        std::string name;
+        std::vector<glm::vec3> positions;
+        int pictureHeight;
+        std::vector<bool> fullDetail;  // per batch, nearest first
+    };
+    const std::vector<Case> cases = {
+        {"near", {{0, 0, 5}}, 1000, {true}},
+        {"far", {{0, 0, -40}}, 1000, {false}},
+        {"near and far split into two batches", {{0, 0, -40}, {0, 0, 5}}, 1000, {true, false}},
+        {"reaching the camera's plane", {{0, 0, 9.8f}}, 1000, {true}},
+        {"no picture size", {{0, 0, -40}}, 0, {true}},
+        {"a larger picture keeps more detail", {{0, 0, -40}}, 16000, {true}},
+    };
+    for (const Case& c : cases) {
+        frame.items.clear();
+        for (const glm::vec3& p : c.positions) frame.items.push_back(Item(sphere, p));
+        queue.Build(frame, meshes, c.pictureHeight);
+        ASSERT_EQ(queue.Opaque().size(), c.fullDetail.size()) << c.name;
+        for (std::size_t b = 0; b < c.fullDetail.size(); ++b) {
+            const auto drawn = queue.Opaque()[b].mesh;
+            EXPECT_EQ(drawn == sphere, c.fullDetail[b]) << c.name << ", batch " << b;
+            EXPECT_LE(triangles(drawn), triangles(sphere)) << c.name;
+        }
+    }
+
+    // Culling and blob shadows still go by the item's own mesh; a transparent item gets its level too.
+    frame.items.clear();
+    frame.items.push_back(Item(sphere, {0, 0, -40}, {1, 1, 1, 0.5f}));
+    frame.items.back().shadow = true;
+    queue.Build(frame, meshes, 1000);
+    ASSERT_EQ(queue.Transparent().size(), 1u);
+    EXPECT_NE(queue.Transparent()[0].mesh, sphere);
+    ASSERT_EQ(queue.Shadows().size(), 1u);
+    EXPECT_FLOAT_EQ(queue.Shadows()[0].centre.y, -0.5f);
+
+    // An orthographic view sizes items up by the projection alone.
+    frame.camera.projection = glm::ortho(-40.0f, 40.0f, -40.0f, 40.0f, 0.1f, 100.0f);
+    frame.items.clear();
+    frame.items.push_back(Item(sphere, {0, 0, 0}));
+    queue.Build(frame, meshes, 1000);
+    EXPECT_NE(queue.Opaque()[0].mesh, sphere) << "80 units across 1000 pixels";
 }
 
 TEST_F(RenderQueueTest, RebuildingForgetsThePreviousFrame) {

@@ -60,6 +60,16 @@ TEST_F(ResourceFiles, LoadsAreCachedUntilCleared) {
     EXPECT_EQ(*resources.LoadJson("Configs/a"), 2);
 }
 
+TEST_F(ResourceFiles, AReadKeepsNothingButSeesWhatIsKept) {
+    Write("Configs/a.json", "1");
+    EXPECT_EQ(resources.ReadText("Configs/a"), "1");
+    Write("Configs/a.json", "2");
+    EXPECT_EQ(resources.ReadText("Configs/a"), "2") << "the first read was not kept";
+    EXPECT_EQ(resources.LoadText("Configs/a"), "2");
+    Write("Configs/a.json", "3");
+    EXPECT_EQ(resources.ReadText("Configs/a"), "2") << "a kept text is the content until cleared";
+}
+
 TEST_F(ResourceFiles, ListTextsFindsEveryTextUnderAFolderSorted) {
     Write("Configs/levels.json", "[]");
     Write("Configs/ads/interstitial.json", "{}");

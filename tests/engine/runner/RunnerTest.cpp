@@ -136,16 +136,17 @@ TEST(HeadlessRunnerTest, FrameStatsGetOneRowPerFrameWithEveryPhaseAndTheCostWith
     std::ifstream in(file);
     std::string header;
     std::getline(in, header);
-    EXPECT_EQ(header,
-              "frame,started_at_s,Input_ms,FixedUpdate_ms,Update_ms,Routines_ms,NextFrame_ms,PostedWork_ms,"
-              "LateUpdate_ms,EndOfFrameDestroy_ms,Render_ms,overlay_ms,swap_ms,wait_ms,cost_ms,mark");
+    EXPECT_EQ(
+        header,
+        "frame,started_at_s,Input_ms,FixedUpdate_ms,Update_ms,Routines_ms,NextFrame_ms,PostedWork_ms,"
+        "LateUpdate_ms,EndOfFrameDestroy_ms,Render_ms,overlay_ms,swap_ms,warmup_ms,wait_ms,cost_ms,mark");
     std::vector<std::vector<double>> rows;
     std::vector<std::string> marks;
     for (std::string line; std::getline(in, line);) {
         std::vector<double> row;
         std::stringstream cells(line);
         std::string cell;
-        for (int c = 0; c < 15 && std::getline(cells, cell, ','); ++c) row.push_back(std::stod(cell));
+        for (int c = 0; c < 16 && std::getline(cells, cell, ','); ++c) row.push_back(std::stod(cell));
         std::string mark;
         std::getline(cells, mark);
         marks.push_back(mark);
@@ -155,12 +156,12 @@ TEST(HeadlessRunnerTest, FrameStatsGetOneRowPerFrameWithEveryPhaseAndTheCostWith
     EXPECT_EQ(marks, (std::vector<std::string>{"home firstframe", "", ""}));
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        ASSERT_EQ(row.size(), 15u);
+        ASSERT_EQ(row.size(), 16u);
         EXPECT_EQ(row[0], static_cast<double>(i));
         EXPECT_GE(row[8], 3.0) << "LateUpdate";
         double cost = 0.0;
         for (size_t c = 2; c <= 12; ++c) cost += row[c];  // the phases, overlay and swap
-        EXPECT_NEAR(row[14], cost, 0.01);
+        EXPECT_NEAR(row[15], cost, 0.01);
         if (i > 0) {
             EXPECT_GT(row[1], rows[i - 1][1]) << "frames start in order";
         }
@@ -299,6 +300,58 @@ TEST(GlRunnerTest, AVisibleWindowsScreenshotIsItsLastFrameAfterTheSwap) {
     const auto centre = image.At(size.x / 2, size.y / 2);
     EXPECT_GT(centre.r, 2 * centre.g) << int(centre.r) << " " << int(centre.g);
     EXPECT_GT(image.At(2, 2).b, 150) << "background";
+}
+
+TEST(GlRunnerTest, AWarmUpFollowsItsFrameIsBookedApartFromItsCostAndLeavesTheScreenshotAlone) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    BuildRedBoxScene(engine);
+    auto result = engine::CreateRunner(engine, Desc(RunnerMode::Offscreen));
+    ASSERT_TRUE(result && result.runner->DrawsWithGl());
+    auto* windowed = dynamic_cast<engine::WindowRunner*>(result.runner.get());
+    ASSERT_NE(windowed, nullptr);
+    const auto file = dir.Path() / "frames.csv";
+    auto stats = std::make_shared<engine::FrameStats>(file);
+    windowed->SetFrameStats(stats);
+    windowed->RunFrames(1);
+    windowed->WarmUpAfterThisFrame();
+    windowed->RunFrames(2);
+    const auto drawn = windowed->Renderer().Stats();
+    // The last frame is followed by a warm-up, which draws over the target the screenshot reads.
+    windowed->WarmUpAfterThisFrame();
+    windowed->RunFrames(1);
+    EXPECT_EQ(windowed->Renderer().Stats().drawItems, drawn.drawItems) << "the stats are the frame's";
+    EXPECT_EQ(windowed->Renderer().Stats().frames, drawn.frames + 1);
+    ASSERT_TRUE(windowed->Screenshot(dir / "shot.png"));
+    const engine::Image image = windowed->Renderer().ReadPixels();
+    ASSERT_FALSE(image.Empty());
+    const glm::ivec2 size = windowed->DrawableSize();
+    const auto centre = image.At(size.x / 2, size.y / 2);
+    EXPECT_GT(centre.r, 2 * centre.g) << "the red box, not the warm-up's leftovers";
+    windowed->SetFrameStats(nullptr);
+    stats.reset();
+
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<double> warmUps;
+    while (std::getline(in, line)) {
+        std::vector<double> row;
+        std::stringstream cells(line);
+        std::string cell;
+        for (int c = 0; c < 16 && std::getline(cells, cell, ','); ++c) row.push_back(std::stod(cell));
+        ASSERT_EQ(row.size(), 16u);
+        warmUps.push_back(row[13]);
+        double cost = 0.0;
+        for (size_t c = 2; c <= 12; ++c) cost += row[c];
+        EXPECT_NEAR(row[15], cost, 0.01) << "the warm-up is not part of the frame's cost";
+    }
+    ASSERT_EQ(warmUps.size(), 4u);
+    EXPECT_EQ(warmUps[0], 0.0);
+    EXPECT_GT(warmUps[1], 0.0);
+    EXPECT_EQ(warmUps[2], 0.0) << "once per request";
+    EXPECT_GT(warmUps[3], 0.0);
 }
 
 TEST(GlRunnerTest, WindowEventsReachTheSinkAndAQuitStopsTheRun) {

@@ -1,5 +1,7 @@
+#include <functional>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -64,6 +66,102 @@ TEST_F(DrawList, CanvasesDrawBySortOrderAndObjectsInHierarchyOrder) {
     back.Find("Image1")->SetActive(false);
     back.Find("Image3")->GetComponent<UiImage>()->SetEnabled(false);
     EXPECT_EQ(Tags(Build()), (std::vector<int>{9}));
+}
+
+TEST_F(DrawList, KeptListsFollowEveryChangeOfTheTree) {
+    // Draw lists and raycasts reuse the last walk of a canvas until something in the UI changes: every
+    // kind of change must show in the very next list, after a list was built from the old state.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& canvas, GameObject& row)> change;
+        std::vector<int> tags;
+        glm::vec2 firstAt;  // canvas units, lower-left corner of the first quad
+    };
+    const glm::vec2 start{100, 100};
+    const std::vector<Case> cases{
+        {"nothing", [](GameObject&, GameObject&) {}, {1, 2, 3}, start},
+        {"an anchored position",
+         [](GameObject&, GameObject& row) {
+             row.Find("Image1")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({150, 30});
+         },
+         {1, 2, 3},
+         {150, 130}},
+        {"a size",
+         [](GameObject&, GameObject& row) {
+             row.Find("Image1")->GetComponent<engine::RectTransform>()->SetSizeDelta({10, 10});
+         },
+         {1, 2, 3},
+         start},
+        {"a parent's Transform moved directly",
+         [](GameObject&, GameObject& row) {
+             row.GetTransform().SetLocalPosition(row.GetTransform().LocalPosition() + glm::vec3(0, 40, 0));
+         },
+         {1, 2, 3},
+         {100, 140}},
+        {"an element destroyed",
+         [](GameObject&, GameObject& row) { engine::Object::DestroyImmediate(*row.Find("Image2")); },
+         {1, 3},
+         start},
+        {"an element added",
+         [this](GameObject&, GameObject& row) {
+             Tagged(row, 4, {600, 0}, {50, 50});
+         },
+         {1, 2, 3, 4},
+         start},
+        {"a graphic added to a plain element",
+         [](GameObject&, GameObject& row) {
+             row.Find("Plain")->AddComponent<UiImage>().SetColour({0.05f, 0, 0, 1});
+         },
+         {1, 2, 3, 5},
+         start},
+        {"a sibling moved first",
+         [](GameObject&, GameObject& row) { row.Find("Image3")->SetSiblingIndex(0); },
+         {3, 1, 2},
+         {700, 100}},
+        {"an element moved to another parent",
+         [](GameObject& canvas, GameObject& row) {
+             row.Find("Image1")->GetTransform().SetParent(&canvas.GetTransform(), false);
+         },
+         {2, 3, 1},
+         {300, 100}},
+        {"the screen resized",
+         [this](GameObject&, GameObject&) {
+             events.SetScreenSize({540, 960});
+         },
+         {1, 2, 3},
+         start},
+        {"the canvas's reference resolution",
+         [](GameObject& canvas, GameObject&) {
+             canvas.GetComponent<engine::Canvas>()->SetReferenceResolution({2160, 3840});
+         },
+         {1, 2, 3},
+         start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.SetScreenSize({1080, 1920});
+        GameObject& canvas = MakeCanvas(c.name);
+        GameObject& row = MakeBox(canvas, "Row", {0, 100}, {1000, 200});
+        Tagged(row, 1, {100, 0}, {100, 100});
+        Tagged(row, 2, {300, 0}, {100, 100});
+        Tagged(row, 3, {700, 0}, {100, 100});
+        MakeBox(row, "Plain", {900, 0}, {50, 50});
+        ASSERT_EQ(Tags(Build()), (std::vector<int>{1, 2, 3}));
+        ASSERT_TRUE(events.Raycast(Screen({150, 150})));
+
+        c.change(canvas, row);
+        const auto quads = Build();
+        EXPECT_EQ(Tags(quads), c.tags);
+        ASSERT_FALSE(quads.empty());
+        const float scale = canvas.GetComponent<engine::Canvas>()->ScaleFactor();
+        const glm::vec2 corner = c.firstAt * scale;
+        EXPECT_EQ(quads[0].position, glm::vec2(corner.x, events.ScreenSize().y - corner.y - quads[0].size.y));
+        // Raycasts read the same lists: the first quad is hit where it is drawn now.
+        const auto hit = events.Raycast(quads[0].position + quads[0].size * 0.5f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(std::lround(hit->graphic->Colour().r * 100), c.tags[0]);
+        engine::Object::DestroyImmediate(canvas);
+    }
 }
 
 TEST_F(DrawList, ElementsAreInScreenPixelsWithUnitsScaled) {

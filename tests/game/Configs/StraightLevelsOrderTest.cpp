@@ -43,6 +43,9 @@ class LevelOrderCases : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(LevelOrderCases, MapsTheNumberToItsId) {
     const auto& c = GetParam();
     auto order = Order(c.tutorials, c.mains, c.cycling, c.cyclingStart);
+    auto peeked = order.PeekLevelOrder(c.level);
+    ASSERT_TRUE(peeked) << "no random pick is needed";
+    EXPECT_EQ(peeked->LevelId(), c.id);
     auto entry = order.GetLevelOrder(c.level);
     EXPECT_EQ(entry->LevelId(), c.id);
     EXPECT_EQ(entry->IsTutorial(), c.tutorial);
@@ -97,6 +100,21 @@ TEST(StraightLevelsOrder, RandomPicksStayInRangeAreStablePerNumberAndFollowTheSe
     }
     EXPECT_EQ(sameIds, first);
     EXPECT_NE(otherIds, first);
+}
+
+TEST(StraightLevelsOrder, PeekingAheadPicksNothing) {
+    auto order = Order(1, 3, true, 1, true);
+    EXPECT_EQ(order.PeekLevelOrder(3)->LevelId(), "m2");
+    EXPECT_EQ(order.PeekLevelOrder(5), nullptr) << "a random pick";
+    EXPECT_EQ(order.PeekLevelOrder(0), nullptr);
+    EXPECT_EQ(Order(1, 0, true).PeekLevelOrder(2), nullptr) << "GetLevelOrder would throw";
+    // Peeks between the picks leave them as a run without peeks makes them.
+    auto plain = Order(1, 3, true, 1, true);
+    for (int level = 1; level < 40; ++level) {
+        order.PeekLevelOrder(level + 1);
+        EXPECT_EQ(order.GetLevelOrder(level)->LevelId(), plain.GetLevelOrder(level)->LevelId()) << level;
+        EXPECT_EQ(order.PeekLevelOrder(level), order.GetLevelOrder(level)) << "a pick made is seen";
+    }
 }
 
 TEST(StraightLevelsOrder, OutOfRangeNumbersAndSettingsFail) {

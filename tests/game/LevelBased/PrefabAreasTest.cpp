@@ -9,6 +9,7 @@
 #include "game/LevelBased/LevelSignals.h"
 #include "game/LevelBased/PrefabLevelsValidator.h"
 #include "game/LevelBased/detail/AreaTemplate.h"
+#include "game/LevelBased/detail/AreaTemplates.h"
 #include "game/LevelBased/detail/ILevelBuilder.h"
 #include "tests/game/LevelBased/LevelTestSupport.h"
 
@@ -174,12 +175,92 @@ TEST(PrefabLevelsValidator, WithNoAreasEveryConfigHasNoMatch) {
         "with id <color=red>Area_B</color>!\n");
 }
 
+TEST(AreaTemplates, TheCheckWithoutADocumentAgreesWithLoading) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool area;
+    };
+    const Case cases[] = {
+        {"an area root", R"({"components": [{"type": "Other"}, {"areaId": "A", "type": "PrefabArea"}]})",
+         true},
+        {"no PrefabArea", R"({"components": [{"type": "DrowselLevelView"}], "children": []})", false},
+        {"PrefabArea only on a child",
+         R"({"components": [], "children": [{"components": [{"type": "PrefabArea"}]}]})", false},
+        {"PrefabArea as a component's other member", R"({"components": [{"type": "X", "n": "PrefabArea"}]})",
+         false},
+        {"the last type counts", R"({"components": [{"type": "PrefabArea", "type": "Other"}]})", false},
+        {"the last components counts",
+         R"({"components": [{"type": "PrefabArea"}], "x": [{"type": "PrefabArea"}], "components": []})",
+         false},
+        {"components not a list", R"({"components": {"type": "PrefabArea"}})", false},
+        {"a list at the root", R"([{"components": [{"type": "PrefabArea"}]}])", false},
+        {"a component that is no object", R"({"components": ["PrefabArea", {"type": "PrefabArea"}]})", true},
+    };
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder / "Area.json", std::ios::trunc) << c.text;
+        // A fresh content folder each time: loading keeps what it parsed.
+        engine::Resources resources(content.Path());
+        EXPECT_EQ(game::detail::IsAreaTemplate(resources, "Levels/Generated/Area"), c.area);
+        EXPECT_EQ(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Area") != nullptr, c.area);
+    }
+    engine::Resources resources(content.Path());
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "Levels/Generated/Nowhere"));
+    EXPECT_FALSE(game::detail::IsAreaTemplate(resources, "../Levels/Generated/Area"));
+    std::ofstream(folder / "Broken.json") << R"({"components": [)";
+    EXPECT_THROW(game::detail::IsAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+    EXPECT_THROW(game::detail::LoadAreaTemplate(resources, "Levels/Generated/Broken"), engine::ResourceError);
+}
+
+TEST(AreaTemplates, ManyReadSideBySideAnswerInTheirOrderAsOneAtATime) {
+    testing_support::TempDir content;
+    const auto folder = content.Path() / "Levels" / "Generated";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        paths.push_back("Levels/Generated/" + name);
+        // Every seventh is missing, every fifth broken, every third no area.
+        if (i % 7 == 6) continue;
+        if (i % 5 == 4) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [)";
+        } else if (i % 3 == 2) {
+            std::ofstream(folder / (name + ".json")) << R"({"components": [{"type": "Other"}]})";
+        } else {
+            level_test::WriteArea(content.Path(), name, name);
+        }
+    }
+    engine::Resources resources(content.Path());
+    const auto answers = game::detail::AreAreaTemplates(resources, paths);
+    ASSERT_EQ(answers.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        if (i % 7 != 6 && i % 5 == 4) {
+            ASSERT_TRUE(answers[i].error);
+            EXPECT_THROW(std::rethrow_exception(answers[i].error), engine::ResourceError);
+            continue;
+        }
+        EXPECT_FALSE(answers[i].error);
+        EXPECT_EQ(answers[i].isArea, game::detail::IsAreaTemplate(resources, paths[i]));
+        EXPECT_EQ(answers[i].isArea, i % 7 != 6 && i % 3 != 2);
+    }
+    EXPECT_TRUE(game::detail::AreAreaTemplates(resources, {}).empty());
+}
+
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
     auto resources = std::make_shared<engine::Resources>(testing_support::ResourcesDir());
     auto configs = game::LoadPackagedLevelBasedConfigs(*resources);
     ASSERT_FALSE(configs->LevelConfigs.empty());
     const auto report = game::PrefabLevelsValidator(resources).Validate(configs->LevelConfigs);
     EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    for (const auto& level : configs->LevelConfigs) {
+        EXPECT_TRUE(game::detail::IsAreaTemplate(*resources, "Levels/Generated/" + level.AreaId))
+            << level.AreaId;
+    }
     EXPECT_EQ(report.find("Warning"), std::string::npos) << report;
 }
 
