@@ -284,7 +284,12 @@ void DrawAds(AdsPage& page) {
         ImGui::TextUnformatted("No advertising module");
         return;
     }
-    ImGui::Text("Provider: %s", page.provider ? engine::Demangle(typeid(*page.provider)).c_str() : "none");
+    std::string provider = "none";
+    if (page.provider) {
+        const auto& shown = *page.provider;
+        provider = engine::Demangle(typeid(shown));
+    }
+    ImGui::Text("Provider: %s", provider.c_str());
     ImGui::Text("Interstitial loaded: %s, rewarded loaded: %s",
                 page.advertiser->HasInterstitialVideos() ? "yes" : "no",
                 page.advertiser->HasRewardedVideos() ? "yes" : "no");

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -37,11 +36,16 @@ bool IsSafe(std::string_view path) {
 }
 
 std::string ReadFile(const std::filesystem::path& file, std::string_view resource) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw ResourceError(std::string(resource), "", "cannot read " + file.string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    // One read into a string of the file's size; through a string stream each file was copied twice, and
+    // reading the level areas took four times as long.
+    const std::streamoff size = in.tellg();
+    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.seekg(0);
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!in) throw ResourceError(std::string(resource), "", "cannot read " + file.string());
+    return content;
 }
 
 }  // namespace

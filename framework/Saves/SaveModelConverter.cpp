@@ -78,9 +78,10 @@ ordered_json SaveModelConverter::Write(const SaveModel& model) {
     json["header"] = WriteHeader(model.Header());
     for (const auto& component : model.Components) {
         if (!component) continue;
-        const auto* row = FindByType(typeid(*component));
+        const auto& saved = *component;
+        const auto* row = FindByType(typeid(saved));
         if (row == nullptr) continue;
-        json[row->Name] = row->Write(*component);
+        json[row->Name] = row->Write(saved);
     }
     return json;
 }

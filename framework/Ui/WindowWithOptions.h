@@ -6,6 +6,7 @@
 // A window created without options is shown without Prepare(). Main thread only.
 #include <concepts>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "engine/base/Log.h"
@@ -46,9 +47,13 @@ public:
             value ? value : std::static_pointer_cast<IWindowOptions>(DefaultOptions());
         typed = std::dynamic_pointer_cast<TOptions>(chosen);
         if (typed) return true;
+        std::string have = "null";
+        if (chosen) {
+            const IWindowOptions& options = *chosen;
+            have = engine::Demangle(typeid(options));
+        }
         engine::Log::ErrorF("Error while opening window {0}: options must have type {1} but have {2}",
-                            Describe(), engine::Demangle(typeid(TOptions)),
-                            chosen ? engine::Demangle(typeid(*chosen)) : "null");
+                            Describe(), engine::Demangle(typeid(TOptions)), have);
         return false;
     }
 

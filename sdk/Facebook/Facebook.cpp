@@ -32,7 +32,8 @@ std::optional<AccessToken> Facebook::CurrentAccessToken() const {
 void Facebook::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
                            const std::vector<std::pair<std::string, Value>>& parameters) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : parameters) std::visit([&](const auto& v) { values[name] = v; }, value);
+    for (const auto& [name, value] : parameters)
+        std::visit([&values, &key = name](const auto& v) { values[key] = v; }, value);
     nlohmann::ordered_json body{{"_eventName", eventName}, {"params", std::move(values)}};
     if (valueToSum) body["_valueToSum"] = *valueToSum;
     outbox->Append(Service, std::move(body));

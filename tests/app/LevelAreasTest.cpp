@@ -65,6 +65,17 @@ std::vector<std::string> AreaIds(const engine::Resources& resources) {
     return ids;
 }
 
+/// The areas whose root builds a navigation mesh.
+std::vector<std::string> NavMeshAreaIds(engine::Resources resources) {
+    std::vector<std::string> ids;
+    for (const auto& id : AreaIds(resources)) {
+        const auto area = resources.LoadJson("Levels/Generated/" + id);
+        for (const auto& component : area->value("components", nlohmann::ordered_json::array()))
+            if (component.value("type", "") == "NavMeshSurface") ids.push_back(id);
+    }
+    return ids;
+}
+
 class LevelAreasTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
@@ -193,8 +204,11 @@ TEST_P(LevelAreasTest, NoFlickLeavesTheRoom) {
     }
 }
 
-TEST_P(LevelAreasTest, ItsNavigationMeshIsShippedAsItBuilds) {
-    if (!area->GetComponent<corvela::NavMeshSurface>()) GTEST_SKIP() << "no navigation mesh";
+/// The areas with a navigation mesh, as the game frames them.
+class NavMeshAreaTest : public LevelAreasTest {};
+
+TEST_P(NavMeshAreaTest, ItsNavigationMeshIsShippedAsItBuilds) {
+    ASSERT_TRUE(area->GetComponent<corvela::NavMeshSurface>());
     // A mesh that had to be built is written to the kept folder; a shipped one is only read. The area
     // builds it when it starts, as in the game, from what its first frame holds.
     testing_support::TempDir kept;
@@ -215,13 +229,16 @@ TEST_P(LevelAreasTest, ItsNavigationMeshIsShippedAsItBuilds) {
                                        std::filesystem::copy_options::overwrite_existing);
             continue;
         }
-        ADD_FAILURE() << "the area's geometry changed since its mesh was shipped: refresh "
-                      << app::ShippedNavMeshes
-                      << " with DROWSEL_UPDATE_NAVMESHES=1 build/debug/app/app.LevelAreas.tests";
+        ADD_FAILURE()
+            << "the area's shipped navigation mesh is missing, damaged or older than its geometry: refresh "
+            << app::ShippedNavMeshes
+            << " with DROWSEL_UPDATE_NAVMESHES=1 build/debug/app/app.LevelAreas.tests";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packaged, LevelAreasTest, ::testing::ValuesIn(AreaIds(engine::Resources())),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Packaged, NavMeshAreaTest, ::testing::ValuesIn(NavMeshAreaIds(engine::Resources())),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

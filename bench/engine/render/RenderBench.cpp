@@ -92,7 +92,7 @@ void DescribeFrame(benchmark::State& state) {
 BENCHMARK(DescribeFrame);
 
 void CullAndBatch(benchmark::State& state) {
-    Scene scene;  // the queue builds coarser levels of detail into its meshes when first drawn
+    Scene scene;  // the queue adds the levels of detail it picks to the scene's library
     const auto frame = Describe(scene, 1.0f);
     engine::RenderQueue queue;
     for (auto _ : state) {

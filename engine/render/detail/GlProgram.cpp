@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Fnv1a.h"
+#include "engine/base/KeptFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/detail/GlShaders.h"
 
@@ -45,21 +45,12 @@ GLuint Compile(const std::string& name, GLenum stage, const char* body) {
     return shader;
 }
 
-// A cached program file: this header, then the driver's binary. The checksum catches a torn or damaged
-// file before the driver sees it (not every driver survives garbage handed to glProgramBinary).
-constexpr std::array<char, 8> Magic{'D', 'R', 'W', 'P', 'R', 'O', 'G', '1'};
-struct CacheHeader {
-    std::array<char, 8> magic = Magic;
-    std::uint32_t format = 0;
-    std::uint32_t length = 0;
-    std::uint64_t checksum = 0;
-};
-// Driver binaries run to tens of kilobytes; a length far beyond that is a damaged header.
-constexpr std::uint32_t MaxBinaryBytes = 64u << 20;
-
-std::uint64_t Checksum(const std::vector<char>& binary) {
-    return Fnv1a().Bytes(binary.data(), binary.size()).Value();
-}
+// A cached program is the driver's binary format, then its binary, in a kept file: the file's checksum
+// catches a torn or damaged file before the driver sees it (not every driver survives garbage handed to
+// glProgramBinary).
+constexpr KeptFile::Magic Magic{'D', 'R', 'W', 'P', 'R', 'O', 'G', '2'};
+// Driver binaries run to tens of kilobytes; a length far beyond that is a damaged file.
+constexpr std::size_t MaxBinaryBytes = 64u << 20;
 
 std::string_view GlString(GLenum which) {
     const auto* text = reinterpret_cast<const char*>(glGetString(which));
@@ -78,24 +69,21 @@ bool BinariesSupported() {
 }
 
 GLuint LoadCached(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         return 0;
     }
-    CacheHeader header;
-    std::vector<char> binary;
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    if (in && header.magic == Magic && header.length > 0 && header.length <= MaxBinaryBytes) {
-        binary.resize(header.length);
-        in.read(binary.data(), static_cast<std::streamsize>(binary.size()));
-    }
-    if (!in || binary.empty() || Checksum(binary) != header.checksum) {
+    const auto kept = KeptFile::Read(file, Magic, 0, sizeof(GLenum) + MaxBinaryBytes);
+    if (!kept || kept->size() <= sizeof(GLenum)) {
         Log::InfoF("GlRenderer: the cached program {} is damaged; building it again",
                    file.filename().string());
         return 0;
     }
+    GLenum format = 0;
+    std::memcpy(&format, kept->data(), sizeof format);
     const GLuint program = glCreateProgram();
-    glProgramBinary(program, header.format, binary.data(), static_cast<GLsizei>(binary.size()));
+    glProgramBinary(program, format, kept->data() + sizeof format,
+                    static_cast<GLsizei>(kept->size() - sizeof format));
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     // A refused binary (a driver update, another GPU) may also raise an error; it is no fault of the frame.
@@ -113,39 +101,20 @@ GLuint LoadCached(const std::filesystem::path& file) {
 void SaveCached(GLuint program, const std::filesystem::path& file) {
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-    if (length <= 0 || static_cast<std::uint32_t>(length) > MaxBinaryBytes) {
+    if (length <= 0 || static_cast<std::size_t>(length) > MaxBinaryBytes) {
         return;
     }
-    std::vector<char> binary(static_cast<std::size_t>(length));
-    GLsizei written = 0;
     GLenum format = 0;
-    glGetProgramBinary(program, length, &written, &format, binary.data());
+    std::vector<unsigned char> bytes(sizeof format + static_cast<std::size_t>(length));
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, bytes.data() + sizeof format);
     if (written <= 0) {
         return;
     }
-    binary.resize(static_cast<std::size_t>(written));
-    CacheHeader header;
-    header.format = format;
-    header.length = static_cast<std::uint32_t>(binary.size());
-    header.checksum = Checksum(binary);
-    // Written beside and renamed over, so a reader never meets half a file from a run that died writing.
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
-        if (!out) {
-            out.close();
-            std::filesystem::remove(partial, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-    }
+    std::memcpy(bytes.data(), &format, sizeof format);
+    bytes.resize(sizeof format + static_cast<std::size_t>(written));
+    // An unwritable folder only loses the keeping: the next run builds the program again.
+    KeptFile::Write(file, Magic, 0, bytes);
 }
 
 }  // namespace

@@ -25,15 +25,18 @@ layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPos;
 uniform vec2 uFog;
+uniform vec4 uColour;
+uniform float uVertexColour;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vColour;
+out vec3 vBase;
 out float vFog;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColour = aColour.rgb * aColour.rgb;
+    // Affine in the vertex colour, so interpolating it gives what each pixel would have computed.
+    vBase = uColour.rgb * mix(vec3(1.0), aColour.rgb * aColour.rgb, uVertexColour);
     vFog = uFog.y > uFog.x ? clamp((distance(world.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
@@ -43,10 +46,9 @@ void main() {
 inline constexpr const char* LitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vColour;
+in vec3 vBase;
 in float vFog;
 uniform vec4 uColour;
-uniform float uVertexColour;
 uniform float uRim;
 uniform vec3 uRimColour;
 uniform float uGloss;
@@ -58,10 +60,11 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-    float len = length(vNormal);
-    vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    // An inverse square root instead of a length and three divisions: far cheaper on software rasterisers.
+    float len2 = dot(vNormal, vNormal);
+    vec3 n = len2 > 1e-12 ? vNormal * inversesqrt(len2) : vec3(0.0, 1.0, 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
-    vec3 base = uColour.rgb * mix(vec3(1.0), vColour, uVertexColour);
+    vec3 base = vBase;
     float ndl = dot(n, uLightDir);
     // Wrapped diffuse: the terminator is soft, shadowed sides stay readable (toy-like, no harsh black).
     float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);

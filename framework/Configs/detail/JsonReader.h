@@ -6,8 +6,8 @@
 // match exactly first and then without regard to case, unknown members are ignored. Any mismatch throws
 // `ConfigParseError` with the JSON path.
 //
-// The templates see the document only through the few functions declared here (defined beside the
-// parser), so a config class that instantiates them does not parse the JSON library's header.
+// The templates see the document only through the few functions declared here (defined in
+// JsonReader.cpp), so a config class that instantiates them does not parse the JSON library's header.
 #include <array>
 #include <cmath>
 #include <cstdint>

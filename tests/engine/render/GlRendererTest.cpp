@@ -11,6 +11,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "engine/base/Fnv1a.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GlShaders.h"
@@ -414,7 +415,7 @@ TEST_F(GlRendererTest, LinkedProgramsAreKeptAndDamagedOnesRebuilt) {
     };
     build();
     const std::string good = ReadAll(file);
-    ASSERT_GT(good.size(), 24u) << "the first build keeps the program";
+    ASSERT_GT(good.size(), 36u) << "the first build keeps the program";
 
     // A kept program is loaded, not rebuilt: the file stays as it is.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
@@ -424,18 +425,18 @@ TEST_F(GlRendererTest, LinkedProgramsAreKeptAndDamagedOnesRebuilt) {
 
     std::string flipped = good;
     flipped.back() = static_cast<char>(~flipped.back());
+    // The kept file's header: magic, tag, length, checksum of what follows (the binary's format, then it).
+    constexpr std::size_t header = 32, checksumAt = 24, binaryAt = header + sizeof(GLenum);
     std::string foreign = good;  // a consistent file whose binary the driver does not know
-    std::fill(foreign.begin() + 24, foreign.end(), 'x');
-    std::uint64_t checksum = 14695981039346656037ull;
-    for (auto it = foreign.begin() + 24; it != foreign.end(); ++it) {
-        checksum ^= static_cast<unsigned char>(*it);
-        checksum *= 1099511628211ull;
-    }
-    std::memcpy(foreign.data() + 16, &checksum, sizeof checksum);
+    std::fill(foreign.begin() + binaryAt, foreign.end(), 'x');
+    const std::uint64_t checksum =
+        engine::Fnv1a().Bytes(foreign.data() + header, foreign.size() - header).Value();
+    std::memcpy(foreign.data() + checksumAt, &checksum, sizeof checksum);
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"empty", ""},
         {"cut short", good.substr(0, good.size() / 2)},
-        {"header only", good.substr(0, 24)},
+        {"header only", good.substr(0, header)},
+        {"format only", good.substr(0, binaryAt)},
         {"a flipped byte", flipped},
         {"another magic", "XXXXXXXX" + good.substr(8)},
         {"refused by the driver", foreign},
