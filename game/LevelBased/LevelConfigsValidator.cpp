@@ -43,9 +43,10 @@ void CheckLevels(const std::vector<LevelConfig>& levels, engine::Resources& reso
         if (!std::isfinite(level.CharacterAwakeTimer))
             Refuse("level " + level.LevelId + " has a CharacterAwakeTimer that is not a number");
         const detail::AreaTemplateAnswer* answer = nullptr;
-        if (!level.AreaId.empty())
+        if (!level.AreaId.empty()) {
             answer = &answers[pathIndex.at(std::string(PrefabLevelsValidator::AreasDirectory) + "/" +
                                            level.AreaId)];
+        }
         if (answer && answer->error) std::rethrow_exception(answer->error);
         if (!answer || !answer->isArea) {
             Refuse("level " + level.LevelId + " plays in area \"" + level.AreaId +
