@@ -97,6 +97,8 @@ struct SavingGame {
     }
     ~SavingGame() {
         container.Dispose();
+        // The last saves' flushes would otherwise meet a removed folder and log it as a failed write.
+        engine::FinishDeferredFlushes();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
