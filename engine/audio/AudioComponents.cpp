@@ -32,19 +32,11 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
                [](AudioSource& s, const Json& v, const TemplateReferences&) {
                    s.SetGroup(GroupFromName(ContentValue(v, "").As<std::string>()));
                })
-        .Field("volume", [](AudioSource& s, const Json& v,
-                            const TemplateReferences&) { s.SetVolume(ContentValue(v, "").As<float>()); })
-        .Field("pitch", [](AudioSource& s, const Json& v,
-                           const TemplateReferences&) { s.SetPitch(ContentValue(v, "").As<float>()); })
-        .Field("loop", [](AudioSource& s, const Json& v,
-                          const TemplateReferences&) { s.SetLoop(ContentValue(v, "").As<bool>()); })
-        .Field("playOnAwake",
-               [](AudioSource& s, const Json& v, const TemplateReferences&) {
-                   s.SetPlayOnAwake(ContentValue(v, "").As<bool>());
-               })
-        .Field("delay", [](AudioSource& s, const Json& v, const TemplateReferences&) {
-            s.SetDelay(ContentValue(v, "").As<float>());
-        });
+        .Field("volume", &AudioSource::SetVolume)
+        .Field("pitch", &AudioSource::SetPitch)
+        .Field("loop", &AudioSource::SetLoop)
+        .Field("playOnAwake", &AudioSource::SetPlayOnAwake)
+        .Field("delay", &AudioSource::SetDelay);
 }
 
 }  // namespace engine

@@ -96,8 +96,7 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
         .Field("fogEnd", &Camera::fogEnd);
 
     registry.Register<VirtualCameraComponent>("VirtualCameraComponent")
-        .Field("priority", [](VirtualCameraComponent& c, const Json& v,
-                              const TemplateReferences&) { c.SetPriority(ContentValue(v, "").As<int>()); })
+        .Field("priority", &VirtualCameraComponent::SetPriority)
         .Field("follow", [](VirtualCameraComponent& c, const Json& v,
                             const TemplateReferences& refs) { c.SetFollow(ReadTransform(v, refs)); })
         .Field("lookAt", [](VirtualCameraComponent& c, const Json& v,

@@ -15,10 +15,8 @@ using Json = nlohmann::ordered_json;
 
 template <class T>
 void ColliderFields(ComponentType<T>& type) {
-    type.Field("isTrigger", [](T& c, const Json& v,
-                               const TemplateReferences&) { c.SetTrigger(ContentValue(v, "").As<bool>()); })
-        .Field("center", [](T& c, const Json& v,
-                            const TemplateReferences&) { c.SetCenter(ContentValue(v, "").As<glm::vec3>()); })
+    type.Field("isTrigger", &Collider::SetTrigger)
+        .Field("center", &Collider::SetCenter)
         .Field("friction",
                [](T& c, const Json& v, const TemplateReferences&) {
                    auto m = c.Material();
@@ -35,45 +33,25 @@ void ColliderFields(ComponentType<T>& type) {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
-        .Field("mass", [](Rigidbody& b, const Json& v,
-                          const TemplateReferences&) { b.SetMass(ContentValue(v, "").As<float>()); })
-        .Field("drag", [](Rigidbody& b, const Json& v,
-                          const TemplateReferences&) { b.SetDrag(ContentValue(v, "").As<float>()); })
-        .Field("angularDrag",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
-                   b.SetAngularDrag(ContentValue(v, "").As<float>());
-               })
-        .Field("useGravity",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
-                   b.SetUseGravity(ContentValue(v, "").As<bool>());
-               })
-        .Field("isKinematic",
-               [](Rigidbody& b, const Json& v, const TemplateReferences&) {
-                   b.SetKinematic(ContentValue(v, "").As<bool>());
-               })
-        .Field("centerOfMass", [](Rigidbody& b, const Json& v, const TemplateReferences&) {
-            b.SetCenterOfMass(ContentValue(v, "").As<glm::vec3>());
-        });
+        .Field("mass", &Rigidbody::SetMass)
+        .Field("drag", &Rigidbody::SetDrag)
+        .Field("angularDrag", &Rigidbody::SetAngularDrag)
+        .Field("useGravity", &Rigidbody::SetUseGravity)
+        .Field("isKinematic", &Rigidbody::SetKinematic)
+        .Field("centerOfMass", &Rigidbody::SetCenterOfMass);
 
     auto box = registry.Register<BoxCollider>("BoxCollider");
     ColliderFields(box);
-    box.Field("size", [](BoxCollider& c, const Json& v, const TemplateReferences&) {
-        c.SetSize(ContentValue(v, "").As<glm::vec3>());
-    });
+    box.Field("size", &BoxCollider::SetSize);
 
     auto sphere = registry.Register<SphereCollider>("SphereCollider");
     ColliderFields(sphere);
-    sphere.Field("radius", [](SphereCollider& c, const Json& v, const TemplateReferences&) {
-        c.SetRadius(ContentValue(v, "").As<float>());
-    });
+    sphere.Field("radius", &SphereCollider::SetRadius);
 
     auto capsule = registry.Register<CapsuleCollider>("CapsuleCollider");
     ColliderFields(capsule);
-    capsule
-        .Field("radius", [](CapsuleCollider& c, const Json& v,
-                            const TemplateReferences&) { c.SetRadius(ContentValue(v, "").As<float>()); })
-        .Field("height", [](CapsuleCollider& c, const Json& v,
-                            const TemplateReferences&) { c.SetHeight(ContentValue(v, "").As<float>()); })
+    capsule.Field("radius", &CapsuleCollider::SetRadius)
+        .Field("height", &CapsuleCollider::SetHeight)
         .Field("axis", [](CapsuleCollider& c, const Json& v, const TemplateReferences&) {
             if (ContentValue(v, "").IsNumber()) {
                 const int index = ContentValue(v, "").As<int>();

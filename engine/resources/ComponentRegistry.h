@@ -87,14 +87,24 @@ public:
 
     /// A field stored in a data member (of T or a base of T), read with FieldReader.
     template <class F, class Base>
-    requires std::is_base_of_v<Base, T> ComponentType& Field(std::string name, F Base::*member) {
+    requires(std::is_base_of_v<Base, T> && !std::is_function_v<F>) ComponentType& Field(std::string name,
+                                                                                        F Base::*member) {
         return Add(std::move(name),
                    [member](Component& c, const ContentValue& value, const TemplateReferences& refs) {
                        FieldReader<F>::Read(value, static_cast<T&>(c).*member, refs);
                    });
     }
-    /// A field applied by a function (setters, custom formats) to the raw value; its exceptions are reported
-    /// at the field.
+    /// A field handed to a setter (of T or a base of T) as the one value it takes, converted as a bare
+    /// content value: the instantiator's report of a bad one names the file and the field.
+    template <class R, class V, class Base>
+    requires std::is_base_of_v<Base, T> ComponentType& Field(std::string name, R (Base::*setter)(V)) {
+        return Add(
+            std::move(name), [setter](Component& c, const ContentValue& value, const TemplateReferences&) {
+                (static_cast<T&>(c).*setter)(ContentValue(value.Json(), "").As<std::remove_cvref_t<V>>());
+            });
+    }
+    /// A field applied by a function (custom formats, several setters) to the raw value; its exceptions are
+    /// reported at the field.
     ComponentType& Field(
         std::string name,
         std::function<void(T&, const nlohmann::ordered_json&, const TemplateReferences&)> apply) {
