@@ -284,7 +284,7 @@ TEST(GlRunnerTest, AVisibleWindowsScreenshotIsItsLastFrameAfterTheSwap) {
     engine::Engine engine;
     BuildRedBoxScene(engine);
     auto result = engine::CreateRunner(engine, Desc(RunnerMode::Window));
-    ASSERT_TRUE(result && result.runner->DrawsWithGl());
+    ASSERT_TRUE(result && result.runner->DrawsWithGl()) << result.error;
     engine::IRunner& runner = *result.runner;
     EXPECT_EQ(runner.RunFrames(3), 3);
     // The frames went straight into the window and were swapped away; after a swap the back buffer may
