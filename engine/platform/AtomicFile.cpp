@@ -223,6 +223,16 @@ public:
         }
         if (wakeWorker) wake.notify_one();
     }
+    /// Has the temporary files of the coming writes of `file` (about `size` bytes) made now.
+    void Expect(const std::filesystem::path& file, std::size_t size) {
+        bool wakeWorker = false;
+        {
+            std::lock_guard lock(mutex);
+            expected[file.string()] = size;
+            wakeWorker = Start();
+        }
+        if (wakeWorker) wake.notify_one();
+    }
     /// An unnamed temporary file made ahead in the folder of `file`, or -1.
     int TakePrepared(const std::filesystem::path& file) {
         std::lock_guard lock(mutex);
@@ -265,7 +275,8 @@ private:
         int fd;
         std::size_t size;
     };
-    // What a burst does for one file: flush its newest version, close the older ones, prepare the next.
+    // What a burst does for one file: flush its newest version, close the older ones, prepare the next
+    // (only the last when nothing was written, just expected).
     struct Burst {
         int writes = 0;
         int newest = -1;
@@ -275,30 +286,31 @@ private:
         std::vector<int> made;
     };
 
-    bool Idle() const { return pending.empty() && drops.empty() && !working; }
+    bool Idle() const { return pending.empty() && drops.empty() && expected.empty() && !working; }
+    std::size_t Queued() const { return queue.size() + drops.size() + expected.size(); }
 
     // Called with the mutex held: starts the thread on first use, and says whether it sleeps and must be
     // woken. The writer's thread wakes it only then, and after letting go of the mutex: a save queues several
     // names, and waking the thread for each, into a mutex still held, cost the writer a system call or two
     // each time. What comes while the thread waits for a quiet moment is seen when that wait times out.
     bool Start() {
-        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+        if (!worker.joinable()) worker = std::thread([this] { Run(); });
         const bool wakeWorker = sleeping;
         sleeping = false;  // one wake-up is enough
         return wakeWorker;
     }
 
-    void Work() {
+    void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
             sleeping = true;
-            wake.wait(lock, [this] { return stopping || !queue.empty() || !drops.empty(); });
+            wake.wait(lock, [this] { return stopping || Queued() > 0; });
             sleeping = false;
-            if (queue.empty() && drops.empty()) return;
+            if (Queued() == 0) return;
             // Writes come in bursts (a save's files, saves of consecutive frames): waiting for a quiet moment
             // flushes a burst once, and keeps the flush off the disk while the writer is still using it.
-            for (size_t seen = 0; !stopping && seen != queue.size() + drops.size();) {
-                seen = queue.size() + drops.size();
+            for (size_t seen = 0; !stopping && seen != Queued();) {
+                seen = Queued();
                 wake.wait_for(lock, QuietTime);
             }
             working = true;
@@ -311,21 +323,27 @@ private:
                 entry.size = written.size;
             }
             queue.clear();
+            for (const auto& [file, size] : expected) {
+                auto& entry = burst[file];
+                if (entry.writes == 0) entry.size = size;
+            }
+            expected.clear();
             std::vector<std::filesystem::path> dropping;
             dropping.swap(drops);
             lock.unlock();
             for (auto& [file, entry] : burst) {
+                if (entry.writes == 0) continue;
                 Flush(file, entry.newest);
                 for (const int fd : entry.replaced) ::close(fd);
                 if (entry.newest >= 0) ::close(entry.newest);
             }
             lock.lock();
             for (const auto& [file, entry] : burst)
-                if ((pending[file] -= entry.writes) <= 0) pending.erase(file);
+                if (entry.writes > 0 && (pending[file] -= entry.writes) <= 0) pending.erase(file);
             if (!stopping) PlanPreparing(burst);
             lock.unlock();
             for (const auto& name : dropping) ::unlink(name.c_str());
-            for (auto& [file, entry] : burst) Prepare(file, entry);
+            for (auto& [file, entry] : burst) MakeTemporaryFiles(file, entry);
             lock.lock();
             for (auto& [file, entry] : burst) {
                 auto& fds = prepared[file];
@@ -355,7 +373,7 @@ private:
         for (const int fd : closing) ::close(fd);
     }
 
-    static void Prepare(const std::filesystem::path& file, Burst& entry) {
+    static void MakeTemporaryFiles(const std::filesystem::path& file, Burst& entry) {
         if (entry.missing == 0 || !Nameable()) return;
         const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
         // Room for the last size and a quarter more, in whole blocks: a save grows slowly.
@@ -400,6 +418,7 @@ private:
     std::deque<Written> queue;
     std::map<std::string, int> pending;
     std::vector<std::filesystem::path> drops;
+    std::map<std::string, std::size_t> expected;  // files to make temporary files for, and their size
     std::map<std::string, std::vector<int>> prepared;
     std::set<std::string> replaced;
     bool working = false;  // a burst is being flushed
@@ -447,6 +466,10 @@ int RenameFreeingLater(const std::filesystem::path& from, const std::filesystem:
 }
 
 }  // namespace
+
+void PrepareDeferredWrites(const std::filesystem::path& path, std::size_t size) {
+    Flushes().Expect(path, size);
+}
 
 void FinishDeferredFlushes() {
     Flushes().Finish();

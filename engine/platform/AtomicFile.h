@@ -7,6 +7,7 @@
 // F.bak holds the version before the last completed write. ReadFileWithBackup reads F, or F.bak when F is
 // missing, unreadable or rejected by the caller's check. Thread-safe for different files; writers of the
 // same file must serialise themselves.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -48,6 +49,10 @@ enum class Durability {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          BackupMode backup = BackupMode::ReplaceBackup,
                          Durability durability = Durability::Immediate);
+
+/// Has the flushing thread make the temporary files of the coming deferred writes of `path` (about `size`
+/// bytes each) now, so that the first write finds them too (and that thread running). Optional.
+void PrepareDeferredWrites(const std::filesystem::path& path, std::size_t size);
 
 /// Waits until every deferred flush has finished (at shutdown). A failed flush is logged.
 void FinishDeferredFlushes();

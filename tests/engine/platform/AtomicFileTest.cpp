@@ -270,6 +270,11 @@ TEST_F(AtomicFile, DeferredWritesIntoFilesMadeAheadKeepTheirGuarantees) {
                                 engine::Durability::Deferred);
             ASSERT_EQ(Read(saved), bytes);
         };
+        // Made at start-up, before the first write; unnamed, they are nowhere in the folder.
+        std::filesystem::create_directories(saved.parent_path());
+        engine::PrepareDeferredWrites(saved, c.before.size());
+        engine::FinishDeferredFlushes();
+        EXPECT_TRUE(std::filesystem::is_empty(saved.parent_path()));
         write(c.before);
         write(c.before);
         // The flushing thread makes the next writes' temporary files after this flush.
