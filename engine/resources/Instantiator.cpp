@@ -355,6 +355,39 @@ void Instantiator::LoadScene(Scene& scene) {
     }
 }
 
+namespace {
+
+void PreloadNode(Resources& resources, const Json& node, std::vector<std::string>& nesting) {
+    if (!node.is_object()) return;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        const std::string& path = t->get_ref<const std::string&>();
+        if (static_cast<int>(nesting.size()) < MaxTemplateNesting &&
+            std::find(nesting.begin(), nesting.end(), path) == nesting.end()) {
+            std::shared_ptr<const Json> nested;
+            try {
+                nested = resources.LoadJson(path);
+            } catch (const std::exception&) {
+                // The instantiation meets the fault again and reports it where it stands.
+            }
+            if (nested) {
+                nesting.push_back(path);
+                PreloadNode(resources, *nested, nesting);
+                nesting.pop_back();
+            }
+        }
+    }
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const Json& child : *children) PreloadNode(resources, child, nesting);
+    }
+}
+
+}  // namespace
+
+void Instantiator::PreloadTemplates(Resources& resources, const nlohmann::ordered_json& node) {
+    std::vector<std::string> nesting;
+    PreloadNode(resources, node, nesting);
+}
+
 void Instantiator::InstallSceneLoader(SceneManager& scenes) {
     scenes.SetContentLoader([this](Scene& scene) { LoadScene(scene); });
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
@@ -208,6 +209,25 @@ TEST_F(Templates, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
     EXPECT_EQ(movers[0]->target, &left->Find("Gun")->GetTransform()) << "the unit's own reference";
     EXPECT_EQ(movers[1]->target, &right->Find("Gun")->GetTransform()) << "the army's reference";
     EXPECT_FALSE(right->ActiveSelf());
+}
+
+TEST_F(Templates, PreloadingParsesEveryIncludedTemplateAheadOnAnyThread) {
+    Write("Prefabs/Gun.json", R"({"name": "Gun"})");
+    Write("Prefabs/Unit.json", R"({"name": "Unit", "children": [{"template": "Prefabs/Gun"}]})");
+    Write("Prefabs/Loop.json", R"({"name": "Loop", "children": [{"template": "Prefabs/Loop"}]})");
+    Write("Prefabs/Army.json", R"({"name": "Army", "children": [
+        {"template": "Prefabs/Unit"}, {"template": "Prefabs/Missing"}, {"template": "Prefabs/Loop"},
+        {"name": "Squad", "children": [{"template": "Prefabs/Unit"}]}]})");
+    const auto army = resources.LoadJson("Prefabs/Army");
+    // A missing template and one that includes itself are left for the instantiation to report.
+    std::thread worker([&] { Instantiator::PreloadTemplates(resources, *army); });
+    worker.join();
+    // What was parsed ahead is what instantiating finds, even once the files are gone.
+    std::filesystem::remove(dir.Path() / "Prefabs/Gun.json");
+    std::filesystem::remove(dir.Path() / "Prefabs/Unit.json");
+    auto unit = instantiator.Instantiate("Prefabs/Unit");
+    EXPECT_NE(unit->Find("Gun"), nullptr);
+    EXPECT_THROW(resources.LoadJson("Prefabs/Missing"), ResourceError);
 }
 
 TEST_F(Templates, BadContentNamesTheFileAndTheJsonPath) {
