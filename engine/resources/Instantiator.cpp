@@ -5,6 +5,7 @@
 #include "engine/resources/ContentReader.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -134,6 +135,17 @@ private:
 
     template <class T>
     T Read(const Json& node, const char* key, const std::string& path, const std::string& source) {
+        // Names, types and flags of the right kind are taken as they stand; anything else is read the
+        // checked way, which names the file and the path when it is wrong.
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>) {
+            if (const auto it = node.find(key); it != node.end()) {
+                if constexpr (std::is_same_v<T, std::string>) {
+                    if (it->is_string()) return it->template get<std::string>();
+                } else {
+                    if (it->is_boolean()) return it->template get<bool>();
+                }
+            }
+        }
         return ContentValue(node, source, path).Member(key).template As<T>();
     }
 
