@@ -79,9 +79,10 @@ LevelConfigsValidator::LevelConfigsValidator(std::shared_ptr<engine::Resources> 
 LevelConfigsValidator::~LevelConfigsValidator() = default;
 
 void LevelConfigsValidator::Initialize() {
-    if (resources)
+    if (resources) {
         readAhead = std::make_shared<detail::AreaTemplatesReadAhead>(resources,
                                                                      PrefabLevelsValidator::AreasDirectory);
+    }
 }
 
 void LevelConfigsValidator::Check(const corvela::AutoConfigurable& filled,
