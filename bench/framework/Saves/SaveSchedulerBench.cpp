@@ -145,7 +145,9 @@ struct SavingGame {
 void CountPercentiles(benchmark::State& state, std::vector<double> whole) {
     std::sort(whole.begin(), whole.end());
     const auto at = [&](double fraction) {
-        return whole.empty() ? 0.0 : whole[static_cast<size_t>(fraction * (whole.size() - 1))] * 1e3;
+        return whole.empty()
+                   ? 0.0
+                   : whole[static_cast<size_t>(fraction * static_cast<double>(whole.size() - 1))] * 1e3;
     };
     state.counters["save_p50_ms"] = at(0.50);
     state.counters["save_p95_ms"] = at(0.95);
