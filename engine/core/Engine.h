@@ -90,7 +90,8 @@ public:
     void NoteSceneChange() { ++sceneChanges; }
     /// Counts the changes that kept lists of UI elements depend on: objects and components coming, going,
     /// activating, enabling, changing parent or order anywhere, moves of the transforms that report them
-    /// (UI elements'), and the UI's own settings, so lists built at one count stay good while it holds.
+    /// (UI elements'), and the UI's own settings, so lists built at one count stay good while it holds. Each
+    /// object also counts the ones in its subtree (GameObject::UiChangesWithin()).
     std::uint64_t UiChanges() const { return uiChanges; }
     /// Internal: one more change for UiChanges().
     void NoteUiChange() { ++uiChanges; }

@@ -106,7 +106,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     siblings->erase(it);
     index = std::min(index, siblings->size());
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
-    engine->NoteUiChange();
+    NoteUiChange();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -138,10 +138,15 @@ bool GameObject::IsChildOf(const GameObject& other) const {
     return false;
 }
 
+void GameObject::NoteUiChange() {
+    engine->NoteUiChange();
+    for (GameObject* o = this; o != nullptr; o = o->parent) ++o->uiChangesWithin;
+}
+
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component& c = *component;
     components.push_back(std::move(component));
-    engine->NoteUiChange();
+    NoteUiChange();
     if (activeInHierarchy) detail::Lifecycle::EnableIfNeeded(c);
 }
 

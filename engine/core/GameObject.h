@@ -2,6 +2,7 @@
 // A named object in a scene: active flag, layer, tag, a Transform, components and ordered children.
 // A scene owns its root objects and every object owns its children and components, all through
 // std::shared_ptr. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,13 @@ public:
     /// across AddComponent/Destroy.
     const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
 
+    /// Counts the changes at this object or anywhere below it that kept UI lists depend on (the kinds
+    /// Engine::UiChanges() counts): a list built from this subtree stays good while the count holds, whatever
+    /// changes elsewhere.
+    std::uint64_t UiChangesWithin() const { return uiChangesWithin; }
+    /// Internal: one UI change at this object, counted in it, in every ancestor and in the engine.
+    void NoteUiChange();
+
 private:
     friend class Transform;
     friend class Scene;
@@ -136,6 +144,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroying = false;
+    std::uint64_t uiChangesWithin = 0;
     Engine* engine;
     Scene* scene = nullptr;
     GameObject* parent = nullptr;

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/SameBits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/Lifecycle.h"
@@ -62,7 +63,7 @@ void Transform::MarkWorldDirty() {
     // Counted even when already dirty, so every change after a mirror last looked is seen, whatever it read.
     Engine& engine = GetGameObject().GetEngine();
     engine.NoteSceneChange();
-    if (movesAreUiChanges) engine.NoteUiChange();
+    if (movesAreUiChanges) GetGameObject().NoteUiChange();
     if (worldDirty) return;  // dirty nodes have dirty subtrees already
     worldDirty = true;
     for (const auto& child : GetGameObject().Children()) child->GetTransform().MarkWorldDirty();
@@ -87,12 +88,17 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
+    // Animators and tweens write their pose every frame, also while it holds still: an unchanged value
+    // must not outdate every list and mirror built from world poses.
+    if (SameBits(position, localPosition)) return;
     localPosition = position;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (SameBits(normalized, localRotation)) return;
+    localRotation = normalized;
     MarkWorldDirty();
 }
 
@@ -105,6 +111,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (SameBits(scale, localScale)) return;
     localScale = scale;
     MarkWorldDirty();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -119,6 +120,21 @@ void ContentValue::Read(std::string& out) const {
 template <int N>
 void ContentValue::ReadFloats(float* out) const {
     static constexpr const char* names[] = {"x", "y", "z", "w"};
+    // Content is full of these: an array of plain numbers is read without making a value (and its path) per
+    // element; anything else takes the checked way below, which also says what is wrong.
+    if (node->is_array() && node->size() == static_cast<std::size_t>(N)) {
+        int read = 0;
+        for (; read < N; ++read) {
+            const auto& element = (*node)[static_cast<std::size_t>(read)];
+            if (!element.is_number()) break;
+            const double value = element.get<double>();
+            if (std::isfinite(value) &&
+                std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+                break;
+            out[read] = static_cast<float>(value);
+        }
+        if (read == N) return;
+    }
     const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
     if (node->is_object()) {
         ContentObject object(*this);

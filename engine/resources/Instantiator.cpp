@@ -5,6 +5,7 @@
 #include "engine/resources/ContentReader.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -134,6 +135,17 @@ private:
 
     template <class T>
     T Read(const Json& node, const char* key, const std::string& path, const std::string& source) {
+        // Names, types and flags of the right kind are taken as they stand; anything else is read the
+        // checked way, which names the file and the path when it is wrong.
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>) {
+            if (const auto it = node.find(key); it != node.end()) {
+                if constexpr (std::is_same_v<T, std::string>) {
+                    if (it->is_string()) return it->template get<std::string>();
+                } else {
+                    if (it->is_boolean()) return it->template get<bool>();
+                }
+            }
+        }
         return ContentValue(node, source, path).Member(key).template As<T>();
     }
 
@@ -353,6 +365,39 @@ void Instantiator::LoadScene(Scene& scene) {
     for (auto& root : roots) {
         if (!root.object->IsDestroyed()) root.object->SetActive(root.active);
     }
+}
+
+namespace {
+
+void PreloadNode(Resources& resources, const Json& node, std::vector<std::string>& nesting) {
+    if (!node.is_object()) return;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        const std::string& path = t->get_ref<const std::string&>();
+        if (static_cast<int>(nesting.size()) < MaxTemplateNesting &&
+            std::find(nesting.begin(), nesting.end(), path) == nesting.end()) {
+            std::shared_ptr<const Json> nested;
+            try {
+                nested = resources.LoadJson(path);
+            } catch (const std::exception&) {
+                // The instantiation meets the fault again and reports it where it stands.
+            }
+            if (nested) {
+                nesting.push_back(path);
+                PreloadNode(resources, *nested, nesting);
+                nesting.pop_back();
+            }
+        }
+    }
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const Json& child : *children) PreloadNode(resources, child, nesting);
+    }
+}
+
+}  // namespace
+
+void Instantiator::PreloadTemplates(Resources& resources, const nlohmann::ordered_json& node) {
+    std::vector<std::string> nesting;
+    PreloadNode(resources, node, nesting);
 }
 
 void Instantiator::InstallSceneLoader(SceneManager& scenes) {

@@ -7,7 +7,7 @@
 //   3. the hooks run on every object, parents before children (the DI container injects here);
 //   4. the root takes its own active flag, so Awake/OnEnable run for the whole tree.
 // Bad content throws ResourceError naming the file and the JSON path, and leaves nothing behind.
-// Main thread only.
+// Main thread only, except PreloadTemplates.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +67,11 @@ public:
     void LoadScene(Scene& scene);
     /// Makes `scenes` fill every scene it loads through LoadScene.
     void InstallSceneLoader(SceneManager& scenes);
+
+    /// Parses into `resources` every template that the template `node` includes, and those they include,
+    /// so that instantiating it later finds them ready. Safe on any thread (it only loads documents); a
+    /// template that cannot be loaded is skipped, for the instantiation to report.
+    static void PreloadTemplates(Resources& resources, const nlohmann::ordered_json& node);
 
     Resources& GetResources() const { return resources; }
     const ComponentRegistry& Registry() const { return registry; }

@@ -78,9 +78,12 @@ private:
     mutable std::weak_ptr<RectTransform> rect;
     std::weak_ptr<EventSystem> events;
     std::uint64_t enableSequence = 0;
-    // What the last walk of this canvas found, good while the engine's UiChanges() is still `nodesAt`.
+    // What the last walk of this canvas found, good while its object's UiChangesWithin() is still `nodesAt`
+    // and the screen and its being a root canvas are as they were.
     std::vector<detail::UiNode> nodes;
     std::uint64_t nodesAt = ~std::uint64_t{0};
+    glm::vec2 nodesScreen{0.0f};
+    bool nodesAsRoot = false;
 };
 
 }  // namespace engine

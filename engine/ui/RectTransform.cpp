@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/base/SameBits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -35,19 +36,25 @@ void RectTransform::AbsorbTransform() const {
     writtenLocal = {local.x, local.y};
 }
 
+// Setters that are given what they hold change nothing: panels that size themselves every frame must not
+// outdate the kept lists of their canvas every frame.
+
 void RectTransform::SetAnchorMin(glm::vec2 value) {
+    if (SameBits(value, anchorMin)) return;
     AbsorbTransform();
     anchorMin = value;
     MarkChanged();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
+    if (SameBits(value, anchorMax)) return;
     AbsorbTransform();
     anchorMax = value;
     MarkChanged();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (SameBits(min, anchorMin) && SameBits(max, anchorMax)) return;
     AbsorbTransform();
     anchorMin = min;
     anchorMax = max;
@@ -55,6 +62,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
+    if (SameBits(value, pivot)) return;
     AbsorbTransform();
     pivot = value;
     MarkChanged();
@@ -66,8 +74,9 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 value) {
+    // The same value changes nothing here; a Transform moved away from it is put back below, which counts.
+    if (!SameBits(value, anchoredPosition)) detail::UiTree::Changed(*this);
     anchoredPosition = value;
-    detail::UiTree::Changed(*this);
     if (!placed) return;
     // Keep the Transform in step now; a stale anchor reference is corrected by the next layout.
     const glm::vec2 desired = anchorReference + value;
@@ -78,6 +87,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 value) {
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 value) {
+    if (SameBits(value, sizeDelta)) return;
     AbsorbTransform();
     sizeDelta = value;
     MarkChanged();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/async/ThreadPool.h"
+#include "engine/resources/Instantiator.h"
 #include "game/LevelBased/detail/AreaTemplates.h"
 
 namespace game {
@@ -34,7 +35,10 @@ void PrefabLevelBuilder::Prefetch(int levelNumber) {
     engine::ThreadPool::Shared().Queue(
         [resources = resources, path = std::string(AreasDirectory) + "/" + areaId] {
             try {
-                detail::LoadAreaTemplate(*resources, path);
+                // The templates it includes too (its characters, props): parsing them is what the
+                // level's instantiation would otherwise do first.
+                if (auto area = detail::LoadAreaTemplate(*resources, path))
+                    engine::Instantiator::PreloadTemplates(*resources, area->Json());
             } catch (const std::exception&) {
                 // Only a head start: the level's own load meets the fault again and reports it.
             }

@@ -97,7 +97,7 @@ void Lifecycle::RefreshActive(GameObject& object) {
     const bool active = object.activeSelf && parentActive && !object.destroying && !object.IsDestroyed();
     if (active == object.activeInHierarchy) return;
     object.activeInHierarchy = active;
-    object.engine->NoteUiChange();
+    object.NoteUiChange();
     // Snapshots: callbacks may add or remove components and children. Every step re-checks the state,
     // because a callback may flip it again (the nested call then did the work).
     Lifecycle& lists = object.engine->Components();
@@ -153,7 +153,7 @@ void Lifecycle::DisableIfNeeded(Component& c) {
 void Lifecycle::SetEnabled(Component& c, bool value) {
     if (c.isTransform || c.enabled == value) return;
     c.enabled = value;
-    c.owner->engine->NoteUiChange();
+    c.owner->NoteUiChange();
     if (value) {
         EnableIfNeeded(c);
     } else {
@@ -194,7 +194,7 @@ void Lifecycle::DestroyComponent(Component& c) {
     if (c.awoken) Invoke(c, &Component::OnDestroy);
     GameObject& owner = *c.owner;
     std::erase_if(owner.components, [&](const auto& p) { return p.get() == &c; });
-    owner.engine->NoteUiChange();
+    owner.NoteUiChange();
     c.destroyedOwner = SharedFrom(owner);
     c.destroyed = true;
 }
@@ -226,7 +226,7 @@ void Lifecycle::Finalize(GameObject& object) {
         c->destroyed = true;
     }
     object.components.clear();
-    object.engine->NoteUiChange();
+    object.NoteUiChange();
     auto children = std::move(object.children);
     object.children.clear();
     for (auto& child : children) {
@@ -253,7 +253,8 @@ void Lifecycle::DestroyObject(GameObject& object) {
 
 void Lifecycle::Detach(GameObject& object) {
     auto matches = [&](const std::shared_ptr<GameObject>& p) { return p.get() == &object; };
-    object.engine->NoteUiChange();
+    // Counted while still attached, so the subtree it leaves sees it go.
+    object.NoteUiChange();
     if (object.parent != nullptr) {
         std::erase_if(object.parent->children, matches);
         object.parent = nullptr;
@@ -269,8 +270,9 @@ void Lifecycle::SetScene(GameObject& object, Scene* scene) {
 
 void Lifecycle::Attach(GameObject& object, GameObject* parent, Scene& scene) {
     auto keep = SharedFrom(object);
-    object.engine->NoteUiChange();
     object.parent = parent;
+    // Counted once attached, so the subtree it joins sees it come.
+    object.NoteUiChange();
     if (parent != nullptr) {
         parent->children.push_back(keep);
     } else {

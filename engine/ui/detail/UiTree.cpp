@@ -5,7 +5,6 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -111,20 +110,27 @@ void UiTree::Refresh(const RectTransform& rect, const RectTransform* parent) {
 }
 
 const std::vector<UiNode>& UiTree::Nodes(Canvas& canvas) {
-    const Engine& engine = canvas.GetGameObject().GetEngine();
-    const std::uint64_t now = engine.UiChanges();
-    if (canvas.nodesAt == now) return canvas.nodes;
+    // Only the canvas's own subtree and the screen go into its walk (the walk starts from nothing inherited),
+    // so changes elsewhere, such as another canvas's animation, leave the list as it is.
+    const GameObject& object = canvas.GetGameObject();
+    const std::uint64_t now = object.UiChangesWithin();
+    const glm::vec2 screen = canvas.ScreenSize();
+    const bool asRoot = canvas.IsRootCanvas();
+    if (canvas.nodesAt == now && canvas.nodesScreen == screen && canvas.nodesAsRoot == asRoot)
+        return canvas.nodes;
     canvas.nodes.clear();
-    Walk walk{canvas.ScreenSize(), &canvas.nodes};
-    walk.Visit(canvas.GetGameObject(), nullptr, {});
+    Walk walk{screen, &canvas.nodes};
+    walk.Visit(object, nullptr, {});
     // Counted from before the walk: when the walk's own placing of elements moved something, the next call
     // walks once more and finds everything in place.
     canvas.nodesAt = now;
+    canvas.nodesScreen = screen;
+    canvas.nodesAsRoot = asRoot;
     return canvas.nodes;
 }
 
 void UiTree::Changed(const Component& changed) {
-    changed.GetGameObject().GetEngine().NoteUiChange();
+    changed.GetGameObject().NoteUiChange();
 }
 
 UiRect UiTree::ScreenRectOf(const RectTransform& rect, float screenHeight) {

@@ -29,11 +29,12 @@ struct UiNode {
 /// Canvas walks.
 class UiTree {
 public:
-    /// `canvas` laid out, and its graphics in draw order. The walk is kept until the engine's
-    /// UiChanges() moves on, so a frame that changed nothing in the UI neither walks nor lays out; the list
-    /// lives until the next call for that canvas after a change.
+    /// `canvas` laid out, and its graphics in draw order. The walk is kept until something in the canvas's
+    /// subtree changes (its object's UiChangesWithin() moves on) or the screen does, so a frame that changed
+    /// nothing in this canvas neither walks nor lays it out; the list lives until the next call for that
+    /// canvas after a change.
     static const std::vector<UiNode>& Nodes(Canvas& canvas);
-    /// Counts a change of `changed`'s UI settings in its engine's UiChanges().
+    /// Counts a change of `changed`'s UI settings at its object (and so in its engine's UiChanges()).
     static void Changed(const Component& changed);
     /// The laid-out rectangle of `rect` in screen pixels, from its Transform (layout must be current).
     static UiRect ScreenRectOf(const RectTransform& rect, float screenHeight);

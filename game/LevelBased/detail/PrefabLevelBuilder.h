@@ -35,8 +35,9 @@ public:
     std::shared_ptr<const AreaTemplate> GetArea(const std::string& areaId);
 
 private:
-    // Parses the area of `levelNumber` on a worker while the current level plays, so loading it later finds
-    // the document ready; only a number whose level is known without a random pick.
+    // Parses the area of `levelNumber`, and the templates it includes, on a worker while the current level
+    // plays, so loading it later finds the documents ready; only a number whose level is known without a
+    // random pick.
     void Prefetch(int levelNumber);
 
     std::shared_ptr<LevelBasedConfigs> configs;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
@@ -210,6 +211,25 @@ TEST_F(Templates, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
     EXPECT_FALSE(right->ActiveSelf());
 }
 
+TEST_F(Templates, PreloadingParsesEveryIncludedTemplateAheadOnAnyThread) {
+    Write("Prefabs/Gun.json", R"({"name": "Gun"})");
+    Write("Prefabs/Unit.json", R"({"name": "Unit", "children": [{"template": "Prefabs/Gun"}]})");
+    Write("Prefabs/Loop.json", R"({"name": "Loop", "children": [{"template": "Prefabs/Loop"}]})");
+    Write("Prefabs/Army.json", R"({"name": "Army", "children": [
+        {"template": "Prefabs/Unit"}, {"template": "Prefabs/Missing"}, {"template": "Prefabs/Loop"},
+        {"name": "Squad", "children": [{"template": "Prefabs/Unit"}]}]})");
+    const auto army = resources.LoadJson("Prefabs/Army");
+    // A missing template and one that includes itself are left for the instantiation to report.
+    std::thread worker([&] { Instantiator::PreloadTemplates(resources, *army); });
+    worker.join();
+    // What was parsed ahead is what instantiating finds, even once the files are gone.
+    std::filesystem::remove(dir.Path() / "Prefabs/Gun.json");
+    std::filesystem::remove(dir.Path() / "Prefabs/Unit.json");
+    auto unit = instantiator.Instantiate("Prefabs/Unit");
+    EXPECT_NE(unit->Find("Gun"), nullptr);
+    EXPECT_THROW(resources.LoadJson("Prefabs/Missing"), ResourceError);
+}
+
 TEST_F(Templates, BadContentNamesTheFileAndTheJsonPath) {
     struct Case {
         const char* content;
@@ -226,6 +246,12 @@ TEST_F(Templates, BadContentNamesTheFileAndTheJsonPath) {
          "Bad/t: at /children/1/components/0/speed: expected a number, but is string"},
         {R"({"components": [{"type": "Mover", "direction": [1, 2]}]})",
          "Bad/t: at /components/0/direction: expected an array of 3 numbers, but has 2"},
+        {R"({"components": [{"type": "Mover", "direction": [1, "up", 0]}]})",
+         "Bad/t: at /components/0/direction/1: expected a number, but is string"},
+        {R"({"transform": {"position": [0, 1e300, 0]}})",
+         "Bad/t: at /transform/position/1: the number 1e+300 is too large"},
+        {R"({"name": 7})", "Bad/t: at /name: expected a text, but is number"},
+        {R"({"active": "yes"})", "Bad/t: at /active: expected true or false, but is string"},
         {R"({"components": [{"type": "Mover", "target": {"$ref": "Ghost"}}]})",
          "Bad/t: at /components/0/target/$ref: the reference \"Ghost\" names no object in the template"},
         {R"({"components": [{"type": "Mover", "team": [{"$ref": ""}, 5]}]})",

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -69,72 +70,98 @@ TEST_F(DrawList, CanvasesDrawBySortOrderAndObjectsInHierarchyOrder) {
 }
 
 TEST_F(DrawList, KeptListsFollowEveryChangeOfTheTree) {
-    // Draw lists and raycasts reuse the last walk of a canvas until something in the UI changes: every
-    // kind of change must show in the very next list, after a list was built from the old state.
+    // Draw lists and raycasts reuse the last walk of a canvas until something in its subtree (or the
+    // screen) changes: every kind of change must show in the very next list, after lists were built from
+    // the old state, in the canvas it happened in and in a second canvas that it may or may not touch.
     struct Case {
         const char* name;
-        std::function<void(GameObject& canvas, GameObject& row)> change;
+        std::function<void(GameObject& canvas, GameObject& row, GameObject& other)> change;
         std::vector<int> tags;
-        glm::vec2 firstAt;  // canvas units, lower-left corner of the first quad
+        glm::vec2 firstAt;            // canvas units, lower-left corner of the first quad
+        glm::vec2 otherAt{100, 400};  // the same for the other canvas's quad (tag 8)
     };
     const glm::vec2 start{100, 100};
     const std::vector<Case> cases{
-        {"nothing", [](GameObject&, GameObject&) {}, {1, 2, 3}, start},
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {1, 2, 3, 8}, start},
         {"an anchored position",
-         [](GameObject&, GameObject& row) {
+         [](GameObject&, GameObject& row, GameObject&) {
              row.Find("Image1")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({150, 30});
          },
-         {1, 2, 3},
+         {1, 2, 3, 8},
          {150, 130}},
         {"a size",
-         [](GameObject&, GameObject& row) {
+         [](GameObject&, GameObject& row, GameObject&) {
              row.Find("Image1")->GetComponent<engine::RectTransform>()->SetSizeDelta({10, 10});
          },
-         {1, 2, 3},
+         {1, 2, 3, 8},
          start},
         {"a parent's Transform moved directly",
-         [](GameObject&, GameObject& row) {
+         [](GameObject&, GameObject& row, GameObject&) {
              row.GetTransform().SetLocalPosition(row.GetTransform().LocalPosition() + glm::vec3(0, 40, 0));
          },
-         {1, 2, 3},
+         {1, 2, 3, 8},
          {100, 140}},
         {"an element destroyed",
-         [](GameObject&, GameObject& row) { engine::Object::DestroyImmediate(*row.Find("Image2")); },
-         {1, 3},
+         [](GameObject&, GameObject& row, GameObject&) {
+             engine::Object::DestroyImmediate(*row.Find("Image2"));
+         },
+         {1, 3, 8},
          start},
         {"an element added",
-         [this](GameObject&, GameObject& row) {
+         [this](GameObject&, GameObject& row, GameObject&) {
              Tagged(row, 4, {600, 0}, {50, 50});
          },
-         {1, 2, 3, 4},
+         {1, 2, 3, 4, 8},
          start},
         {"a graphic added to a plain element",
-         [](GameObject&, GameObject& row) {
+         [](GameObject&, GameObject& row, GameObject&) {
              row.Find("Plain")->AddComponent<UiImage>().SetColour({0.05f, 0, 0, 1});
          },
-         {1, 2, 3, 5},
+         {1, 2, 3, 5, 8},
          start},
         {"a sibling moved first",
-         [](GameObject&, GameObject& row) { row.Find("Image3")->SetSiblingIndex(0); },
-         {3, 1, 2},
+         [](GameObject&, GameObject& row, GameObject&) { row.Find("Image3")->SetSiblingIndex(0); },
+         {3, 1, 2, 8},
          {700, 100}},
         {"an element moved to another parent",
-         [](GameObject& canvas, GameObject& row) {
+         [](GameObject& canvas, GameObject& row, GameObject&) {
              row.Find("Image1")->GetTransform().SetParent(&canvas.GetTransform(), false);
          },
-         {2, 3, 1},
+         {2, 3, 1, 8},
          {300, 100}},
         {"the screen resized",
-         [this](GameObject&, GameObject&) {
+         [this](GameObject&, GameObject&, GameObject&) {
              events.SetScreenSize({540, 960});
          },
-         {1, 2, 3},
+         {1, 2, 3, 8},
+         start},
+        {"an element moved to the other canvas",
+         [](GameObject&, GameObject& row, GameObject& other) {
+             row.Find("Image1")->GetTransform().SetParent(&other.GetTransform(), false);
+         },
+         {2, 3, 8, 1},
+         {300, 100}},
+        {"a move in the other canvas only",
+         [](GameObject&, GameObject&, GameObject& other) {
+             other.Find("Image8")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({100, 500});
+         },
+         {1, 2, 3, 8},
+         start,
+         {100, 500}},
+        {"values set to what they hold",
+         [](GameObject&, GameObject& row, GameObject&) {
+             auto* rect = row.Find("Image1")->GetComponent<engine::RectTransform>();
+             rect->SetSizeDelta(rect->SizeDelta());
+             rect->SetAnchoredPosition(rect->AnchoredPosition());
+             row.GetTransform().SetLocalPosition(row.GetTransform().LocalPosition());
+         },
+         {1, 2, 3, 8},
          start},
         {"the canvas's reference resolution",
-         [](GameObject& canvas, GameObject&) {
+         [](GameObject& canvas, GameObject&, GameObject&) {
              canvas.GetComponent<engine::Canvas>()->SetReferenceResolution({2160, 3840});
          },
-         {1, 2, 3},
+         {1, 2, 3, 8},
          start},
     };
     for (const Case& c : cases) {
@@ -146,10 +173,12 @@ TEST_F(DrawList, KeptListsFollowEveryChangeOfTheTree) {
         Tagged(row, 2, {300, 0}, {100, 100});
         Tagged(row, 3, {700, 0}, {100, 100});
         MakeBox(row, "Plain", {900, 0}, {50, 50});
-        ASSERT_EQ(Tags(Build()), (std::vector<int>{1, 2, 3}));
+        GameObject& other = MakeCanvas("Other", 1);
+        Tagged(other, 8, {100, 400}, {100, 100});
+        ASSERT_EQ(Tags(Build()), (std::vector<int>{1, 2, 3, 8}));
         ASSERT_TRUE(events.Raycast(Screen({150, 150})));
 
-        c.change(canvas, row);
+        c.change(canvas, row, other);
         const auto quads = Build();
         EXPECT_EQ(Tags(quads), c.tags);
         ASSERT_FALSE(quads.empty());
@@ -160,7 +189,12 @@ TEST_F(DrawList, KeptListsFollowEveryChangeOfTheTree) {
         const auto hit = events.Raycast(quads[0].position + quads[0].size * 0.5f);
         ASSERT_TRUE(hit);
         EXPECT_EQ(std::lround(hit->graphic->Colour().r * 100), c.tags[0]);
+        const auto eight = std::find(c.tags.begin(), c.tags.end(), 8) - c.tags.begin();
+        const glm::vec2 otherCorner = c.otherAt * other.GetComponent<engine::Canvas>()->ScaleFactor();
+        EXPECT_EQ(quads.at(eight).position,
+                  glm::vec2(otherCorner.x, events.ScreenSize().y - otherCorner.y - quads.at(eight).size.y));
         engine::Object::DestroyImmediate(canvas);
+        engine::Object::DestroyImmediate(other);
     }
 }
 
