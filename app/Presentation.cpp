@@ -123,11 +123,12 @@ Presentation::Presentation(engine::Engine& engine, bool headless, glm::ivec2 siz
     });
     runner->SetInputSink([this](const engine::WindowEvent& event) { Route(event); });
 
-    // The game scene loads behind the still splash while the switch to it waits out its 0.1 s polls: the
-    // renderer's first-draw compiles (~20 ms on llvmpipe) go there instead of into the first frame of home.
+    // The renderer warms up behind the still splash after the frame that adds "Loader", the lightest one of
+    // start-up (the next starts the game): llvmpipe's first-draw compiles (~30 ms) go there instead of into
+    // the first frames that show the level.
     if (auto* windowed = dynamic_cast<engine::WindowRunner*>(runner.get())) {
         warmUp = engine.GetScenes().OnSceneLoaded([windowed](engine::Scene& scene) {
-            if (scene.Name() == game::Scenes::Game) windowed->WarmUpAfterThisFrame();
+            if (scene.Name() == game::Scenes::Loader) windowed->WarmUpAfterThisFrame();
         });
     }
 

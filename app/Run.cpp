@@ -447,6 +447,10 @@ int Run(const RunOptions& options, const std::shared_ptr<engine::Resources>& res
         });
     }
 
+    // The scenes start-up adds ("Loader", then "Game") are there when asked for: the switch to "Game" looks
+    // at its load as soon as it has asked and waits 0.1 s when it is not done, the splash a frame for
+    // "Loader".
+    engine.GetScenes().SetAdditiveLoadsInCall(true);
     engine.GetScenes().LoadSceneAsync(game::Scenes::Splash);
     if (options.autoplay)
         return Autoplay(options, engine, presentation, services, gameContainer, *failures, outcome);

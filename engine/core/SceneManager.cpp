@@ -23,6 +23,12 @@ SceneManager::~SceneManager() = default;
 AsyncOperation SceneManager::LoadSceneAsync(std::string name, bool additive) {
     Request request{Request::Kind::Load, std::move(name), additive, engine.GetTime().FrameCount(), {}};
     AsyncOperation op = request.source.Operation();
+    // An additive load leaves every loaded object alone, so it is safe from inside any caller; a single
+    // load would destroy the scene its caller may live in.
+    if (additive && additiveLoadsInCall && requests.empty()) {
+        Load(request);
+        return op;
+    }
     requests.push_back(std::move(request));
     return op;
 }

@@ -4,9 +4,10 @@
 //
 // A load or unload requested in frame N is carried out at the start of frame N+1 (before the Input
 // phase); its AsyncOperation is done from then on and its completion callbacks run right there. Requests
-// run in the order they were made. Loading fills the scene through the content loader (the resources
-// library installs one that reads "Scenes/<name>.json"; without a loader, or without a file, the scene is
-// empty). Main thread only.
+// run in the order they were made. A manager may be told to carry out additive loads inside the call
+// instead (SetAdditiveLoadsInCall), so whoever asks for a scene finds it loaded when the call returns.
+// Loading fills the scene through the content loader (the resources library installs one that reads
+// "Scenes/<name>.json"; without a loader, or without a file, the scene is empty). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,15 @@ public:
 
     /// Loads the scene `name` on the next frame. Additive: the loaded scenes stay, and the new one becomes
     /// active only when no scene is active. Otherwise every loaded scene is unloaded first (the persistent
-    /// scene stays) and the new one becomes active. A scene may be loaded more than once.
+    /// scene stays) and the new one becomes active. A scene may be loaded more than once. With additive
+    /// loads in the call, an additive load asked for while no other request waits is carried out before
+    /// this returns (its objects awake, OnSceneLoaded runs and the operation is done); the others still wait
+    /// for the next frame, so requests keep their order.
     AsyncOperation LoadSceneAsync(std::string name, bool additive = false);
+    /// Whether later additive loads are carried out inside LoadSceneAsync (false by default: on the next
+    /// frame, like every other request). A load that loses the frame's wait saves a frame or more for a
+    /// caller that only checks again after a pause.
+    void SetAdditiveLoadsInCall(bool inCall) { additiveLoadsInCall = inCall; }
     /// Unloads the first loaded scene named `name` on the next frame: its objects are destroyed (OnDisable,
     /// OnDestroy). When it was active, the first remaining scene becomes active. Throws
     /// std::invalid_argument when no such scene is loaded or being loaded, or for the persistent scene.
@@ -108,6 +116,7 @@ private:
     Scene* active = nullptr;
     std::vector<Request> requests;
     ContentLoader contentLoader;
+    bool additiveLoadsInCall = false;
     Event<Scene&> loaded;
     Event<const std::string&> unloaded;
 };

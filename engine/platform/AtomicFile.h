@@ -7,6 +7,7 @@
 // F.bak holds the version before the last completed write. ReadFileWithBackup reads F, or F.bak when F is
 // missing, unreadable or rejected by the caller's check. Thread-safe for different files; writers of the
 // same file must serialise themselves.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,7 +38,9 @@ enum class Durability {
     /// Until that flush has finished the new file does not replace the backup: a power cut may cost the new
     /// file, never the backup, which then holds the last version that reached the disk. The files a write
     /// replaces are freed on that thread too: until then they keep a spare name ("<name>.old"), which a
-    /// crash may leave behind and a later write removes.
+    /// crash may leave behind and a later write removes. After a flush that thread also makes the next
+    /// writes' temporary files, unnamed until a write has filled one, so the caller's thread neither creates
+    /// the file nor allocates its blocks.
     Deferred,
 };
 
@@ -47,9 +50,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
                          BackupMode backup = BackupMode::ReplaceBackup,
                          Durability durability = Durability::Immediate);
 
+/// Has the flushing thread make the temporary files of the coming deferred writes of `path` (about `size`
+/// bytes each) now, so that the first write finds them too (and that thread running). Optional.
+void PrepareDeferredWrites(const std::filesystem::path& path, std::size_t size);
+
 /// Waits until every deferred flush has finished (at shutdown). A failed flush is logged.
 void FinishDeferredFlushes();
-/// True while some deferred flush has not finished.
+/// True while some deferred flush, or the work that follows it, has not finished.
 bool DeferredFlushesPending();
 
 /// What ReadFileWithBackup found.

@@ -722,22 +722,24 @@ void GlRenderer::Render(const FrameData& frame) {
 #endif
 }
 
-void GlRenderer::WarmUp(MeshId mesh) {
+void GlRenderer::WarmUp(std::optional<MeshId> mesh) {
     FrameData frame;
     frame.camera.position = {0.0f, 0.0f, 5.0f};
     frame.camera.view = glm::lookAt(frame.camera.position, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     frame.camera.projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 50.0f);
-    DrawItem item;
-    item.mesh = mesh;
-    item.shadow = true;
-    frame.items.push_back(item);
-    item.material.colour.a = 0.5f;
-    frame.items.push_back(item);
-    for (const SpriteShape shape :
-         {SpriteShape::SoftCircle, SpriteShape::Star, SpriteShape::Confetti, SpriteShape::LetterZ}) {
-        Billboard sprite;
-        sprite.shape = shape;
-        frame.billboards.push_back(sprite);
+    if (mesh) {
+        DrawItem item;
+        item.mesh = *mesh;
+        item.shadow = true;
+        frame.items.push_back(item);
+        item.material.colour.a = 0.5f;
+        frame.items.push_back(item);
+        for (const SpriteShape shape :
+             {SpriteShape::SoftCircle, SpriteShape::Star, SpriteShape::Confetti, SpriteShape::LetterZ}) {
+            Billboard sprite;
+            sprite.shape = shape;
+            frame.billboards.push_back(sprite);
+        }
     }
     for (const UiShape shape : {UiShape::Rect, UiShape::RoundedRect, UiShape::Panel, UiShape::Circle}) {
         UiQuad quad;

@@ -6,6 +6,7 @@
 // colour buffer.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
@@ -52,9 +53,10 @@ public:
     void Render(const FrameData& frame) override;
     /// Draws a small throwaway frame with every pass of a frame, `mesh` standing in for the scene's meshes.
     /// A driver that compiles its shader variants at their first draw (llvmpipe: ~20 ms) does it now, in a
-    /// moment chosen by the caller, rather than in the first frame that shows a scene. What it leaves in
+    /// moment chosen by the caller, rather than in the first frame that shows a scene. Without a mesh, only
+    /// the passes of a picture without a scene: the background, the UI's shapes and text. What it leaves in
     /// the target is not a frame: the next Render draws over it. The stats stay those of the last frame.
-    void WarmUp(MeshId mesh);
+    void WarmUp(std::optional<MeshId> mesh);
     Image ReadPixels() override;
     void Resize(int width, int height) override;
     const RenderStats& Stats() const override;

@@ -50,6 +50,9 @@ WindowRunner::WindowRunner(Engine& engine, const RunnerDesc& runnerDesc)
     renderer = std::make_shared<GlRenderer>(rendererDesc);
     scene = std::make_unique<SceneRenderer>(engine, renderer, meshes);
     Fit(windowSize);
+    // What a picture without a scene draws (a splash) compiles now: the first frame still waits for it,
+    // but holds only its own drawing.
+    renderer->WarmUp(std::nullopt);
     events.onResize = [this](glm::ivec2 newSize) { Fit(newSize); };
 
     if (desc.fixedFrameSeconds > 0.0) {

@@ -27,6 +27,8 @@ LocalSaveWorker::LocalSaveWorker(std::filesystem::path filename) : filename(std:
 engine::Task<std::optional<std::vector<std::uint8_t>>> LocalSaveWorker::Read(std::optional<std::string>) {
     using Result = std::optional<std::vector<std::uint8_t>>;
     auto file = engine::ReadFileWithBackup(filename);
+    // Saves follow a read: the first one then finds its temporary files made, as every later one does.
+    engine::PrepareDeferredWrites(filename, file ? file->bytes.size() : 0);
     if (!file) return engine::Task<Result>::FromResult(Result());
     readFromBackup = file->fromBackup;
     if (file->fromBackup) {

@@ -24,7 +24,8 @@ void CheckDuration(float seconds, const std::string& name) {
     if (!std::isfinite(seconds) || seconds < 0) Refuse(name + " is " + std::to_string(seconds));
 }
 
-void CheckLevels(const std::vector<LevelConfig>& levels, engine::Resources& resources) {
+void CheckLevels(const std::vector<LevelConfig>& levels, const engine::Resources& resources,
+                 const detail::AreaTemplatesReadAhead* readAhead) {
     if (levels.empty()) Refuse("the level list is empty");
     // Every area is read up front, side by side; its answer counts where the level stands in the list, so
     // the first fault reported is the same as checking one level after another.
@@ -35,7 +36,7 @@ void CheckLevels(const std::vector<LevelConfig>& levels, engine::Resources& reso
         std::string path = std::string(PrefabLevelsValidator::AreasDirectory) + "/" + level.AreaId;
         if (pathIndex.emplace(path, paths.size()).second) paths.push_back(std::move(path));
     }
-    const auto answers = detail::AreAreaTemplates(resources, paths);
+    const auto answers = readAhead ? readAhead->Answers(paths) : detail::AreAreaTemplates(resources, paths);
     std::unordered_set<std::string> ids;
     for (const auto& level : levels) {
         if (level.LevelId.empty()) Refuse("a level has no id");
@@ -72,12 +73,25 @@ void CheckOrder(const StraightLevelsOrder& order, const std::vector<LevelConfig>
 
 }  // namespace
 
+LevelConfigsValidator::LevelConfigsValidator() = default;
+LevelConfigsValidator::LevelConfigsValidator(std::shared_ptr<engine::Resources> resources)
+    : resources(std::move(resources)) {}
+LevelConfigsValidator::~LevelConfigsValidator() = default;
+
+void LevelConfigsValidator::Initialize() {
+    if (resources) {
+        readAhead = std::make_shared<detail::AreaTemplatesReadAhead>(resources,
+                                                                     PrefabLevelsValidator::AreasDirectory);
+    }
+}
+
 void LevelConfigsValidator::Check(const corvela::AutoConfigurable& filled,
                                   const corvela::ConfigPropertyInfo& property) const {
     const auto* configs = dynamic_cast<const LevelBasedConfigs*>(&filled);
     if (!configs) return;
     if (property.Name() == "LevelConfigs") {
-        CheckLevels(configs->LevelConfigs, resources ? *resources : *std::make_shared<engine::Resources>());
+        CheckLevels(configs->LevelConfigs, resources ? *resources : *std::make_shared<engine::Resources>(),
+                    readAhead.get());
     } else if (property.Name() == "LevelsOrder") {
         CheckOrder(configs->LevelsOrder, configs->LevelConfigs);
     } else if (property.Name() == "LevelSettings") {

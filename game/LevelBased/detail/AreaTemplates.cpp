@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -142,6 +143,53 @@ std::vector<AreaTemplateAnswer> AreAreaTemplates(const engine::Resources& resour
     }
     answer();
     for (auto& thread : threads) thread.join();
+    return answers;
+}
+
+AreaTemplatesReadAhead::AreaTemplatesReadAhead(std::shared_ptr<const engine::Resources> resources,
+                                               std::string_view folder)
+    : resources(std::move(resources)) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(this->resources->Root() / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() == ".json")
+            paths.push_back(std::string(folder) + "/" + it->path().stem().string());
+    }
+    if (paths.empty()) return;
+    try {
+        read = std::async(std::launch::async, [owner = this->resources, paths = std::move(paths)]() mutable {
+                   auto answers = AreAreaTemplates(*owner, paths);
+                   return Read{std::move(paths), std::move(answers)};
+               }).share();
+    } catch (const std::system_error&) {
+        // No thread to spare: every check reads for itself.
+    }
+}
+
+AreaTemplatesReadAhead::~AreaTemplatesReadAhead() {
+    if (read.valid()) read.wait();
+}
+
+std::vector<AreaTemplateAnswer> AreaTemplatesReadAhead::Answers(const std::vector<std::string>& paths) const {
+    std::vector<AreaTemplateAnswer> answers(paths.size());
+    std::vector<std::string> rest;
+    std::vector<std::size_t> restAt;
+    static const Read none;
+    const Read& ahead = read.valid() ? read.get() : none;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto at = std::find(ahead.paths.begin(), ahead.paths.end(), paths[i]);
+        if (at != ahead.paths.end()) {
+            answers[i] = ahead.answers[static_cast<std::size_t>(at - ahead.paths.begin())];
+        } else {
+            rest.push_back(paths[i]);
+            restAt.push_back(i);
+        }
+    }
+    if (!rest.empty()) {
+        auto now = AreAreaTemplates(*resources, rest);
+        for (std::size_t k = 0; k < rest.size(); ++k) answers[restAt[k]] = std::move(now[k]);
+    }
     return answers;
 }
 

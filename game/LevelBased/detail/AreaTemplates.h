@@ -1,6 +1,7 @@
 #pragma once
 // Loading area templates from the content folder.
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,30 @@ struct AreaTemplateAnswer {
 /// start-up. Returns when all are answered.
 std::vector<AreaTemplateAnswer> AreAreaTemplates(const engine::Resources& resources,
                                                  const std::vector<std::string>& paths);
+/// AreAreaTemplates for every JSON file directly under `folder` of the content, started on a thread of its
+/// own when this is made, so a check later in start-up finds the answers ready instead of reading 1–2 MB of
+/// JSON in its frame. Content files do not change while the game runs, so an answer read ahead stands for the
+/// run. Waits for the reading when destroyed.
+class AreaTemplatesReadAhead {
+public:
+    AreaTemplatesReadAhead(std::shared_ptr<const engine::Resources> resources, std::string_view folder);
+    ~AreaTemplatesReadAhead();
+    AreaTemplatesReadAhead(const AreaTemplatesReadAhead&) = delete;
+    AreaTemplatesReadAhead& operator=(const AreaTemplatesReadAhead&) = delete;
+
+    /// AreAreaTemplates(resources, paths): what was read ahead (waiting for the reading when it has not
+    /// finished), the paths it did not cover read now. Any thread.
+    std::vector<AreaTemplateAnswer> Answers(const std::vector<std::string>& paths) const;
+
+private:
+    struct Read {
+        std::vector<std::string> paths;
+        std::vector<AreaTemplateAnswer> answers;
+    };
+    std::shared_ptr<const engine::Resources> resources;
+    std::shared_future<Read> read;
+};
+
 /// Every area template under `folder`, in resource-path order; files that are not area templates (not JSON,
 /// malformed, or without a PrefabArea root) are skipped.
 std::vector<std::shared_ptr<const AreaTemplate>> LoadAreaTemplates(engine::Resources& resources,

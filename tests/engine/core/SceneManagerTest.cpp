@@ -85,6 +85,54 @@ TEST_F(Scenes, LoadRequestedDuringAFrameIsNotDoneInThatFrame) {
     EXPECT_TRUE(op.IsDone());
 }
 
+TEST_F(Scenes, AdditiveLoadsInTheCallAreDoneWhenTheCallReturnsAndKeepTheRequestOrder) {
+    std::vector<std::string> events;
+    auto onLoaded = scenes.OnSceneLoaded([&](Scene& s) { events.push_back("loaded " + s.Name()); });
+    auto onUnloaded =
+        scenes.OnSceneUnloaded([&](const std::string& name) { events.push_back("unloaded " + name); });
+    scenes.SetAdditiveLoadsInCall(true);
+    scenes.LoadSceneAsync("Loader", true);
+    EXPECT_EQ(Names(), "Loader") << "loaded before any frame ran";
+    runner.Step();
+
+    // Inside a frame, as the start-up's routines ask.
+    AsyncOperation additive;
+    auto trigger = GameObject::Create("Trigger");
+    trigger->AddComponent<Recorder>(journal, "T").On("Update", [&](Recorder&) {
+        if (engine.GetTime().FrameCount() != 2) return;
+        additive = scenes.LoadSceneAsync("Game", true);
+        EXPECT_TRUE(additive.IsDone());
+        EXPECT_TRUE(additive.Succeeded());
+        EXPECT_EQ(journal.Text("Game.Awake"), "Game.Awake") << "its objects awoke inside the call";
+        EXPECT_EQ(events.back(), "loaded Game");
+    });
+    runner.Step();
+    EXPECT_TRUE(additive.IsDone());
+    EXPECT_EQ(Names(), "Loader Game");
+    EXPECT_EQ(scenes.GetActiveScene()->Name(), "Loader") << "additive loads keep the active scene";
+
+    // A load behind a waiting request waits with it, so the requests keep their order; a single load
+    // always waits for the next frame.
+    events.clear();
+    AsyncOperation unload = scenes.UnloadSceneAsync("Game");
+    AsyncOperation again = scenes.LoadSceneAsync("Game", true);
+    AsyncOperation single = scenes.LoadSceneAsync("Menu");
+    EXPECT_FALSE(again.IsDone());
+    EXPECT_FALSE(single.IsDone());
+    runner.Step();
+    EXPECT_TRUE(unload.Succeeded() && again.Succeeded() && single.Succeeded());
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Game", "loaded Game", "unloaded Loader",
+                                                "unloaded Game", "loaded Menu"}));
+    EXPECT_EQ(Names(), "Menu");
+
+    // A broken scene fails inside the call and leaves nothing behind.
+    AsyncOperation broken = scenes.LoadSceneAsync("Broken", true);
+    EXPECT_TRUE(broken.IsDone());
+    EXPECT_FALSE(broken.Succeeded());
+    EXPECT_NE(broken.Error().find("broken content"), std::string::npos);
+    EXPECT_EQ(Names(), "Menu");
+}
+
 TEST_F(Scenes, AdditiveLoadsKeepScenesSingleLoadReplacesThemAndUnloadDestroysObjects) {
     scenes.LoadSceneAsync("Loader", true);
     scenes.LoadSceneAsync("Splash", true);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -64,22 +65,30 @@ TEST_F(AtomicFile, ACrashAtAnyStepLeavesACompleteFile) {
         AtomicWriteStep step;
         const char* inFile;
     };
-    for (const Case& c : {Case{AtomicWriteStep::TempWritten, "old"}, Case{AtomicWriteStep::BackupKept, "old"},
-                          Case{AtomicWriteStep::Replaced, "new"}}) {
-        SCOPED_TRACE(static_cast<int>(c.step));
-        std::filesystem::remove_all(file.parent_path());
-        WriteFileAtomically(file, "older");
-        WriteFileAtomically(file, "old");
-        engine::detail::SetAtomicWriteFault([&](AtomicWriteStep step) {
-            if (step == c.step) throw SimulatedCrash();
-        });
-        EXPECT_THROW(WriteFileAtomically(file, "new"), SimulatedCrash);
-        engine::detail::SetAtomicWriteFault({});
-        EXPECT_EQ(Read(file), c.inFile);
-        auto read = ReadFileWithBackup(file);
-        ASSERT_TRUE(read);
-        EXPECT_EQ(read->bytes, c.inFile);
-        EXPECT_FALSE(read->fromBackup);
+    for (const auto durability : {engine::Durability::Immediate, engine::Durability::Deferred}) {
+        for (const Case& c :
+             {Case{AtomicWriteStep::TempWritten, "old"}, Case{AtomicWriteStep::BackupKept, "old"},
+              Case{AtomicWriteStep::Replaced, "new"}}) {
+            SCOPED_TRACE(static_cast<int>(c.step));
+            SCOPED_TRACE(durability == engine::Durability::Deferred ? "deferred" : "immediate");
+            std::filesystem::remove_all(file.parent_path());
+            WriteFileAtomically(file, "older", engine::BackupMode::ReplaceBackup, durability);
+            WriteFileAtomically(file, "old", engine::BackupMode::ReplaceBackup, durability);
+            // A deferred write goes into a temporary file the flushing thread made after the last flush.
+            engine::FinishDeferredFlushes();
+            engine::detail::SetAtomicWriteFault([&](AtomicWriteStep step) {
+                if (step == c.step) throw SimulatedCrash();
+            });
+            EXPECT_THROW(WriteFileAtomically(file, "new", engine::BackupMode::ReplaceBackup, durability),
+                         SimulatedCrash);
+            engine::detail::SetAtomicWriteFault({});
+            EXPECT_EQ(Read(file), c.inFile);
+            auto read = ReadFileWithBackup(file);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->bytes, c.inFile);
+            EXPECT_FALSE(read->fromBackup);
+            EXPECT_FALSE(std::filesystem::exists(TempPathFor(file)));
+        }
     }
 }
 
@@ -219,5 +228,69 @@ TEST_F(AtomicFile, DeferredWritesLeaveNothingButTheFileAndItsBackup) {
         for (const auto& entry : std::filesystem::directory_iterator(saved.parent_path()))
             names.insert(entry.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"save.dat", "save.dat.bak"}));
+    }
+}
+
+TEST_F(AtomicFile, DeferredWritesIntoFilesMadeAheadKeepTheirGuarantees) {
+    using Folder = std::filesystem::path;
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+        std::function<void(const Folder&)> meanwhile;
+        std::set<std::string> names;  // what the folder holds at the end
+    };
+    const std::set<std::string> fileAndBackup{"save.dat", "save.dat.bak"};
+    for (const Case& c : {
+             Case{"nothing else", "one", "two", [](const Folder&) {}, fileAndBackup},
+             Case{"larger than the room made ahead", std::string(100, 'a'), std::string(20000, 'b'),
+                  [](const Folder&) {}, fileAndBackup},
+             Case{"smaller than the last", std::string(20000, 'a'), "b", [](const Folder&) {}, fileAndBackup},
+             Case{"a temporary file a crash left behind", "one", "two",
+                  [](const Folder& folder) { std::ofstream(folder / "save.dat.tmp") << "stale"; },
+                  fileAndBackup},
+             Case{"the folder removed",
+                  "one",
+                  "two",
+                  [](const Folder& folder) { std::filesystem::remove_all(folder); },
+                  {"save.dat"}},
+             Case{"the folder removed and made again",
+                  "one",
+                  "two",
+                  [](const Folder& folder) {
+                      std::filesystem::remove_all(folder);
+                      std::filesystem::create_directories(folder);
+                  },
+                  {"save.dat"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto saved = dir.Path() / c.name / "save.dat";
+        const auto write = [&](const std::string& bytes) {
+            WriteFileAtomically(saved, bytes, engine::BackupMode::ReplaceBackup,
+                                engine::Durability::Deferred);
+            ASSERT_EQ(Read(saved), bytes);
+        };
+        // Made at start-up, before the first write; unnamed, they are nowhere in the folder.
+        std::filesystem::create_directories(saved.parent_path());
+        engine::PrepareDeferredWrites(saved, c.before.size());
+        engine::FinishDeferredFlushes();
+        EXPECT_TRUE(std::filesystem::is_empty(saved.parent_path()));
+        write(c.before);
+        write(c.before);
+        // The flushing thread makes the next writes' temporary files after this flush.
+        engine::FinishDeferredFlushes();
+        c.meanwhile(saved.parent_path());
+        // More writes than files made ahead: the last one creates its file by name.
+        for (int i = 0; i < 3; ++i) write(c.after);
+        engine::FinishDeferredFlushes();
+
+        EXPECT_EQ(Read(saved), c.after);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(saved.parent_path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, c.names);
+        if (c.names.contains("save.dat.bak")) {
+            EXPECT_EQ(Read(BackupPathFor(saved)), c.before);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -334,17 +335,23 @@ TEST_F(GlRendererTest, AWarmUpDrawsButLeavesTheStatsAndTheNextFrameAsTheyWere) {
     frame.ui.emplace_back(label);
     renderer->Render(frame);
     const auto expected = renderer->ReadPixels();
-    const engine::RenderStats stats = renderer->Stats();
 
-    renderer->WarmUp(meshes->Get(engine::MeshDesc::Sphere(0.5f, 8, 4)));
-    EXPECT_NE(renderer->ReadPixels().pixels, expected.pixels) << "it drew";
-    EXPECT_EQ(renderer->Stats().frames, stats.frames);
-    EXPECT_EQ(renderer->Stats().drawItems, stats.drawItems);
-    EXPECT_EQ(renderer->Stats().glyphs, stats.glyphs);
-    EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls);
+    // The whole frame's passes, and those of a picture without a scene (what a splash draws).
+    for (const std::optional<engine::MeshId> mesh :
+         {std::optional(meshes->Get(engine::MeshDesc::Sphere(0.5f, 8, 4))),
+          std::optional<engine::MeshId>()}) {
+        SCOPED_TRACE(mesh ? "with a mesh" : "without a scene");
+        const engine::RenderStats stats = renderer->Stats();
+        renderer->WarmUp(mesh);
+        EXPECT_NE(renderer->ReadPixels().pixels, expected.pixels) << "it drew";
+        EXPECT_EQ(renderer->Stats().frames, stats.frames);
+        EXPECT_EQ(renderer->Stats().drawItems, stats.drawItems);
+        EXPECT_EQ(renderer->Stats().glyphs, stats.glyphs);
+        EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls);
 
-    renderer->Render(frame);
-    EXPECT_EQ(renderer->ReadPixels().pixels, expected.pixels);
+        renderer->Render(frame);
+        EXPECT_EQ(renderer->ReadPixels().pixels, expected.pixels);
+    }
 }
 
 TEST_F(GlRendererTest, MultisamplingIsOffByDefaultOnlyOnSoftwareRasterisers) {

@@ -67,6 +67,32 @@ TEST_F(FlowTest, SwitchToGameKeepsLoaderAndSplashAndReloadsAGameSceneAlreadyTher
     EXPECT_EQ(engineInstance.GetScenes().GetActiveScene()->Name(), "Game");
 }
 
+TEST_F(FlowTest, SwitchToGameWaitsOutAPollOnlyWhenTheLoadIsNotDoneAtOnce) {
+    struct Case {
+        bool loadsInCall;
+        int framesAtLeast;
+        int framesAtMost;
+    };
+    // 0.1 s at 60 frames per second: the first check after the load was asked for comes six frames later.
+    for (const Case c : {Case{false, 6, 7}, Case{true, 0, 0}}) {
+        SCOPED_TRACE(c.loadsInCall ? "load done in the call" : "load done on the next frame");
+        auto& scenes = engineInstance.GetScenes();
+        if (scenes.GetSceneByName(game::Scenes::Game)) {
+            scenes.UnloadSceneAsync(game::Scenes::Game);
+            runner.RunFrames(1);
+        }
+        scenes.SetAdditiveLoadsInCall(c.loadsInCall);
+        auto command = container.Instantiate<game::SwitchToGameCommand>();
+        auto task = command->Execute();
+        int frames = 0;
+        while (!task.IsCompleted() && frames < 60) frames += runner.RunFrames(1);
+        EXPECT_FALSE(task.IsFaulted());
+        EXPECT_GE(frames, c.framesAtLeast);
+        EXPECT_LE(frames, c.framesAtMost);
+        EXPECT_EQ(scenes.GetActiveScene()->Name(), "Game");
+    }
+}
+
 TEST_F(FlowTest, NonBlockingSwitchCompletesAtOnce) {
     auto command = container.Instantiate<game::StartGameSceneLoadingCommand>();
     auto task = command->Execute();

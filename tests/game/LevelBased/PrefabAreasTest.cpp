@@ -249,6 +249,24 @@ TEST(AreaTemplates, ManyReadSideBySideAnswerInTheirOrderAsOneAtATime) {
         EXPECT_EQ(answers[i].isArea, i % 7 != 6 && i % 3 != 2);
     }
     EXPECT_TRUE(game::detail::AreAreaTemplates(resources, {}).empty());
+
+    // Read ahead, the answers are the same, for the folder's files and for paths it did not cover (an area
+    // elsewhere, a missing one, one outside the content), in the order asked.
+    std::filesystem::create_directories(content.Path() / "Levels" / "Elsewhere");
+    level_test::WriteArea(content.Path(), "../Elsewhere/B", "B");
+    paths.insert(paths.begin(), {"Levels/Elsewhere/B", "Levels/Generated/Missing", "../Generated/A0"});
+    const auto expected = game::detail::AreAreaTemplates(resources, paths);
+    const game::detail::AreaTemplatesReadAhead ahead(std::make_shared<engine::Resources>(content.Path()),
+                                                     "Levels/Generated");
+    const auto read = ahead.Answers(paths);
+    ASSERT_EQ(read.size(), paths.size());
+    EXPECT_TRUE(read[0].isArea);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_EQ(read[i].isArea, expected[i].isArea);
+        EXPECT_EQ(static_cast<bool>(read[i].error), static_cast<bool>(expected[i].error));
+    }
+    EXPECT_TRUE(ahead.Answers({}).empty());
 }
 
 TEST(PrefabLevelsValidator, PackagedLevelsAllHaveTheirArea) {
