@@ -84,9 +84,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Most components have no per-frame work: these base versions note that the component's type does not
+    // override them, and the engine calls them no more (an override must not call them).
+    virtual void FixedUpdate() { withoutFixedUpdate = true; }
+    virtual void Update() { withoutUpdate = true; }
+    virtual void LateUpdate() { withoutLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -101,6 +103,9 @@ private:
     bool enabled = true;
     bool awoken = false;
     bool started = false;
+    bool withoutFixedUpdate = false;
+    bool withoutUpdate = false;
+    bool withoutLateUpdate = false;
     bool enabledState = false;  // OnEnable called and OnDisable not yet
     bool pendingStart = false;
     mutable std::size_t typeHash = 0;

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/MappedFile.h"
 #include "engine/render/detail/RichText.h"
 
 namespace engine {
@@ -19,26 +20,13 @@ namespace {
 constexpr int AtlasMaxHeight = 2048;
 constexpr int Padding = 1;
 
-std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("Font: cannot open font file " + path.string());
-    }
-    // One read of the known size: a character-by-character copy of two fonts was a visible part of start-up.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<unsigned char> data(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), size)) {
-        throw std::runtime_error("Font: cannot read font file " + path.string());
-    }
-    return data;
-}
-
 }  // namespace
 
 struct Font::Face {
-    std::vector<unsigned char> data;
+    explicit Face(const std::filesystem::path& path) : file(path) {}
+
+    // Mapped, not read: text touches a small part of a face's tables, and only that part is resident.
+    detail::MappedFile file;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
@@ -95,12 +83,17 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& regularPath,
                                  const std::filesystem::path& boldPath) {
     auto load = [](const std::filesystem::path& path) {
-        auto face = std::make_unique<Face>();
-        face->data = ReadFile(path);
+        std::unique_ptr<Face> face;
+        try {
+            face = std::make_unique<Face>(path);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string("Font: ") + e.what());
+        }
+        const std::span<const unsigned char> data = face->file.Bytes();
         // stb_truetype trusts the tables it is pointed at: refuse files too short for a header before
         // it reads one (fonts are our own packaged files, not outside input).
-        const int offset = face->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&face->info, data.data(), offset)) {
             throw std::runtime_error("Font: not a TrueType font: " + path.string());
         }
         stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
@@ -121,12 +114,22 @@ std::vector<std::filesystem::path> Font::SearchFolders() {
 }
 
 std::shared_ptr<Font> Font::LoadDefault() {
+    // The runner draws with the default font and each scene's event system measures with it: one copy of
+    // the two faces (1.5 MB of font files) serves them all for as long as any of them holds it.
+    static std::mutex mutex;
+    static std::weak_ptr<Font> shared;
+    const std::lock_guard lock(mutex);
+    if (auto font = shared.lock()) {
+        return font;
+    }
     for (const auto& folder : SearchFolders()) {
         const auto regularPath = folder / "DejaVuSans.ttf";
         const auto boldPath = folder / "DejaVuSans-Bold.ttf";
         std::error_code ec;
         if (std::filesystem::exists(regularPath, ec) && std::filesystem::exists(boldPath, ec)) {
-            return Load(regularPath, boldPath);
+            auto font = Load(regularPath, boldPath);
+            shared = font;
+            return font;
         }
     }
     std::string tried;

@@ -26,7 +26,8 @@ public:
     /// Loads both faces; throws std::runtime_error naming the file that is missing or not a font.
     static std::shared_ptr<Font> Load(const std::filesystem::path& regular,
                                       const std::filesystem::path& bold);
-    /// DejaVu Sans and DejaVu Sans Bold, from the first of SearchFolders() that holds both.
+    /// DejaVu Sans and DejaVu Sans Bold, from the first of SearchFolders() that holds both. While a font
+    /// it returned is alive, every call returns that same font (one copy of the faces for the whole process).
     static std::shared_ptr<Font> LoadDefault();
     /// Where LoadDefault looks, in order: the build's resource copy, then the system font folder.
     static std::vector<std::filesystem::path> SearchFolders();

@@ -198,6 +198,9 @@ void GlState::CreateScenePrograms() {
     billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
     billboardRight = glGetUniformLocation(billboardProgram, "uRight");
     billboardUp = glGetUniformLocation(billboardProgram, "uUp");
+    // These are the last programs the renderer builds: what the compiler keeps would stay resident for the
+    // whole run (llvmpipe: 6-7 MB of peak memory) without ever being used again.
+    ReleaseShaderCompiler();
 }
 
 void GlState::CreateBuffers() {

@@ -79,15 +79,21 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdates() {
-    ForEachStarted([](Component& c) { Invoke(c, &Component::FixedUpdate); });
+    ForEachStarted([](Component& c) {
+        if (!c.withoutFixedUpdate) Invoke(c, &Component::FixedUpdate);
+    });
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachStarted([](Component& c) { Invoke(c, &Component::Update); });
+    ForEachStarted([](Component& c) {
+        if (!c.withoutUpdate) Invoke(c, &Component::Update);
+    });
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachStarted([](Component& c) { Invoke(c, &Component::LateUpdate); });
+    ForEachStarted([](Component& c) {
+        if (!c.withoutLateUpdate) Invoke(c, &Component::LateUpdate);
+    });
 }
 
 // ---- transitions --------------------------------------------------------------------------------

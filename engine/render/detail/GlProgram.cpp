@@ -119,6 +119,12 @@ void SaveCached(GLuint program, const std::filesystem::path& file) {
 
 }  // namespace
 
+void ReleaseShaderCompiler() {
+    const bool available = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+                           epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    if (available) glReleaseShaderCompiler();
+}
+
 std::filesystem::path CachedProgramPath(const std::filesystem::path& cacheDir, const std::string& name,
                                         const char* vertexBody, const char* fragmentBody) {
     Fnv1a hash;

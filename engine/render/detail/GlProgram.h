@@ -17,6 +17,12 @@ namespace engine::detail {
 GLuint BuildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
                     const std::filesystem::path& cacheDir = {});
 
+/// Tells the driver that no shader will be compiled for a while, so it may free what its compiler keeps
+/// (Mesa keeps the built-in functions' IR, several megabytes, for the life of the context otherwise).
+/// Compiling again later still works: the driver builds what it needs anew. Does nothing where the call
+/// does not exist (desktop GL before 4.1 without GL_ARB_ES2_compatibility).
+void ReleaseShaderCompiler();
+
 /// The file BuildProgram keeps the program `name` with these bodies in, under `cacheDir`, for the current
 /// context's driver.
 std::filesystem::path CachedProgramPath(const std::filesystem::path& cacheDir, const std::string& name,

@@ -451,6 +451,8 @@ TEST_F(GlRendererTest, LinkedProgramsAreKeptAndDamagedOnesRebuilt) {
     for (const auto& [what, bytes] : damaged) {
         SCOPED_TRACE(what);
         WriteAll(file, bytes);
+        // The renderer releases the compiler after its last program; a rebuild must still compile.
+        engine::detail::ReleaseShaderCompiler();
         build();
         EXPECT_EQ(ReadAll(file), good) << "rebuilt and kept again";
     }
@@ -480,6 +482,7 @@ TEST_F(GlRendererTest, ARendererWithKeptProgramsDrawsTheSamePicture) {
     desc.samples = 0;
     desc.present = false;
     desc.programCache = dir / "programs";
+    // `plain` has released the shader compiler: the first run compiles after that.
     for (const char* run : {"first run, programs compiled", "second run, programs loaded"}) {
         engine::GlRenderer renderer(desc);
         renderer.Render(frame);

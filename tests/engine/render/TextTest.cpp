@@ -119,6 +119,15 @@ protected:
 };
 std::shared_ptr<engine::Font> FontTest::font;
 
+TEST_F(FontTest, TheDefaultFontIsOneCopyWhileAnyoneHoldsIt) {
+    EXPECT_EQ(engine::Font::LoadDefault(), font) << "the runner and every event system share the faces";
+    std::weak_ptr<engine::Font> alone = engine::Font::LoadDefault();
+    font.reset();
+    EXPECT_TRUE(alone.expired()) << "the shared copy does not outlive its last holder";
+    font = engine::Font::LoadDefault();
+    EXPECT_GT(font->Measure("Drowsel", 32).x, 0.0f) << "loaded again after that";
+}
+
 TEST_F(FontTest, WiderStringsMeasureWider) {
     EXPECT_LT(font->Measure("iiii", 32).x, font->Measure("WWWW", 32).x);
     EXPECT_LT(font->Measure("Tap", 32).x, font->Measure("Tap to play", 32).x);

@@ -58,7 +58,10 @@ TEST_F(TextLabels, WrappingLabelsGrowDownwardsToTheirWidth) {
 
 TEST_F(TextLabels, AnExplicitFontIsUsedForMeasuring) {
     Text& text = MakeLabel("Next", {0, 0}, {300, 100});
-    auto own = engine::Font::LoadDefault();
+    // Not LoadDefault: that hands out the event system's own font while it is alive.
+    const auto folder = engine::Font::SearchFolders().front();
+    auto own = engine::Font::Load(folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf");
+    ASSERT_NE(own.get(), events.GetFont());
     text.SetFont(own);
     EXPECT_EQ(text.MeasuringFont(), own.get());
     text.SetFont(nullptr);
