@@ -408,8 +408,9 @@ private:
     }
 
     static constexpr std::chrono::milliseconds QuietTime{5};
-    // A save writes its file twice in a row.
-    static constexpr std::size_t PreparedPerFile = 2;
+    // A save writes its file twice in a row, and saves of consecutive frames may come before the flush of
+    // the earlier one has made new files: with two, about a third of such writes found none.
+    static constexpr std::size_t PreparedPerFile = 4;
     static constexpr std::size_t PreparedFiles = 4;
 
     std::mutex mutex;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -103,10 +104,16 @@ struct SavingGame {
         std::filesystem::remove_all(folder, ec);
     }
 
-    /// One save: the late tick's time and the posted write's time, in seconds.
-    std::pair<double, double> SaveOnce() {
-        // Saves come seconds apart in play: each one starts with the previous one's disk flush done.
-        engine::FinishDeferredFlushes();
+    /// One save: the late tick's time and the posted write's time, in seconds. `nextFrame`: the save comes
+    /// a frame (16.7 ms) after the previous one instead of after its disk flush has finished.
+    std::pair<double, double> SaveOnce(bool nextFrame = false) {
+        if (nextFrame) {
+            std::this_thread::sleep_until(lastSave + std::chrono::microseconds(16667));
+            lastSave = Clock::now();
+        } else {
+            // Saves come seconds apart in play: each one starts with the previous one's disk flush done.
+            engine::FinishDeferredFlushes();
+        }
         ++level->state.Level;
         level->Changed();
         const auto tickStart = Clock::now();
@@ -131,7 +138,20 @@ struct SavingGame {
     std::shared_ptr<SaveScheduler> scheduler;
     std::shared_ptr<SaveWorker> worker;
     std::uint64_t saves = 0;
+    Clock::time_point lastSave = Clock::now();
 };
+
+// Percentiles of the whole main-thread share of each save, in milliseconds, as counters.
+void CountPercentiles(benchmark::State& state, std::vector<double> whole) {
+    std::sort(whole.begin(), whole.end());
+    const auto at = [&](double fraction) {
+        return whole.empty()
+                   ? 0.0
+                   : whole[static_cast<size_t>(fraction * static_cast<double>(whole.size() - 1))] * 1e3;
+    };
+    state.counters["save_p50_ms"] = at(0.50);
+    state.counters["save_p95_ms"] = at(0.95);
+}
 
 // Arg 0: the late tick; arg 1: the posted write. Arg toFile: 0 in-memory slots, 1 "save.dat".
 void BM_ScheduledSaveMainThread(benchmark::State& state) {
@@ -145,12 +165,7 @@ void BM_ScheduledSaveMainThread(benchmark::State& state) {
         whole.push_back(tick + written);
         state.SetIterationTime(write ? written : tick);
     }
-    std::sort(whole.begin(), whole.end());
-    const auto at = [&](double fraction) {
-        return whole.empty() ? 0.0 : whole[static_cast<size_t>(fraction * (whole.size() - 1))] * 1e3;
-    };
-    state.counters["save_p50_ms"] = at(0.50);
-    state.counters["save_p95_ms"] = at(0.95);
+    CountPercentiles(state, std::move(whole));
 }
 BENCHMARK(BM_ScheduledSaveMainThread)
     ->ArgNames({"write", "toFile"})
@@ -159,5 +174,20 @@ BENCHMARK(BM_ScheduledSaveMainThread)
     ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Saves to "save.dat" in consecutive frames, the busiest play gets: each may come before the previous one's
+// flush (and what the flushing thread does after it) has finished. Tick and write together.
+void BM_ScheduledSaveEachFrame(benchmark::State& state) {
+    SavingGame game(true);
+    std::vector<double> whole;
+    for (auto _ : state) {
+        const auto [tick, written] = game.SaveOnce(true);
+        whole.push_back(tick + written);
+        state.SetIterationTime(tick + written);
+    }
+    CountPercentiles(state, std::move(whole));
+}
+// A fixed count: each save waits a frame, which manual time does not count.
+BENCHMARK(BM_ScheduledSaveEachFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

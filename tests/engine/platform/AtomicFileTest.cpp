@@ -280,8 +280,8 @@ TEST_F(AtomicFile, DeferredWritesIntoFilesMadeAheadKeepTheirGuarantees) {
         // The flushing thread makes the next writes' temporary files after this flush.
         engine::FinishDeferredFlushes();
         c.meanwhile(saved.parent_path());
-        // More writes than files made ahead: the last one creates its file by name.
-        for (int i = 0; i < 3; ++i) write(c.after);
+        // More writes than files made ahead (four): the last ones create their file by name.
+        for (int i = 0; i < 6; ++i) write(c.after);
         engine::FinishDeferredFlushes();
 
         EXPECT_EQ(Read(saved), c.after);
